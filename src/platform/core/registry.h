@@ -1,0 +1,255 @@
+#pragma once
+// The component registry: every component type registers its name, a factory, a copier and
+// a table of the fields that scene files may set and scripts may read by name.
+//
+//   tt::Registry::global().add<GameManager>("GameManager")
+//       .field("Score", &GameManager::Score)
+//       .field("Stars", &GameManager::Stars);
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace tt {
+
+// A reference to a template object (scene file "templates"), which code copies.
+struct Prefab : Ref<GameObject> {
+  using Ref<GameObject>::Ref;
+  Prefab(const Ref<GameObject>& r) : Ref<GameObject>(r) {}
+};
+
+enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Object, Prefab, Component };
+const char* fieldKindName(FieldKind k);
+
+// One value moved in or out of a field. References travel as the object they name.
+using FieldValue = std::variant<int64_t, double, bool, std::string, Vec2, Vec3, Color, Object*>;
+
+struct FieldDesc {
+  std::string name;
+  FieldKind kind;
+  bool list = false;
+  std::type_index refType = typeid(void);  // for Component references: the C++ type named
+
+  // Scalars have one element; lists as many as they hold.
+  std::function<size_t(Component&)> size;
+  std::function<void(Component&, size_t)> resize;  // lists only
+  std::function<FieldValue(Component&, size_t)> get;
+  // Object* values must already be adapted (see adapt); returns false on a wrong value type.
+  std::function<bool(Component&, size_t, const FieldValue&)> set;
+  // For references: what an object or component named in a scene file becomes in this field
+  // (a GameObject becomes its component of the field's type), or null when it does not fit.
+  std::function<Object*(Object*)> adapt;
+
+  bool isReference() const {
+    return kind == FieldKind::Object || kind == FieldKind::Prefab || kind == FieldKind::Component;
+  }
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<std::unique_ptr<Component>(const Component&)> clone;
+  std::vector<FieldDesc> fields;
+
+  const FieldDesc* field(std::string_view n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+};
+
+namespace detail {
+template <class M> struct FieldTraits;
+template <> struct FieldTraits<int> {
+  static constexpr FieldKind kind = FieldKind::Int;
+  static FieldValue get(const int& v) { return int64_t{v}; }
+  static bool set(int& v, const FieldValue& x) {
+    if (auto* p = std::get_if<int64_t>(&x)) { v = static_cast<int>(*p); return true; }
+    return false;
+  }
+};
+template <> struct FieldTraits<float> {
+  static constexpr FieldKind kind = FieldKind::Float;
+  static FieldValue get(const float& v) { return double{v}; }
+  static bool set(float& v, const FieldValue& x) {
+    if (auto* p = std::get_if<double>(&x)) { v = static_cast<float>(*p); return true; }
+    if (auto* p = std::get_if<int64_t>(&x)) { v = static_cast<float>(*p); return true; }
+    return false;
+  }
+};
+template <> struct FieldTraits<bool> {
+  static constexpr FieldKind kind = FieldKind::Bool;
+  static FieldValue get(const bool& v) { return v; }
+  static bool set(bool& v, const FieldValue& x) {
+    if (auto* p = std::get_if<bool>(&x)) { v = *p; return true; }
+    return false;
+  }
+};
+template <> struct FieldTraits<std::string> {
+  static constexpr FieldKind kind = FieldKind::String;
+  static FieldValue get(const std::string& v) { return v; }
+  static bool set(std::string& v, const FieldValue& x) {
+    if (auto* p = std::get_if<std::string>(&x)) { v = *p; return true; }
+    return false;
+  }
+};
+template <class V, FieldKind K> struct PlainTraits {
+  static constexpr FieldKind kind = K;
+  static FieldValue get(const V& v) { return v; }
+  static bool set(V& v, const FieldValue& x) {
+    if (auto* p = std::get_if<V>(&x)) { v = *p; return true; }
+    return false;
+  }
+};
+template <> struct FieldTraits<Vec2> : PlainTraits<Vec2, FieldKind::Vec2> {};
+template <> struct FieldTraits<Vec3> : PlainTraits<Vec3, FieldKind::Vec3> {};
+template <> struct FieldTraits<Color> : PlainTraits<Color, FieldKind::Color> {};
+template <> struct FieldTraits<Ref<GameObject>> {
+  static constexpr FieldKind kind = FieldKind::Object;
+  static FieldValue get(const Ref<GameObject>& v) { return static_cast<Object*>(v.get()); }
+  static bool set(Ref<GameObject>& v, const FieldValue& x) {
+    auto* p = std::get_if<Object*>(&x);
+    if (!p) return false;
+    v = dynamic_cast<GameObject*>(*p);
+    return *p == nullptr || v;
+  }
+  static Object* adapt(Object* o) { return dynamic_cast<GameObject*>(o); }
+};
+template <> struct FieldTraits<Prefab> {
+  static constexpr FieldKind kind = FieldKind::Prefab;
+  static FieldValue get(const Prefab& v) { return static_cast<Object*>(v.get()); }
+  static bool set(Prefab& v, const FieldValue& x) {
+    auto* p = std::get_if<Object*>(&x);
+    if (!p) return false;
+    v = Prefab(dynamic_cast<GameObject*>(*p));
+    return *p == nullptr || v;
+  }
+  static Object* adapt(Object* o) { return dynamic_cast<GameObject*>(o); }
+};
+template <class C> struct FieldTraits<Ref<C>> {
+  static_assert(std::is_base_of_v<Component, C>, "Ref fields name objects or components");
+  static constexpr FieldKind kind = FieldKind::Component;
+  static FieldValue get(const Ref<C>& v) { return static_cast<Object*>(v.get()); }
+  static bool set(Ref<C>& v, const FieldValue& x) {
+    auto* p = std::get_if<Object*>(&x);
+    if (!p) return false;
+    v = dynamic_cast<C*>(*p);
+    return *p == nullptr || v;
+  }
+  static Object* adapt(Object* o) {
+    if (auto* c = dynamic_cast<C*>(o)) return c;
+    if (auto* g = dynamic_cast<GameObject*>(o)) return g->getComponent<C>();
+    return nullptr;
+  }
+};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
+template <class T> struct RefTarget { using type = void; };
+template <class C> struct RefTarget<Ref<C>> { using type = C; };
+}  // namespace detail
+
+class Registry;
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& t) : type_(t) {}
+
+  template <class M>
+  TypeBuilder& field(std::string name, M T::*member);
+
+ private:
+  ComponentType& type_;
+};
+
+class Registry {
+ public:
+  static Registry& global();
+
+  template <class T>
+  TypeBuilder<T> add(std::string name) {
+    auto t = std::make_unique<ComponentType>();
+    t->name = std::move(name);
+    t->cppType = typeid(T);
+    t->create = [] { return std::unique_ptr<Component>(new T()); };
+    t->clone = [](const Component& c) {
+      return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
+    };
+    ComponentType& ref = insert(std::move(t));
+    return TypeBuilder<T>(ref);
+  }
+
+  const ComponentType* find(std::string_view name) const;
+  const ComponentType* of(std::type_index t) const;
+  // The registered name of a component type, for messages and dumps ("" when unregistered).
+  template <class T>
+  std::string nameOf() const {
+    auto* t = of(typeid(T));
+    return t ? t->name : std::string();
+  }
+  std::vector<const ComponentType*> all() const;
+
+ private:
+  // Registering a name again replaces its entry in place (the register functions may run twice).
+  ComponentType& insert(std::unique_ptr<ComponentType> t);
+  std::vector<std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::string, ComponentType*> byName_;
+  std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
+  FieldDesc f;
+  f.name = std::move(name);
+  if constexpr (detail::IsVector<M>::value) {
+    using E = typename detail::IsVector<M>::Elem;
+    using Tr = detail::FieldTraits<E>;
+    f.kind = Tr::kind;
+    f.list = true;
+    f.size = [member](Component& c) { return (static_cast<T&>(c).*member).size(); };
+    f.resize = [member](Component& c, size_t n) { (static_cast<T&>(c).*member).resize(n); };
+    f.get = [member](Component& c, size_t i) { return Tr::get((static_cast<T&>(c).*member).at(i)); };
+    f.set = [member](Component& c, size_t i, const FieldValue& v) {
+      auto& vec = static_cast<T&>(c).*member;
+      if (i >= vec.size()) return false;
+      E tmp = vec[i];
+      if (!Tr::set(tmp, v)) return false;
+      vec[i] = tmp;
+      return true;
+    };
+    if constexpr (Tr::kind == FieldKind::Object || Tr::kind == FieldKind::Prefab ||
+                  Tr::kind == FieldKind::Component)
+      f.adapt = &Tr::adapt;
+    if constexpr (Tr::kind == FieldKind::Component)
+      f.refType = typeid(typename detail::RefTarget<E>::type);
+  } else {
+    using Tr = detail::FieldTraits<M>;
+    f.kind = Tr::kind;
+    f.size = [](Component&) { return size_t{1}; };
+    f.get = [member](Component& c, size_t) { return Tr::get(static_cast<T&>(c).*member); };
+    f.set = [member](Component& c, size_t, const FieldValue& v) {
+      return Tr::set(static_cast<T&>(c).*member, v);
+    };
+    if constexpr (Tr::kind == FieldKind::Object || Tr::kind == FieldKind::Prefab ||
+                  Tr::kind == FieldKind::Component)
+      f.adapt = &Tr::adapt;
+    if constexpr (Tr::kind == FieldKind::Component)
+      f.refType = typeid(typename detail::RefTarget<M>::type);
+  }
+  type_.fields.push_back(std::move(f));
+  return *this;
+}
+
+}  // namespace tt

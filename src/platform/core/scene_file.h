@@ -1,0 +1,44 @@
+#pragma once
+// Reading a scene file into dormant objects. The format (scenes/*.json):
+//
+//   { "objects":   [ OBJECT, ... ],      // the scene's trees, in creation order
+//     "templates": [ OBJECT, ... ] }     // objects that code copies; never live themselves
+//   OBJECT = { "name": "Can", "id": "can1", "tag": "cane", "active": true,
+//              "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z] | s,
+//              "components": [ { "type": "Rigidbody", "id": "rb", "mass": 0.2, ... } ],
+//              "children": [ OBJECT, ... ] }
+//          | { "include": "prefabs/level_ui.json", "position": ..., "rotation": ..., "scale": ... }
+//
+// An include puts the included file's objects (and its templates) in its place; a pose on the
+// include entry replaces the pose of each included root. Ids are shared by a file and all it
+// includes; "@id" names an object, a component or a template, and the field's type decides which.
+#include "platform/core/engine.h"
+
+#include <string>
+#include <vector>
+
+namespace tt {
+
+// Bad data from outside: where it is and what is wrong, as one line for the designer.
+struct DataError {
+  std::string file;
+  int line = 0;
+  std::string object;  // path of the object, when the error is inside one
+  std::string field;   // "Component.field", when the error is in a field
+  std::string message;
+  std::string str() const;
+};
+
+struct LoadedScene {
+  std::vector<GameObject*> roots;      // scene objects, dormant
+  std::vector<GameObject*> templates;  // template roots
+};
+
+// Creates every object of the file dormant (no callbacks run). On failure deletes what it made
+// and fills `err`. The caller makes the roots live (Engine::makeLive) once the old scene is gone.
+bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, DataError& err);
+
+// Reads a whole file; false when it cannot be opened.
+bool readTextFile(const std::string& path, std::string& out);
+
+}  // namespace tt
