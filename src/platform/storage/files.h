@@ -1,0 +1,33 @@
+#pragma once
+// Whole-file reads and writes for the few small files the game keeps. Every write replaces the
+// file atomically, so a crash, a kill or a full disk in the middle leaves either the old file or
+// the new one, never a mix or an empty file. Failures come back as a message naming the file and
+// the step that failed; nothing here throws.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tt {
+
+// Something (a file, a folder, anything) exists at this path. A dangling symbolic link counts
+// as nothing.
+bool fileExists(const std::string& path);
+
+// The whole content of a regular file of at most maxBytes bytes. Refuses a folder, a pipe or a
+// device (it would block or never end) and a larger file without reading it all. On failure
+// returns nothing and, when error is given, sets it to "PATH: what went wrong".
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes,
+                                    std::string* error = nullptr);
+
+// Replaces the file at path with bytes: writes a temporary file in the same folder, flushes it
+// to the disk, renames it over path and flushes the folder. On failure the old file (if any) is
+// untouched, the temporary is removed and false comes back with error set. The folder must exist.
+bool atomicReplace(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Renames a file that could not be read out of the way, to "PATH.unreadable-YYYYMMDDTHHMMSSZ"
+// (UTC; "-2", "-3"... appended when that name is taken), so the player's data is kept for a look
+// and the game can start afresh. Returns the new path, or nothing with error set.
+std::optional<std::string> moveAside(const std::string& path, std::string* error = nullptr);
+
+}  // namespace tt
