@@ -1,0 +1,60 @@
+// tintoss: the game, its headless runs and its command-line tools.
+#include "platform/app/options.h"
+#include "platform/app/run.h"
+#include "platform/core/registry.h"
+#include "platform/render/camera.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage =
+    "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
+    "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
+    "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
+    "       tintoss save show FILE | save write FILE\n"
+    "       tintoss check-scenes [--scenes DIR]\n";
+
+void registerEverything() {
+  tt::Registry& r = tt::Registry::global();
+  tt::registerCameraComponent(r);
+}
+
+int run(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  registerEverything();
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "check-scenes") {
+    std::string dir;
+    if (args.size() == 3 && args[1] == "--scenes") dir = args[2];
+    else if (args.size() != 1) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return tt::checkScenes(dir);
+  }
+  tt::Options options;
+  std::string error;
+  if (!tt::parseOptions(args, options, error)) {
+    std::fprintf(stderr, "tintoss: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  return tt::runGame(options, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tintoss: internal error: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,107 @@
+#include "platform/app/frame_loop.h"
+
+#include "platform/core/scene_manager.h"
+#include "platform/time/routine.h"
+
+#if __has_include("platform/input/input.h")
+#include "platform/input/input.h"
+#define TT_HAVE_INPUT 1
+#endif
+#if __has_include("platform/physics/physics_world.h")
+#include "platform/physics/physics_world.h"
+#define TT_HAVE_PHYSICS 1
+#endif
+#if __has_include("platform/tween/tween.h")
+#include "platform/tween/tween.h"
+#define TT_HAVE_TWEEN 1
+#endif
+
+#include <cmath>
+
+namespace tt {
+
+bool FrameLoop::frame() {
+  Clock& c = engine_.clock;
+
+  // 1. Input.
+  RawInput raw;
+  const bool open = backend_.poll(raw);
+  if (beforeInput) beforeInput(raw);
+#ifdef TT_HAVE_INPUT
+  engine_.subsystem<InputSystem>().beginFrame(raw);
+#endif
+
+  // 2. Scene load asked for last frame.
+  if (engine_.scenes().hasPending()) {
+    if (!engine_.scenes().applyPending(error_)) {
+      sceneFailed_ = true;
+      return false;
+    }
+    if (afterSceneLoad) afterSceneLoad();
+  }
+
+  // Clocks. A real step that is not a finite, non-negative number is treated as 0.
+  double real = backend_.frameStep();
+  if (!std::isfinite(real) || real < 0) real = 0;
+  const double game = real * c.timeScale;
+  c.unscaledDeltaTime = real;
+  c.realtimeSinceStartup += real;
+  c.accumulator += game;
+  ++c.frameCount;
+
+  // 3. Fixed steps.
+  engine_.runStarts();
+  fixedSteps_ = 0;
+  const double eps = 1e-9;  // 1/60 s frames add up to 0.02 only within rounding
+  while (c.accumulator + eps >= c.fixedDeltaTime && fixedSteps_ < kMaxFixedStepsPerFrame) {
+    c.inFixedStep = true;
+    c.deltaTime = c.fixedDeltaTime;
+    engine_.runFixedUpdate();
+#ifdef TT_HAVE_PHYSICS
+    if (auto* p = engine_.findSubsystem<PhysicsWorld>()) p->fixedStep();
+#endif
+    c.accumulator -= c.fixedDeltaTime;
+    c.fixedTime += c.fixedDeltaTime;
+    ++fixedSteps_;
+  }
+  c.inFixedStep = false;
+  // A frame so slow that 8 steps do not cover it drops the rest: the game slows down rather
+  // than spiralling.
+  if (fixedSteps_ == kMaxFixedStepsPerFrame && c.accumulator > c.fixedDeltaTime)
+    c.accumulator = std::fmod(c.accumulator, c.fixedDeltaTime);
+
+  // 4. Pointer.
+#ifdef TT_HAVE_INPUT
+  engine_.subsystem<InputSystem>().dispatchPointer();
+#endif
+
+  // 5. Start and Update.
+  c.time += game;
+  c.deltaTime = game;
+  engine_.runStarts();
+  engine_.runUpdate();
+
+  // 6. Routines and delayed calls.
+  if (auto* s = engine_.findSubsystem<Scheduler>()) s->run();
+
+  // 7. Tweens.
+#ifdef TT_HAVE_TWEEN
+  if (auto* t = engine_.findSubsystem<TweenSystem>()) t->advance(game, real);
+#endif
+
+  // 8. Late update, audio, render.
+  engine_.runLateUpdate();
+  for (auto& hook : frameEndHooks()) hook(engine_, real);
+  backend_.render(engine_);
+
+  // 9. Deferred destruction.
+  engine_.endFrame();
+  return open && !engine_.quitRequested;
+}
+
+std::vector<std::function<void(Engine&, double)>>& frameEndHooks() {
+  static std::vector<std::function<void(Engine&, double)>> hooks;
+  return hooks;
+}
+
+}  // namespace tt

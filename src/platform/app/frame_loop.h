@@ -1,0 +1,51 @@
+#pragma once
+// One frame of the game, the same on every backend:
+//   1. input snapshot              2. pending scene load
+//   3. fixed steps of 0.02 s game time (at most 8): FixedUpdate, one physics step, its events
+//   4. pointer callbacks (UI first, then the collider under the pointer)
+//   5. Start of new components, then Update
+//   6. routines and delayed calls  7. tweens
+//   8. LateUpdate, audio, render (3D, UI, immediate GUI)
+//   9. end of frame: deferred destruction
+// Components that appear before the fixed steps are started before them too, so no
+// FixedUpdate or contact reaches a component whose Start has not run.
+#include "platform/app/backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
+#include "platform/input/raw_input.h"
+
+#include <functional>
+#include <vector>
+
+namespace tt {
+
+// Per-frame hooks run after LateUpdate and before rendering, with the real frame step: the audio
+// mixer renders its samples here. Libraries above app add themselves from their register call.
+std::vector<std::function<void(Engine&, double)>>& frameEndHooks();
+
+class FrameLoop {
+ public:
+  FrameLoop(Engine& engine, Backend& backend) : engine_(engine), backend_(backend) {}
+
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  // Runs one frame. False when the window was closed, quit was asked for, or a scene failed to
+  // load (then `error()` says why and the previous scene is still there).
+  bool frame();
+  const DataError& error() const { return error_; }
+  bool sceneLoadFailed() const { return sceneFailed_; }
+  // Called right after the input snapshot, before anything reads it (the script player).
+  std::function<void(RawInput&)> beforeInput;
+  // Called after the scene load of step 2 (so scripts can time events from the scene start).
+  std::function<void()> afterSceneLoad;
+  int fixedStepsLastFrame() const { return fixedSteps_; }
+
+ private:
+  Engine& engine_;
+  Backend& backend_;
+  DataError error_;
+  bool sceneFailed_ = false;
+  int fixedSteps_ = 0;
+};
+
+}  // namespace tt

@@ -1,0 +1,103 @@
+#include "platform/app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tt {
+
+namespace {
+
+bool parseInt(const std::string& s, int64_t& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseDouble(const std::string& s, double& v) {
+  try {
+    size_t used = 0;
+    v = std::stod(s, &used);
+    return used == s.size() && std::isfinite(v);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--scenes") {
+      if (!value(o.scenesDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--audio-out") {
+      if (!value(o.audioOut)) return false;
+    } else if (a == "--frames") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0) {
+        error = "--frames takes a whole number of frames >= 0, not \"" + v + "\"";
+        return false;
+      }
+      o.frames = n;
+    } else if (a == "--dt") {
+      if (!value(v)) return false;
+      if (!parseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) {
+        error = "--dt takes a frame step in seconds, 0 < S <= 1, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--seed") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0) {
+        error = "--seed takes a whole number >= 0, not \"" + v + "\"";
+        return false;
+      }
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      const size_t x = v.find('x');
+      int64_t w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 16384 || h > 16384) {
+        error = "--window takes WIDTHxHEIGHT in pixels (64 to 16384), not \"" + v + "\"";
+        return false;
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
+    } else if (a == "--services") {
+      if (!value(v)) return false;
+      if (v != "local" && v != "off") {
+        error = "--services takes local or off, not \"" + v + "\"";
+        return false;
+      }
+      o.services = v;
+    } else {
+      error = "unknown option \"" + a + "\" (see tintoss --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tt

@@ -1,0 +1,33 @@
+#pragma once
+// The game's command line:
+//   tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N] [--dt S]
+//           [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]
+//           [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tt {
+
+struct Options {
+  std::string scene;         // empty: build index 0
+  std::string dataDir;       // empty: the default data folder
+  std::string scenesDir;     // folder of build.json; empty: next to the binary, else the source tree
+  bool headless = false;
+  int64_t frames = -1;       // -1: until quit
+  double dt = 1.0 / 60.0;    // headless frame step, seconds
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  std::string screenshot;
+  std::optional<uint64_t> seed;
+  std::string services = "local";
+  std::string script;
+  std::string audioOut;
+};
+
+// Fills `out` from argv[1..]; false with a one-line `error` on a bad option.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+}  // namespace tt

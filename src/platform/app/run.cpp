@@ -1,0 +1,183 @@
+#include "platform/app/run.h"
+
+#include "platform/app/frame_loop.h"
+#include "platform/app/headless_backend.h"
+#include "platform/app/script.h"
+#include "platform/core/scene_manager.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+#include "build_config.h"
+
+namespace fs = std::filesystem;
+
+namespace tt {
+
+std::string findScenesDir(const std::string& option) {
+  if (!option.empty()) return option;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const fs::path& p : {exe.parent_path() / "scenes", exe.parent_path() / "../share/tintoss/scenes"})
+      if (fs::exists(p / "build.json")) return p.string();
+  }
+  return std::string(TINTOSS_SOURCE_DIR) + "/scenes";
+}
+
+namespace {
+
+// "3" is a build index, "level3.json" or a path to an existing file is a file, else a name.
+bool requestFirstScene(Engine& engine, const std::string& scene, std::string& error) {
+  SceneManager& sm = engine.scenes();
+  if (scene.empty()) {
+    if (sm.sceneCountInBuildSettings() == 0) {
+      error = "the build list is empty: give --scene FILE";
+      return false;
+    }
+    return sm.loadScene(0);
+  }
+  int index = 0;
+  auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  if (ec == std::errc() && p == scene.data() + scene.size()) {
+    if (index < 0 || index >= sm.sceneCountInBuildSettings()) {
+      error = "--scene " + scene + ": no scene with that build index (the build list has " +
+              std::to_string(sm.sceneCountInBuildSettings()) + ")";
+      return false;
+    }
+    return sm.loadScene(index);
+  }
+  if (fs::exists(scene) || scene.ends_with(".json")) {
+    if (!fs::is_regular_file(scene)) {
+      error = "--scene " + scene + ": no such scene file";
+      return false;
+    }
+    sm.loadSceneFile(scene);
+    return true;
+  }
+  if (sm.buildIndexOf(scene) < 0) {
+    error = "--scene " + scene + ": no scene of that name in the build list";
+    return false;
+  }
+  return sm.loadScene(scene);
+}
+
+}  // namespace
+
+int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
+            const std::function<void(Engine&, const Options&)>& setup,
+            const std::function<bool(GameObject&, std::string&)>& clickButton) {
+  Engine engine;
+  engine.random.seed(o.seed ? *o.seed : std::random_device{}());
+  engine.screenSize = Vec2(o.windowWidth, o.windowHeight);
+
+  const std::string scenesDir = findScenesDir(o.scenesDir);
+  const std::string buildList = scenesDir + "/build.json";
+  if (fs::exists(buildList)) {
+    DataError err;
+    if (!engine.scenes().loadBuildList(buildList, err)) {
+      std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
+      return 2;
+    }
+  } else if (o.scene.empty()) {
+    std::fprintf(stderr, "tintoss: %s: no build list; give --scene FILE\n", buildList.c_str());
+    return 2;
+  }
+
+  std::unique_ptr<Backend> backend;
+  HeadlessBackend* headless = nullptr;
+  if (o.headless || !makeWindowed) {
+    auto h = std::make_unique<HeadlessBackend>(o.dt);
+    headless = h.get();
+    backend = std::move(h);
+  } else {
+    backend = makeWindowed(o);
+  }
+  std::string error;
+  if (!backend || !backend->init(engine, error)) {
+    std::fprintf(stderr, "tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
+    return 1;
+  }
+
+  ScriptPlayer script;
+  if (!o.script.empty()) {
+    if (!script.load(o.script, error)) {
+      std::fprintf(stderr, "tintoss: %s\n", error.c_str());
+      return 2;
+    }
+    script.click = clickButton;
+  }
+
+  if (setup) setup(engine, o);
+  if (!requestFirstScene(engine, o.scene, error)) {
+    std::fprintf(stderr, "tintoss: %s\n", error.c_str());
+    return 2;
+  }
+
+  FrameLoop loop(engine, *backend);
+  double scriptStart = -1;
+  if (!o.script.empty()) {
+    loop.beforeInput = [&](RawInput& raw) {
+      if (scriptStart < 0) return;
+      script.apply(engine.clock.realtimeSinceStartup - scriptStart, raw, engine);
+    };
+    loop.afterSceneLoad = [&] {
+      if (scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
+    };
+  }
+  (void)headless;
+
+  int code = 0;
+  for (int64_t n = 0; o.frames < 0 || n < o.frames; ++n) {
+    const bool go = loop.frame();
+    if (loop.sceneLoadFailed()) {
+      std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
+      code = 2;
+      break;
+    }
+    if (script.failed()) {
+      std::fprintf(stderr, "tintoss: %s\n", script.runError().c_str());
+      code = 2;
+      break;
+    }
+    if (!go) break;
+  }
+
+  if (!o.screenshot.empty() && code == 0) {
+    if (!backend->screenshot(o.screenshot, error)) {
+      std::fprintf(stderr, "tintoss: --screenshot %s: %s\n", o.screenshot.c_str(), error.c_str());
+      code = 1;
+    }
+  }
+  backend->shutdown();
+  return code;
+}
+
+int checkScenes(const std::string& scenesDirOption) {
+  const std::string dir = findScenesDir(scenesDirOption);
+  Engine engine;
+  DataError err;
+  if (!engine.scenes().loadBuildList(dir + "/build.json", err)) {
+    std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
+    return 2;
+  }
+  int bad = 0;
+  for (const SceneEntry& s : engine.scenes().buildList()) {
+    LoadedScene loaded;
+    if (!loadSceneFile(engine, s.path, loaded, err)) {
+      std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
+      ++bad;
+      continue;
+    }
+    for (GameObject* g : loaded.roots) engine.destroyImmediate(g);
+    for (GameObject* g : loaded.templates) engine.destroyImmediate(g);
+  }
+  if (bad) return 2;
+  std::printf("%d scenes OK\n", engine.scenes().sceneCountInBuildSettings());
+  return 0;
+}
+
+}  // namespace tt

@@ -1,0 +1,22 @@
+#pragma once
+// What a backend reports of the devices at the start of a frame: the pointer (mouse or the
+// first touch) and the held keys. platform/input turns two of these into per-frame edges.
+#include "platform/core/math.h"
+
+#include <vector>
+
+namespace tt {
+
+enum class Key { Escape, Space, Enter, F11, Left, Right, Up, Down };
+
+struct RawInput {
+  bool pointerPresent = false;  // a mouse is there or a finger is on the screen
+  Vec2 pointer{0, 0};           // pixels from the bottom-left corner of the drawable
+  bool pointerHeld = false;     // left button or a touch
+  std::vector<Key> keysHeld;
+  // Keys that went down and up again between two frames still count as pressed this frame.
+  std::vector<Key> keysTapped;
+  bool pointerTapped = false;   // pressed and released between two frames
+};
+
+}  // namespace tt
