@@ -1,6 +1,7 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "platform/app/options.h"
 #include "platform/app/run.h"
+#include "platform/core/animator.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 
@@ -20,6 +21,7 @@ const char* kUsage =
 
 void registerEverything() {
   tt::Registry& r = tt::Registry::global();
+  tt::registerCoreComponents(r);
   tt::registerCameraComponent(r);
 }
 

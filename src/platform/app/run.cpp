@@ -4,6 +4,7 @@
 #include "platform/app/headless_backend.h"
 #include "platform/app/script.h"
 #include "platform/core/scene_manager.h"
+#include "platform/storage/data_folder.h"
 
 #include <charconv>
 #include <cstdio>
@@ -70,6 +71,7 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
 int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
             const std::function<void(Engine&, const Options&)>& setup,
             const std::function<bool(GameObject&, std::string&)>& clickButton) {
+  if (!o.dataDir.empty()) setDataFolder(o.dataDir);
   Engine engine;
   engine.random.seed(o.seed ? *o.seed : std::random_device{}());
   engine.screenSize = Vec2(o.windowWidth, o.windowHeight);

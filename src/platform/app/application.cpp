@@ -1,0 +1,36 @@
+#include "platform/app/application.h"
+
+#include "platform/core/engine.h"
+
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tt {
+
+void Application::Quit() {
+  if (Engine* e = Engine::currentOrNull()) e->quitRequested = true;
+}
+
+bool Application::OpenURL(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    std::fprintf(stderr, "tintoss: not opening \"%s\": only http(s) addresses are opened\n", url.c_str());
+    return false;
+  }
+  for (char c : url)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    std::fprintf(stderr, "tintoss: cannot open %s (xdg-open is missing)\n", url.c_str());
+    return false;
+  }
+  // xdg-open returns at once after handing the address over; do not leave a zombie behind.
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace tt
