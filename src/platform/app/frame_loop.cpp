@@ -3,17 +3,15 @@
 #include "platform/core/scene_manager.h"
 #include "platform/time/routine.h"
 
-#if __has_include("platform/input/input.h")
+// Each platform library the frame drives is compiled in when the build has it (CMake sets these).
+#ifdef TT_HAVE_INPUT
 #include "platform/input/input.h"
-#define TT_HAVE_INPUT 1
 #endif
-#if __has_include("platform/physics/physics_world.h")
+#ifdef TT_HAVE_PHYSICS
 #include "platform/physics/physics_world.h"
-#define TT_HAVE_PHYSICS 1
 #endif
-#if __has_include("platform/tween/tween.h")
+#ifdef TT_HAVE_TWEEN
 #include "platform/tween/tween.h"
-#define TT_HAVE_TWEEN 1
 #endif
 
 #include <cmath>

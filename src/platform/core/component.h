@@ -35,6 +35,11 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
 
   const ComponentType* type() const { return type_; }
+
+  // Which per-frame callbacks a type overrides, found when it registers, so the frame loop
+  // skips the empty ones (a scene of 1,000 cans has 4,000 components).
+  enum Hook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kGUI = 8, kAllHooks = 15 };
+  unsigned hooks() const { return hooks_; }
   bool started() const { return started_; }
 
   // Lifecycle, in the order the engine calls them.
@@ -65,6 +70,7 @@ class Component : public Object {
   friend class Engine;
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
+  unsigned hooks_ = kAllHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

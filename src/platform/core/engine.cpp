@@ -137,6 +137,7 @@ GameObject* Engine::instantiate(const GameObject& original, const Vec3& position
       assert(c->type_ && "only registered component types can be copied");
       auto copy = c->type_->clone(*c);
       copy->type_ = c->type_;
+      copy->hooks_ = c->hooks_;
       copy->owner_ = dst;
       map[c.get()] = copy.get();
       copies.push_back(copy.get());
@@ -391,19 +392,19 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runPhase(void (Component::*method)()) {
+void Engine::runPhase(void (Component::*method)(), unsigned hook) {
   // Components added during the phase wait for the next one; removals only happen at the end
   // of the frame, so indexes stay valid.
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c && c->started_ && usable(*c)) (c->*method)();
+    if (c && (c->hooks_ & hook) && c->started_ && usable(*c)) (c->*method)();
   }
 }
 
-void Engine::runFixedUpdate() { runPhase(&Component::FixedUpdate); }
-void Engine::runUpdate() { runPhase(&Component::Update); }
-void Engine::runLateUpdate() { runPhase(&Component::LateUpdate); }
-void Engine::runGUI() { runPhase(&Component::OnGUI); }
+void Engine::runFixedUpdate() { runPhase(&Component::FixedUpdate, Component::kFixedUpdate); }
+void Engine::runUpdate() { runPhase(&Component::Update, Component::kUpdate); }
+void Engine::runLateUpdate() { runPhase(&Component::LateUpdate, Component::kLateUpdate); }
+void Engine::runGUI() { runPhase(&Component::OnGUI, Component::kGUI); }
 
 }  // namespace tt

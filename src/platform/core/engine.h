@@ -143,7 +143,7 @@ class Engine {
  private:
   friend class GameObject;
   static bool usable(const Component& c);
-  void runPhase(void (Component::*method)());
+  void runPhase(void (Component::*method)(), unsigned hook);
   void componentAttached(Component& c);
   void awaken(GameObject& o);
   void enableTree(GameObject& o);

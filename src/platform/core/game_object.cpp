@@ -60,6 +60,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   if (!raw->type_) raw->type_ = Registry::global().of(typeid(*raw));
+  if (raw->type_) raw->hooks_ = raw->type_->hooks;
   components_.push_back(std::move(c));
   engine_->componentAttached(*raw);
   return raw;

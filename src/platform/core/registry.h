@@ -61,6 +61,7 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::vector<FieldDesc> fields;
+  unsigned hooks = Component::kAllHooks;
 
   const FieldDesc* field(std::string_view n) const {
     for (auto& f : fields)
@@ -186,6 +187,13 @@ class Registry {
     t->clone = [](const Component& c) {
       return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
     };
+    // &T::Update has the type of the class that declares it: Component's own when T does
+    // not override it.
+    using Plain = void (Component::*)();
+    t->hooks = (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0u : Component::kFixedUpdate) |
+               (std::is_same_v<decltype(&T::Update), Plain> ? 0u : Component::kUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0u : Component::kLateUpdate) |
+               (std::is_same_v<decltype(&T::OnGUI), Plain> ? 0u : Component::kGUI);
     ComponentType& ref = insert(std::move(t));
     return TypeBuilder<T>(ref);
   }
