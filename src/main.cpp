@@ -1,4 +1,5 @@
 // tintoss: the game, its headless runs and its command-line tools.
+#include "persistence/save_command.h"
 #include "platform/app/options.h"
 #include "platform/app/run.h"
 #include "platform/core/animator.h"
@@ -32,6 +33,7 @@ int run(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (!args.empty() && args[0] == "save") return runSaveCommand(argc - 1, argv + 1);
   if (!args.empty() && args[0] == "check-scenes") {
     std::string dir;
     if (args.size() == 3 && args[1] == "--scenes") dir = args[2];

@@ -1,0 +1,114 @@
+#include "persistence/save_data.h"
+
+#include "build_config.h"
+#include "persistence/pref_keys.h"
+#include "persistence/save_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/storage/files.h"
+#include "platform/storage/prefs.h"
+
+#include <cstdio>
+
+using tt::Prefs;
+
+tt::Ref<SaveData> SaveData::instance;
+
+SaveData::SaveData() : libraryName(TINTOSS_SAVE_LIBRARY_NAME) {}
+
+void SaveData::Awake() {
+  // A Ref reads empty once its object is gone, so a destroyed instance counts as none.
+  if (!instance) {
+    instance = this;
+    gameObject().dontDestroyOnLoad();
+  } else if (instance.get() != this) {
+    gameObject().engine().destroy(&gameObject());
+  }
+  // The copy that is about to go reads too: the main menu's copy refreshes the mirrors this way.
+  Load();
+}
+
+void SaveData::Load() {
+  const std::string path = saveFilePath();
+  if (!tt::fileExists(path)) return;
+  DecodedSave read;
+  std::string error;
+  if (!readSaveFile(path, read, error)) {
+    std::string moveError;
+    if (auto aside = tt::moveAside(path, &moveError))
+      std::fprintf(stderr,
+                   "tintoss: %s; moved aside to %s, the game goes on with the record in memory\n",
+                   error.c_str(), aside->c_str());
+    else
+      std::fprintf(stderr, "tintoss: %s; %s; the game goes on with the record in memory\n",
+                   error.c_str(), moveError.c_str());
+    return;
+  }
+  data = read.data;
+  libraryName = std::move(read.libraryName);
+  Prefs::setInt(PrefKey::highScore, data.highScoreRat);
+  Prefs::setInt(PrefKey::soundOnOff, data.isSoundOn ? 1 : 0);
+  Prefs::setInt(PrefKey::saveScene, data.sceneNumber);
+  Prefs::setInt(PrefKey::highScore2, data.TimeModeHighScores);
+}
+
+void SaveData::Save() {
+  const std::string path = saveFilePath();
+  std::string error;
+  if (!writeSaveFile(path, data, libraryName, error))
+    std::fprintf(stderr,
+                 "tintoss: %s; the old save file is kept and the game goes on with the record in "
+                 "memory\n",
+                 error.c_str());
+}
+
+void SaveData::SaveStar(int index, int value) {
+  // The index is a build index from the scene list, so a bonus stage past the last entry is a
+  // data problem to report, not a reason to write outside the array.
+  if (index < 0 || index >= PlayerData::kStarSlots) {
+    std::fprintf(stderr, "tintoss: no star entry for scene %d (the save record has %d); ignored\n",
+                 index, PlayerData::kStarSlots);
+    return;
+  }
+  data.starsCount[static_cast<size_t>(index)] = value;
+}
+
+void SaveData::SaveHighScore(int highScore) {
+  data.highScoreRat = highScore;
+  Save();
+}
+
+void SaveData::SaveTimeScore(int highScore) {
+  data.TimeModeHighScores = highScore;
+  Save();
+}
+
+void SaveData::SaveScene(int scene) {
+  data.sceneNumber = scene;
+  Save();
+}
+
+void SaveData::SaveSound(bool sound) {
+  data.isSoundOn = sound;
+  Save();
+}
+
+void SaveData::LoadHighscore() {
+  Load();
+  Prefs::setInt(PrefKey::highScore, data.highScoreRat);
+}
+
+void SaveData::LoadTimeScore() {
+  Load();
+  Prefs::setInt(PrefKey::highScore2, data.TimeModeHighScores);
+}
+
+void SaveData::LoadScene() {
+  Load();
+  Prefs::setInt(PrefKey::saveScene, data.sceneNumber);
+}
+
+void SaveData::LoadSound() {
+  Load();
+  Prefs::setInt(PrefKey::soundOnOff, data.isSoundOn ? 1 : 0);
+}
