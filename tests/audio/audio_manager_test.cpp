@@ -1,0 +1,268 @@
+// AudioManager through the loopback device: what each operation plays, the sound switch and the
+// global pause, the chain's game-time guard, the name registry and the instance rule.
+#include "audio/audio_manager.h"
+#include "audio/register_audio.h"
+#include "audio/sound_switch.h"
+#include "audio_fixture.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/wav_file.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using audio_test::markedClip;
+using audio_test::sampleOf;
+using audio_test::sineClip;
+
+constexpr size_t kFrameSamples = 735;
+
+struct Manager : audio_test::AudioFixture {
+  bool soundOn = true;
+  tt::AudioClipRef button = sineClip("button", 1000, 2000);
+  tt::AudioClipRef canHit = sineClip("canHit", 2000, 1300);
+  tt::AudioClipRef ballHit = sineClip("ballHit", 1500, 120);
+  // Two seconds: a spike where each copy starts, then a low level.
+  tt::AudioClipRef chain = markedClip("chain", 88200, 0.01f, 0.9f);
+  AudioManager* manager = nullptr;
+
+  Manager() {
+    soundSwitchReader() = [this] { return soundOn; };
+    manager = makeManager("Audio");
+  }
+  ~Manager() override { soundSwitchReader() = nullptr; }
+
+  AudioManager* makeManager(const std::string& name) {
+    tt::GameObject* o = engine.createDormant(name);
+    auto* fx = o->addComponent<tt::AudioSource>();
+    auto* m = o->addComponent<AudioManager>();
+    m->SoundFiles = {button, canHit, ballHit};
+    m->soundFx = fx;
+    m->chainMusic = chain;
+    engine.makeLive(*o);
+    return m;
+  }
+  tt::AudioSource& fx() { return *manager->soundFx; }
+};
+
+TEST_F(Manager, PlayAndPlayHalfPlayTheNamedClipAtFullAndHalfVolume) {
+  frame();  // the first frame applies the switch
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    tt::AudioClipRef clip;
+    float volume;
+  };
+  const Case cases[] = {
+      {"Play canHit", [&] { manager->Play("canHit", true); }, canHit, 1.0f},
+      {"PlayHalf ballHit", [&] { manager->PlayHalf("ballHit"); }, ballHit, 0.5f},
+      {"PlayButtonSound", [&] { manager->PlayButtonSound(); }, button, 1.0f},
+  };
+  for (const Case& c : cases) {
+    audio.clearCaptured();
+    c.call();
+    frame();
+    frame();
+    frame();
+    for (size_t i = 0; i < out().size(); ++i)
+      ASSERT_NEAR(out()[i], c.volume * sampleOf(c.clip, i), 1e-5) << c.what << " at sample " << i;
+  }
+  EXPECT_EQ(fx().pitch, 1.0f) << "PitchChange never touches soundFx";
+}
+
+TEST_F(Manager, TwoRequestsInConsecutiveFramesBothPlayLayered) {
+  frame();
+  audio.clearCaptured();
+  manager->Play("canHit", true);
+  frame();
+  manager->Play("canHit", true);
+  frame();
+  frame();
+  frame();
+  for (size_t i = 0; i < out().size(); ++i) {
+    const float both = sampleOf(canHit, i) + (i >= kFrameSamples ? sampleOf(canHit, i - kFrameSamples) : 0.0f);
+    ASSERT_NEAR(out()[i], both, 1e-5) << "at sample " << i;
+  }
+}
+
+TEST_F(Manager, WithSoundOffNothingStartsAndThePauseIsOn) {
+  soundOn = false;
+  frame();
+  EXPECT_TRUE(tt::AudioListener::pause());
+  engine.clock.time = 10;
+  manager->Play("canHit", true);
+  manager->PlayHalf("ballHit");
+  manager->PlayButtonSound();
+  manager->Chain();
+  EXPECT_EQ(fx().playingCount(), 0);
+  frame();
+  EXPECT_TRUE(silent());
+}
+
+TEST_F(Manager, BeforeItsFirstFrameTheManagerPlaysNothing) {
+  manager->Play("canHit", true);
+  EXPECT_EQ(fx().playingCount(), 0);
+}
+
+TEST_F(Manager, TheMenuToggleClickIsLostSwitchingOnAndSilencedSwitchingOff) {
+  frame();
+  // Switching off: the click starts while sound is on, then the pause silences it.
+  soundOn = false;
+  manager->PlayButtonSound();
+  EXPECT_EQ(fx().playingCount(), 1);
+  manager->UpdateAudio();
+  audio.clearCaptured();
+  frame();
+  EXPECT_TRUE(silent());
+  fx().stop();
+  // Switching on: the click is asked for while the manager still has sound off.
+  soundOn = true;
+  manager->PlayButtonSound();
+  manager->UpdateAudio();
+  EXPECT_FALSE(tt::AudioListener::pause());
+  EXPECT_EQ(fx().playingCount(), 0);
+  audio.clearCaptured();
+  frame();
+  EXPECT_TRUE(silent());
+}
+
+TEST_F(Manager, MuteFlipsThePauseButNotTheSwitch) {
+  frame();
+  manager->Mute();
+  EXPECT_TRUE(tt::AudioListener::pause());
+  audio.clearCaptured();
+  manager->Play("canHit", true);  // the switch is still on: it starts, unheard
+  EXPECT_EQ(fx().playingCount(), 2) << "the click and canHit";
+  frame();
+  EXPECT_TRUE(silent());
+
+  manager->Mute();
+  EXPECT_FALSE(tt::AudioListener::pause());
+  manager->Mute();
+  manager->UpdateAudio();  // the stored switch wins again
+  EXPECT_FALSE(tt::AudioListener::pause());
+
+  soundOn = false;
+  manager->UpdateAudio();
+  manager->Mute();  // unpauses although the switch is off; the switch keeps effects off
+  EXPECT_FALSE(tt::AudioListener::pause());
+  const int before = fx().playingCount();
+  manager->Play("canHit", true);
+  EXPECT_EQ(fx().playingCount(), before);
+}
+
+// Frames of a quarter second: game times 10, 10.25, ... are exact in binary.
+struct ChainClock : Manager {
+  static constexpr double kStep = 0.25;
+  static constexpr size_t kStepSamples = 11025;
+  std::vector<double> starts;  // game times at which a copy of the chain clip started
+
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      const double now = engine.clock.time;
+      const size_t before = out().size();
+      manager->Chain();
+      frame(kStep);
+      if (out()[before] > 0.2f) starts.push_back(now);
+    }
+  }
+};
+
+TEST_F(ChainClock, RepeatsEndToEndStartingOnlyAfterTheLastCopyEnds) {
+  frame(kStep);
+  engine.clock.time = 10;
+  run(12);  // 10 .. 12.75
+  EXPECT_EQ(starts, (std::vector<double>{10.0, 12.25})) << "12.0 is not after 12";
+  // Never layered over itself: between the spikes the level is one copy's 0.3 * 0.01.
+  EXPECT_NEAR(out()[out().size() - 100], 0.003f, 2e-4);
+}
+
+TEST_F(ChainClock, DoesNotStartAgainWhileGameTimeStandsStill) {
+  frame(kStep);
+  engine.clock.time = 10;
+  run(4);  // 10 .. 10.75
+  engine.clock.timeScale = 0;
+  run(40);  // ten seconds of real time at game time 11
+  EXPECT_EQ(starts, (std::vector<double>{10.0}));
+  engine.clock.timeScale = 1;
+  run(6);  // 11 .. 12.25
+  EXPECT_EQ(starts, (std::vector<double>{10.0, 12.25}));
+}
+
+TEST_F(Manager, TheRegistryStopsAtADuplicateNameAndUnknownNamesPlayNothing) {
+  engine.destroyImmediate(&manager->gameObject());  // so the new one becomes the instance and stays
+  tt::GameObject* o = engine.createDormant("Other");
+  auto* fx = o->addComponent<tt::AudioSource>();
+  auto* m = o->addComponent<AudioManager>();
+  const tt::AudioClipRef woo = sineClip("woo", 1000, 300);
+  m->SoundFiles = {button, canHit, sineClip("button", 1000, 500), woo};
+  m->soundFx = fx;
+  engine.makeLive(*o);
+  frame();
+  struct Case {
+    const char* name;
+    bool plays;
+  };
+  for (Case c : {Case{"button", true}, Case{"canHit", true}, Case{"woo", false}, Case{"Button", false},
+                 Case{"nothing", false}}) {
+    m->Play(c.name, false);
+    EXPECT_EQ(fx->playingCount(), c.plays ? 1 : 0) << c.name;
+    fx->stop();
+  }
+  m->Play("button", false);
+  audio.clearCaptured();
+  frame();
+  EXPECT_NEAR(out()[10], sampleOf(button, 10), 1e-5) << "the first clip of the name is the one registered";
+}
+
+TEST_F(Manager, ASecondManagerRemovesItsObjectUntilTheFirstIsGone) {
+  EXPECT_EQ(AudioManager::Instance.get(), manager);
+  AudioManager* second = makeManager("Second");
+  tt::GameObject* secondObject = &second->gameObject();
+  EXPECT_EQ(AudioManager::Instance.get(), manager);
+  EXPECT_TRUE(secondObject->destroyRequested());
+  frame();
+
+  engine.destroyImmediate(&manager->gameObject());
+  EXPECT_FALSE(AudioManager::Instance);
+  AudioManager* third = makeManager("Third");
+  EXPECT_EQ(AudioManager::Instance.get(), third);
+}
+
+TEST(AudioManagerScene, ClipsAndSourceComeFromTheSceneFile) {
+  audio_test::resetAudioSettings();
+  const auto dir = std::filesystem::temp_directory_path() / "tintoss_audio_scene_test";
+  std::filesystem::create_directories(dir / "sounds");
+  tt::WavData wav;
+  wav.samples = std::vector<int16_t>(1000, 8192);
+  std::string error;
+  ASSERT_TRUE(tt::writeWav((dir / "sounds" / "canHit.wav").string(), wav, error)) << error;
+  tt::setSoundsFolder((dir / "sounds").string());
+  std::ofstream(dir / "scene.json") << R"({ "objects": [ { "name": "Audio", "components": [
+      { "type": "AudioSource", "id": "fx", "playOnAwake": false },
+      { "type": "AudioManager", "SoundFiles": ["canHit"], "soundFx": "@fx", "chainMusic": "canHit" } ] } ] })";
+
+  tt::registerAudioComponents(tt::Registry::global());
+  registerGameAudioComponents(tt::Registry::global());
+  tt::Engine engine;
+  auto& audio = engine.subsystem<tt::AudioSystem>();
+  audio.setCapture(true);
+  tt::LoadedScene scene;
+  tt::DataError err;
+  ASSERT_TRUE(tt::loadSceneFile(engine, (dir / "scene.json").string(), scene, err)) << err.str();
+  for (tt::GameObject* root : scene.roots) engine.makeLive(*root);
+  engine.runStarts();
+  AudioManager::Instance->Play("canHit", false);
+  audio.update(1.0 / 60);
+  ASSERT_FALSE(audio.captured().empty());
+  EXPECT_NEAR(audio.captured()[0], 0.25f, 1e-6);
+  EXPECT_EQ(AudioManager::Instance->chainMusic, AudioManager::Instance->SoundFiles[0]) << "one clip, shared";
+
+  tt::setSoundsFolder("");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
