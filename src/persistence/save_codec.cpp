@@ -164,8 +164,11 @@ class Reader {
   // A record type byte that must be `want`.
   bool expectRecord(uint8_t want, const char* context) {
     const size_t at = pos_;
+    if (remaining() < 1)
+      return fail(at, std::string("the file ends where ") + recordName(want) + " is expected " +
+                          context);
     uint8_t type = 0;
-    if (!u8(type, context)) return false;
+    u8(type, context);
     if (type != want)
       return fail(at, std::string("expected ") + recordName(want) + " " + context + ", found " +
                           describeRecord(type));

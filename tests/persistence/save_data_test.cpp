@@ -10,6 +10,7 @@
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,9 +230,13 @@ TEST_F(SaveDataTest, AProcessKilledWhileSavingLeavesOneWholeRecord) {
   save->Save();
   std::mt19937 rng(20240611);
   for (int kill = 0; kill < 40; ++kill) {
+    const pid_t parent = getpid();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // Never outlive a test that stopped early.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);
       for (int i = 1;; ++i) {
         save->data = roundRecord(i);
         save->Save();
