@@ -32,12 +32,12 @@ constexpr std::string_view kClassName = "PlayerData";
 constexpr int kMemberCount = 5;
 
 // The record's members in the order this game writes them, with the types the file must give.
-struct MemberSpec {
+struct MemberLayout {
   std::string_view name;
   uint8_t binaryType = 0;
   uint8_t primitiveType = 0;
 };
-constexpr MemberSpec kMembers[kMemberCount] = {
+constexpr MemberLayout kMembers[kMemberCount] = {
     {"highScoreRat", kBinaryTypePrimitive, kPrimitiveInt32},
     {"TimeModeHighScores", kBinaryTypePrimitive, kPrimitiveInt32},
     {"sceneNumber", kBinaryTypePrimitive, kPrimitiveInt32},
@@ -243,9 +243,9 @@ void encodeSave(const PlayerData& data, std::string_view libraryName, std::strin
   w.i32(kRootId);
   w.string(kClassName);
   w.i32(kMemberCount);
-  for (const MemberSpec& m : kMembers) w.string(m.name);
-  for (const MemberSpec& m : kMembers) w.u8(m.binaryType);
-  for (const MemberSpec& m : kMembers) w.u8(m.primitiveType);
+  for (const MemberLayout& m : kMembers) w.string(m.name);
+  for (const MemberLayout& m : kMembers) w.u8(m.binaryType);
+  for (const MemberLayout& m : kMembers) w.u8(m.primitiveType);
   w.i32(kLibraryId);
 
   w.i32(data.highScoreRat);
@@ -333,7 +333,7 @@ bool decodeSave(std::string_view bytes, DecodedSave& out, SaveFormatError& error
     at = r.pos();
     uint8_t type = 0;
     if (!r.u8(type, "a member's BinaryTypeEnumeration")) return false;
-    const MemberSpec& m = kMembers[order[i]];
+    const MemberLayout& m = kMembers[order[i]];
     if (type != m.binaryType)
       return r.fail(at, "member " + std::string(m.name) + " has binary type " +
                             std::to_string(type) + ", expected " + std::to_string(m.binaryType));
@@ -342,7 +342,7 @@ bool decodeSave(std::string_view bytes, DecodedSave& out, SaveFormatError& error
     at = r.pos();
     uint8_t type = 0;
     if (!r.u8(type, "a member's PrimitiveTypeEnumeration")) return false;
-    const MemberSpec& m = kMembers[order[i]];
+    const MemberLayout& m = kMembers[order[i]];
     if (type != m.primitiveType)
       return r.fail(at, "member " + std::string(m.name) + " has primitive type " +
                             std::to_string(type) + ", expected " +
