@@ -1,8 +1,5 @@
 #include "audio/sound_switch.h"
 
-std::function<bool()>& soundSwitchReader() {
-  static std::function<bool()> reader;
-  return reader;
-}
+#include "persistence/save_data.h"
 
-bool storedSoundSwitch() { return soundSwitchReader() ? soundSwitchReader()() : true; }
+bool storedSoundSwitch() { return SaveData::instance ? SaveData::instance->data.isSoundOn : PlayerData{}.isSoundOn; }

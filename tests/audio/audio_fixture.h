@@ -5,10 +5,13 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/storage/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>  // getpid, for a data folder of this run
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,21 @@ inline bool resetAudioSettings() {
   tt::audioSettings() = tt::AudioSettings{};
   return true;
 }
+
+// A fresh, empty data folder for the life of the object.
+struct TempDataFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("tintoss_audio_test_" + std::to_string(::getpid()));
+  TempDataFolder() {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    tt::setDataFolder(path.string());
+  }
+  ~TempDataFolder() {
+    tt::setDataFolder("");
+    std::filesystem::remove_all(path);
+  }
+};
 
 struct AudioFixture : ::testing::Test {
   bool settings = resetAudioSettings();  // before the engine's audio system reads them

@@ -2,8 +2,8 @@
 // global pause, the chain's game-time guard, the name registry and the instance rule.
 #include "audio/audio_manager.h"
 #include "audio/register_audio.h"
-#include "audio/sound_switch.h"
 #include "audio_fixture.h"
+#include "persistence/save_data.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/registry.h"
@@ -21,7 +21,8 @@ using audio_test::sineClip;
 constexpr size_t kFrameSamples = 735;
 
 struct Manager : audio_test::AudioFixture {
-  bool soundOn = true;
+  audio_test::TempDataFolder folder;  // the save manager reads no player's file
+  SaveData* save = engine.createObject("Save")->addComponent<SaveData>();
   tt::AudioClipRef button = sineClip("button", 1000, 2000);
   tt::AudioClipRef canHit = sineClip("canHit", 2000, 1300);
   tt::AudioClipRef ballHit = sineClip("ballHit", 1500, 120);
@@ -29,11 +30,9 @@ struct Manager : audio_test::AudioFixture {
   tt::AudioClipRef chain = markedClip("chain", 88200, 0.01f, 0.9f);
   AudioManager* manager = nullptr;
 
-  Manager() {
-    soundSwitchReader() = [this] { return soundOn; };
-    manager = makeManager("Audio");
-  }
-  ~Manager() override { soundSwitchReader() = nullptr; }
+  Manager() { manager = makeManager("Audio"); }
+  // What a menu's sound toggle changes before it calls UpdateAudio.
+  void setSwitch(bool on) { SaveData::instance->data.isSoundOn = on; }
 
   AudioManager* makeManager(const std::string& name) {
     tt::GameObject* o = engine.createDormant(name);
@@ -89,7 +88,7 @@ TEST_F(Manager, TwoRequestsInConsecutiveFramesBothPlayLayered) {
 }
 
 TEST_F(Manager, WithSoundOffNothingStartsAndThePauseIsOn) {
-  soundOn = false;
+  setSwitch(false);
   frame();
   EXPECT_TRUE(tt::AudioListener::pause());
   engine.clock.time = 10;
@@ -110,7 +109,7 @@ TEST_F(Manager, BeforeItsFirstFrameTheManagerPlaysNothing) {
 TEST_F(Manager, TheMenuToggleClickIsLostSwitchingOnAndSilencedSwitchingOff) {
   frame();
   // Switching off: the click starts while sound is on, then the pause silences it.
-  soundOn = false;
+  setSwitch(false);
   manager->PlayButtonSound();
   EXPECT_EQ(fx().playingCount(), 1);
   manager->UpdateAudio();
@@ -119,7 +118,7 @@ TEST_F(Manager, TheMenuToggleClickIsLostSwitchingOnAndSilencedSwitchingOff) {
   EXPECT_TRUE(silent());
   fx().stop();
   // Switching on: the click is asked for while the manager still has sound off.
-  soundOn = true;
+  setSwitch(true);
   manager->PlayButtonSound();
   manager->UpdateAudio();
   EXPECT_FALSE(tt::AudioListener::pause());
@@ -145,7 +144,7 @@ TEST_F(Manager, MuteFlipsThePauseButNotTheSwitch) {
   manager->UpdateAudio();  // the stored switch wins again
   EXPECT_FALSE(tt::AudioListener::pause());
 
-  soundOn = false;
+  setSwitch(false);
   manager->UpdateAudio();
   manager->Mute();  // unpauses although the switch is off; the switch keeps effects off
   EXPECT_FALSE(tt::AudioListener::pause());

@@ -13,6 +13,9 @@
 #ifdef TT_HAVE_TWEEN
 #include "platform/tween/tween.h"
 #endif
+#ifdef TT_HAVE_AUDIO
+#include "platform/audio/audio_system.h"
+#endif
 
 #include <cmath>
 
@@ -89,6 +92,10 @@ bool FrameLoop::frame() {
 
   // 8. Late update, audio, render.
   engine_.runLateUpdate();
+#ifdef TT_HAVE_AUDIO
+  // Made on the first frame even when nothing plays yet, so a recording covers the whole run.
+  engine_.subsystem<AudioSystem>().update(real);
+#endif
   for (auto& hook : frameEndHooks()) hook(engine_, real);
   backend_.render(engine_);
 

@@ -5,6 +5,9 @@
 #include "platform/app/script.h"
 #include "platform/core/scene_manager.h"
 #include "platform/storage/data_folder.h"
+#ifdef TT_HAVE_AUDIO
+#include "platform/audio/audio_system.h"
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -112,6 +115,15 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
     }
     script.click = clickButton;
   }
+
+#ifdef TT_HAVE_AUDIO
+  // Sound: the default device on the desktop, the loopback mix in step with the frames headless.
+  audioSettings().output = headless ? AudioOutput::Loopback : AudioOutput::Device;
+  if (!o.audioOut.empty() && !setAudioOut(o.audioOut, &error)) {
+    std::fprintf(stderr, "tintoss: --audio-out %s\n", error.c_str());
+    return 2;
+  }
+#endif
 
   if (setup) setup(engine, o);
   if (!requestFirstScene(engine, o.scene, error)) {
