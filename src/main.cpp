@@ -1,4 +1,5 @@
 // tintoss: the game, its headless runs and its command-line tools.
+#include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
 #include "platform/app/run.h"
@@ -24,6 +25,7 @@ void registerEverything() {
   tt::Registry& r = tt::Registry::global();
   tt::registerCoreComponents(r);
   tt::registerCameraComponent(r);
+  registerPersistenceComponents(r);
 }
 
 int run(int argc, char** argv) {
