@@ -96,17 +96,11 @@ bool FrameLoop::frame() {
   // Made on the first frame even when nothing plays yet, so a recording covers the whole run.
   engine_.subsystem<AudioSystem>().update(real);
 #endif
-  for (auto& hook : frameEndHooks()) hook(engine_, real);
   backend_.render(engine_);
 
   // 9. Deferred destruction.
   engine_.endFrame();
   return open && !engine_.quitRequested;
-}
-
-std::vector<std::function<void(Engine&, double)>>& frameEndHooks() {
-  static std::vector<std::function<void(Engine&, double)>> hooks;
-  return hooks;
 }
 
 }  // namespace tt

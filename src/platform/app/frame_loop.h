@@ -19,10 +19,6 @@
 
 namespace tt {
 
-// Per-frame hooks run after LateUpdate and before rendering, with the real frame step: the audio
-// mixer renders its samples here. Libraries above app add themselves from their register call.
-std::vector<std::function<void(Engine&, double)>>& frameEndHooks();
-
 class FrameLoop {
  public:
   FrameLoop(Engine& engine, Backend& backend) : engine_(engine), backend_(backend) {}
