@@ -233,7 +233,7 @@ TEST_F(Manager, ASecondManagerRemovesItsObjectUntilTheFirstIsGone) {
 
 TEST(AudioManagerScene, ClipsAndSourceComeFromTheSceneFile) {
   audio_test::resetAudioSettings();
-  const auto dir = std::filesystem::temp_directory_path() / "tintoss_audio_scene_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("tintoss_audio_scene_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "sounds");
   tt::WavData wav;
   wav.samples = std::vector<int16_t>(1000, 8192);

@@ -63,12 +63,12 @@ TEST(SoundClips, EachSoundsLikeWhatItStandsFor) {
     std::function<bool(const std::vector<float>&)> holds;
   };
   const Case cases[] = {
-      {"canHit", "bright: most energy above 1.5 kHz, ringing for 0.2 s or more",
+      {"canHit", "bright: its energy centred above 1.5 kHz, ringing for 0.2 s or more",
        [](auto& s) { return sf::spectralCentroid(s) > 1500 && sf::energyBelow(s, 1000) < 0.2 && sf::decayTime(s) > 0.2; }},
       {"ballHit", "dull: nearly all energy below 250 Hz, gone within 0.3 s",
        [](auto& s) { return sf::energyBelow(s, 250) > 0.8 && sf::decayTime(s) < 0.3; }},
-      {"blast", "a low boom under broad noise",
-       [](auto& s) { return sf::energyBelow(s, 120) > 0.3 && 1 - sf::energyBelow(s, 500) > 0.05 && sf::decayTime(s) > 1.0; }},
+      {"blast", "a low boom (a third of the energy below 120 Hz) under broad noise (a sixth above 500 Hz), dying over a second or more",
+       [](auto& s) { return sf::energyBelow(s, 120) > 0.33 && 1 - sf::energyBelow(s, 500) > 0.16 && sf::decayTime(s) > 1.0; }},
       {"clapping", "noise in the hand-clap band, kept up for well over a second",
        [](auto& s) { return sf::spectralCentroid(s) > 1000 && sf::spectralCentroid(s) < 4000 && sf::decayTime(s) > 1.5; }},
       {"woo", "a voice in the speaking range whose pitch falls by a third or more",

@@ -159,13 +159,13 @@ std::vector<double> blast() {
   double nextCrackle = rng.exponential(25.0);
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double cutoff = 150.0 + 3500.0 * std::exp(-t / 0.25);
+    const double cutoff = 150.0 + 4500.0 * std::exp(-t / 0.35);
     const double rumble = b(a(rng.noise(), cutoff), cutoff);
     const double noiseEnv = (1 - std::exp(-t / 0.004)) * (0.75 * std::exp(-t / 0.35) + 0.25 * std::exp(-t / 1.0));
     const double f = 30.0 + 40.0 * std::exp(-t / 0.15);
     phase += 2 * kPi * f / kRate;
-    const double boom = 0.9 * (1 - std::exp(-t / 0.006)) * std::exp(-t / 0.55) * std::sin(phase);
-    s[i] = 2.2 * rumble * noiseEnv + boom;
+    const double boom = 0.7 * (1 - std::exp(-t / 0.006)) * std::exp(-t / 0.55) * std::sin(phase);
+    s[i] = 3.0 * rumble * noiseEnv + boom;
   }
   while (nextCrackle < 1.2) {
     const size_t at = frames(nextCrackle);

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>  // getpid: temporary files of this run only
 
 #include <cmath>
 #include <cstdio>
@@ -178,7 +179,7 @@ TEST_F(Loopback, PlayOnAwakeStartsTheClipAndPlayRestartsIt) {
 }
 
 TEST(AudioOut, WritesWhatWasPlayedAsA16BitWav) {
-  const std::string path = (std::filesystem::temp_directory_path() / "tintoss_audio_out_test.wav").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("tintoss_audio_out_" + std::to_string(::getpid()) + ".wav")).string();
   resetSettings();
   std::string error;
   ASSERT_TRUE(tt::setAudioOut(path, &error)) << error;

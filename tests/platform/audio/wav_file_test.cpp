@@ -4,6 +4,7 @@
 #include "platform/audio/wav_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>  // getpid: temporary files of this run only
 
 #include <cstring>
 #include <filesystem>
@@ -125,7 +126,7 @@ TEST(WavFile, ADataSizePastTheEndReadsTheWholeFramesThatAreThere) {
 }
 
 TEST(AudioClip, AMissingOrBrokenFileGivesASilentClipOfThatName) {
-  const auto dir = std::filesystem::temp_directory_path() / "tintoss_clip_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("tintoss_clip_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "broken.wav") << "not a wav file";
   tt::setSoundsFolder(dir.string());
@@ -144,12 +145,12 @@ TEST(AudioClip, WrittenAndReadBackKeepsSamplesAndLength) {
   tt::WavData wav;
   wav.sampleRate = 22050;
   wav.samples = {0, 100, -100, 32767, -32768};
-  const auto path = (std::filesystem::temp_directory_path() / "tintoss_roundtrip.wav").string();
+  const auto path = (std::filesystem::temp_directory_path() / ("tintoss_roundtrip_" + std::to_string(::getpid()) + ".wav")).string();
   std::string error;
   ASSERT_TRUE(tt::writeWav(path, wav, error)) << error;
   const tt::AudioClipRef clip = tt::AudioClip::fromFile(path, error);
   ASSERT_TRUE(clip) << error;
-  EXPECT_EQ(clip->name(), "tintoss_roundtrip");
+  EXPECT_EQ(clip->name(), "tintoss_roundtrip_" + std::to_string(::getpid()));
   EXPECT_EQ(clip->samples(), wav.samples);
   EXPECT_FLOAT_EQ(clip->length(), 5.0f / 22050.0f);
   std::filesystem::remove(path);
