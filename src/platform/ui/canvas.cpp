@@ -1,0 +1,46 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tt {
+
+void Canvas::Awake() {
+  // The UI system puts itself in front of the 3D scene for presses once a canvas exists.
+  gameObject().engine().subsystem<UISystem>();
+  if (!(referenceResolution.x > 0 && referenceResolution.y > 0)) {
+    std::fprintf(stderr, "%s: Canvas.referenceResolution must be positive; using 1920x1080\n",
+                 gameObject().path().c_str());
+    referenceResolution = {1920, 1080};
+  }
+}
+
+float Canvas::scaleFactor() const {
+  const Vec2 screen = gameObject().engine().screenSize;
+  if (!(screen.x > 0 && screen.y > 0) || !(referenceResolution.x > 0 && referenceResolution.y > 0))
+    return 1;
+  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float lw = std::log2(screen.x / referenceResolution.x);
+  const float lh = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+Rect Canvas::rect() const {
+  const Vec2 screen = gameObject().engine().screenSize;
+  const float s = scaleFactor();
+  return Rect{0, 0, screen.x / s, screen.y / s};
+}
+
+Canvas* Canvas::rootOf(const GameObject& o) {
+  Canvas* root = nullptr;
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (auto* c = t->gameObject().getComponent<Canvas>()) root = c;
+  return root;
+}
+
+}  // namespace tt

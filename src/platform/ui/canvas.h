@@ -1,0 +1,30 @@
+#pragma once
+// The root of a screen-space UI tree. Everything under a Canvas is laid out in canvas units:
+// the canvas is `referenceResolution` units at that screen size and scales with the screen, so
+// a layout authored for 1920x1080 keeps its proportions on any phone.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/ui/rect.h"
+
+namespace tt {
+
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1920, 1080};
+  // 0 follows the screen width, 1 the height, between blends them logarithmically, so a wider
+  // phone gets some of the extra width as extra room rather than all of it as bigger widgets.
+  float matchWidthOrHeight = 0.5f;
+  // Canvases draw in increasing order and the highest takes presses first.
+  int sortOrder = 0;
+
+  void Awake() override;
+
+  // Screen pixels per canvas unit for the engine's current screen size.
+  float scaleFactor() const;
+  // The canvas's own rectangle in canvas units, its origin at the screen's bottom-left.
+  Rect rect() const;
+  // The topmost Canvas above `o`, or on it; null when `o` is not in a UI tree.
+  static Canvas* rootOf(const GameObject& o);
+};
+
+}  // namespace tt

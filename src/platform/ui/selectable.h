@@ -1,0 +1,47 @@
+#pragma once
+// The common part of the widgets that take presses (Button, Toggle, Slider). The UI system
+// hands a press to the nearest Selectable at or above the topmost graphic under the pointer,
+// then the drag frames and the release of that same press.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/ui/actions.h"
+
+#include <string>
+#include <vector>
+
+namespace tt {
+
+class Selectable : public Component {
+ public:
+  Selectable() = default;
+  // A copy is never mid-press, whatever the original was.
+  Selectable(const Selectable& o) : Component(o), interactable(o.interactable) {}
+
+  // The accept-presses switch. A widget that does not accept presses still takes them from
+  // the 3D scene behind it; it just does nothing with them.
+  bool interactable = true;
+
+  enum class State { Normal, Pressed, Disabled };
+  // For the renderer's tint.
+  State state() const;
+  bool isPressed() const { return pressed_; }
+
+  // The scene-set calls of each event this widget has, for checkUIBindings.
+  virtual void listBindings(std::vector<std::pair<std::string, Bindings>>& out) const = 0;
+
+  void Awake() override;
+  void OnDisable() override { pressed_ = false; }
+
+ protected:
+  friend class UISystem;
+  // Screen pixels, bottom-left origin. `inside`: the release is over this same widget.
+  virtual void pointerDown(Vec2) {}
+  virtual void pointerDrag(Vec2) {}
+  virtual void pointerUp(Vec2, bool /*inside*/) {}
+  bool accepts() const { return interactable && isActiveAndEnabled(); }
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace tt

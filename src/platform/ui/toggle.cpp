@@ -1,0 +1,30 @@
+#include "platform/ui/toggle.h"
+
+namespace tt {
+
+void Toggle::Awake() {
+  Selectable::Awake();
+  showGraphic();
+}
+
+void Toggle::showGraphic() {
+  if (Graphic* g = graphic.get()) g->setEnabled(isOn_);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  showGraphic();
+}
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn_) return;
+  setIsOnWithoutNotify(on);
+  invokeBindings({&onValueChangedTargets, &onValueChangedMethods});
+  onValueChanged.invoke(on);
+}
+
+void Toggle::pointerUp(Vec2, bool inside) {
+  if (inside && accepts()) setIsOn(!isOn_);
+}
+
+}  // namespace tt
