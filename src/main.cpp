@@ -1,11 +1,19 @@
 // tintoss: the game, its headless runs and its command-line tools.
+#include "audio/register_audio.h"
+#include "match/practice_throw.h"
 #include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
 #include "platform/app/run.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/animator.h"
 #include "platform/core/registry.h"
+#include "platform/input/register.h"
+#include "platform/physics/register.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_components.h"
+#include "platform/tween/register.h"
+#include "platform/ui/register.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,8 +32,15 @@ const char* kUsage =
 void registerEverything() {
   tt::Registry& r = tt::Registry::global();
   tt::registerCoreComponents(r);
-  tt::registerCameraComponent(r);
+  tt::registerRenderComponents(r);
+  tt::registerPhysicsComponents(r);
+  tt::registerInputComponents(r);
+  tt::registerUIComponents(r);
+  tt::registerTweenComponents(r);
+  tt::registerAudioComponents(r);
   registerPersistenceComponents(r);
+  registerGameAudioComponents(r);
+  registerMatchComponents(r);
 }
 
 int run(int argc, char** argv) {

@@ -8,6 +8,9 @@
 #ifdef TT_HAVE_AUDIO
 #include "platform/audio/audio_system.h"
 #endif
+#ifdef TT_HAVE_UI
+#include "platform/ui/button.h"
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -114,6 +117,19 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
       return 2;
     }
     script.click = clickButton;
+#ifdef TT_HAVE_UI
+    if (!script.click)
+      script.click = [](GameObject& o, std::string& err) {
+        auto* b = o.getComponent<Button>();
+        if (!b) {
+          err = "\"" + o.path() + "\" is not a button";
+          return false;
+        }
+        // A button that does not take presses right now ignores the tap, as it would a finger.
+        if (!b->click()) std::fprintf(stderr, "tintoss: script: \"%s\" did not take the click\n", o.path().c_str());
+        return true;
+      };
+#endif
   }
 
 #ifdef TT_HAVE_AUDIO

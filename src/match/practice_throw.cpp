@@ -1,0 +1,42 @@
+#include "match/practice_throw.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/time/time.h"
+
+void PracticeThrow::Start() { body_ = gameObject().getComponent<tt::Rigidbody>(); }
+
+void PracticeThrow::Update() {
+  if (thrown_) transform().rotate(tt::Vec3(0, spin * tt::Time::deltaTime(), 0));
+}
+
+void PracticeThrow::OnMouseDrag() {
+  tt::Camera* cam = tt::Camera::main();
+  if (!cam) return;
+  const tt::Vec3 p = tt::Input::mousePosition();
+  aim_ = cam->screenToWorldPoint(tt::Vec3(p.x, p.y, Distance));
+  aimed_ = tt::isFinite(aim_);
+}
+
+void PracticeThrow::OnMouseUp() {
+  if (thrown_ || !body_) return;
+  thrown_ = true;
+  tt::Vec3 f(0, 0, forwardForce);
+  if (aimed_) {
+    const tt::Vec3 d = aim_ - transform().position();
+    f.x += d.x * aimForce;
+    f.y += d.y * aimForce;
+  }
+  body_->AddForce(f, tt::ForceMode::Force);
+}
+
+void registerMatchComponents(tt::Registry& r) {
+  r.add<PracticeThrow>("PracticeThrow")
+      .field("Distance", &PracticeThrow::Distance)
+      .field("aimForce", &PracticeThrow::aimForce)
+      .field("forwardForce", &PracticeThrow::forwardForce)
+      .field("spin", &PracticeThrow::spin);
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes scenes/playground.json: the practice room that the build list opens until the main
+menu and the levels exist. Three shelves of cans, a bomb-looking can, a ball on its throw spot.
+Run from the repository root; the output is committed, this script is how it was made."""
+import json
+
+CAN_SCALE = [0.3, 0.2, 0.3]  # 0.3 m across, 0.4 m tall
+DESIGNS = ["can_stripes", "can_rings", "can_band", "can_dots", "can_wave", "can_plain"]
+COLOURS = ["#e8412c", "#2f7de1", "#f2b632", "#3bb273", "#8e5bd6", "#f07f2e"]
+
+
+def box(name, pos, scale, color, texture="", tag=None, tiling=None, rotation=None, shadows=True):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [
+             {"type": "MeshRenderer", "mesh": "box", "color": color, "shininess": 0.2,
+              "texture": texture, "castShadows": shadows},
+             {"type": "BoxCollider"}]}
+    if tiling:
+        o["components"][0]["tiling"] = tiling
+    if tag:
+        o["tag"] = tag
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def can(name, pos, i, bomb=False):
+    return {"name": name, "tag": "cane", "position": pos, "scale": CAN_SCALE,
+            "components": [
+                {"type": "MeshRenderer", "mesh": "cylinder",
+                 "color": "#ffffff" if bomb else COLOURS[i % len(COLOURS)],
+                 "texture": "bomb" if bomb else DESIGNS[i % len(DESIGNS)], "shininess": 0.7},
+                {"type": "Rigidbody", "mass": 0.25, "angularDrag": 0.2},
+                {"type": "CylinderCollider", "friction": 0.5}]}
+
+
+def shelf(n, x, top, z, first):
+    objs = [box(f"Shelf {n}", [x, top - 0.05, z], [2.4, 0.1, 0.7], "#ffffff", "wood", tiling=[3, 1])]
+    for dx in (-1.05, 1.05):
+        for dz in (-0.22, 0.22):
+            leg_h = top - 0.1
+            objs.append(box(f"Shelf {n} Leg", [x + dx, leg_h / 2, z + dz], [0.07, leg_h, 0.07],
+                            "#6b4a2e", "wood"))
+    cans, i = [], first
+    rows = [4, 3, 2, 1]
+    for r, count in enumerate(rows):
+        y = top + 0.2 + r * 0.405
+        for k in range(count):
+            cx = x + (k - (count - 1) / 2) * 0.32
+            cans.append(can(f"Can {i + 1}", [round(cx, 3), round(y, 3), z], i, bomb=(n == 2 and r == 1 and k == 1)))
+            i += 1
+    return objs + cans, i
+
+
+def main():
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.75, -6.2], "rotation": [9, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50, "skyTop": "#4b8fe8", "skyBottom": "#d9ecff"}]},
+        {"name": "Sun", "position": [0, 6, -4], "rotation": [48, -32, 0],
+         "components": [{"type": "Light", "color": "#fff3df", "intensity": 1.05, "shadowStrength": 0.72,
+                         "ambientSky": "#a9bedb", "ambientGround": "#6e625a"}]},
+        {"name": "Floor", "tag": "wall", "position": [0, -0.05, 4], "scale": [30, 0.1, 30],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "texture": "floor", "tiling": [18, 18],
+                         "shininess": 0.15, "castShadows": False},
+                        {"type": "BoxCollider"}]},
+        box("Back Wall", [0, 1.9, 5.2], [28, 3.8, 0.4], "#ffffff", "brick", tag="wall", tiling=[14, 2]),
+    ]
+    i = 0
+    for n, (x, top, z) in enumerate([(-2.3, 1.0, 2.6), (2.3, 1.4, 3.1), (0.0, 2.2, 3.9)], start=1):
+        objs, i = shelf(n, x, top, z, i)
+        objects += objs
+    objects.append(box("Throw Spot", [0, 0.35, -3.6], [0.6, 0.7, 0.6], "#3a4a5c", "metal"))
+    objects.append({"name": "Ball", "tag": "Player", "position": [0, 0.89, -3.6], "scale": [0.36, 0.36, 0.36],
+                    "components": [
+                        {"type": "MeshRenderer", "mesh": "sphere", "color": "#f4f4f4", "shininess": 0.5},
+                        {"type": "Rigidbody", "mass": 0.5, "angularDrag": 0.3},
+                        {"type": "SphereCollider", "friction": 0.4},
+                        {"type": "PracticeThrow", "Distance": 2.6, "aimForce": 160, "forwardForce": 420}]})
+    with open("scenes/playground.json", "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+
+
+main()
