@@ -1,0 +1,219 @@
+#include "platform/app/sdl_backend.h"
+
+#include "platform/core/engine.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/render_system.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace tt {
+
+namespace {
+
+bool mapKey(SDL_Scancode sc, Key& out) {
+  switch (sc) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:  // Android's back key arrives as this
+      out = Key::Escape;
+      return true;
+    case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
+    case SDL_SCANCODE_F11: out = Key::F11; return true;
+    case SDL_SCANCODE_LEFT: out = Key::Left; return true;
+    case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
+    case SDL_SCANCODE_UP: out = Key::Up; return true;
+    case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() { shutdown(); }
+
+bool SdlBackend::init(Engine& engine, std::string& error) {
+  engine_ = &engine;
+  // Touches drive the pointer themselves; SDL's copies of them as mouse events would double it.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start the display: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The scene is drawn (and anti-aliased) offscreen; the window only receives the finished frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
+                             settings_.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot create a GL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0);
+  updateSize();
+  if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error)) return false;
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlBackend::updateSize() {
+  SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+  if (engine_ && drawW_ > 0 && drawH_ > 0) engine_->screenSize = Vec2(drawW_, drawH_);
+}
+
+double SdlBackend::frameStep() {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  // A frame held up by a window drag or a breakpoint must not fling the game forward.
+  return std::min(dt, 0.1);
+}
+
+void SdlBackend::toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  updateSize();
+}
+
+bool SdlBackend::poll(RawInput& raw) {
+  bool open = true;
+  tappedKeys_.clear();
+  tapped_ = false;
+  bool pressedThisPoll = false;
+  // Window points to drawable pixels, and SDL's y-down to our y-up.
+  auto toPixels = [&](float x, float y) {
+    const float sx = winW_ > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW_) : 1.0f;
+    const float sy = winH_ > 0 ? static_cast<float>(drawH_) / static_cast<float>(winH_) : 1.0f;
+    px_ = x * sx;
+    py_ = static_cast<float>(drawH_) - y * sy;
+    pointerPresent_ = true;
+  };
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld_ && touchFinger_ < 0) pointerPresent_ = false;
+        break;
+      case SDL_KEYDOWN: {
+        Key k;
+        if (ev.key.keysym.scancode == SDL_SCANCODE_F11 && !ev.key.repeat) toggleFullscreen();
+        if (mapKey(ev.key.keysym.scancode, k) && std::find(held_.begin(), held_.end(), k) == held_.end()) held_.push_back(k);
+        break;
+      }
+      case SDL_KEYUP: {
+        Key k;
+        if (mapKey(ev.key.keysym.scancode, k)) {
+          auto it = std::find(held_.begin(), held_.end(), k);
+          if (it != held_.end()) {
+            held_.erase(it);
+            tappedKeys_.push_back(k);
+          }
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID && touchFinger_ < 0) toPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && touchFinger_ < 0) {
+          toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+          mouseHeld_ = true;
+          pressedThisPoll = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
+          toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+          mouseHeld_ = false;
+          tapped_ = pressedThisPoll;
+        }
+        break;
+      // Touch positions are 0..1 of the window; only the first finger down drives the pointer.
+      case SDL_FINGERDOWN:
+        if (touchFinger_ < 0 && !mouseHeld_) {
+          touchFinger_ = static_cast<long long>(ev.tfinger.fingerId);
+          pressedThisPoll = true;
+          toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (static_cast<long long>(ev.tfinger.fingerId) == touchFinger_)
+          toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
+        break;
+      case SDL_FINGERUP:
+        if (static_cast<long long>(ev.tfinger.fingerId) == touchFinger_) {
+          toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
+          touchFinger_ = -1;
+          tapped_ = pressedThisPoll;
+        }
+        break;
+      default: break;
+    }
+  }
+  raw.pointerPresent = pointerPresent_;
+  raw.pointer = Vec2(px_, py_);
+  raw.pointerHeld = mouseHeld_ || touchFinger_ >= 0;
+  // A press and release inside one frame: the frame loop sees a tap, not nothing.
+  raw.pointerTapped = tapped_;
+  raw.keysHeld = held_;
+  raw.keysTapped = tappedKeys_;
+  return open;
+}
+
+void SdlBackend::render(Engine& engine) {
+  RenderSystem& rs = engine.subsystem<RenderSystem>();
+  if (!rs.ready()) return;
+  rs.render(drawW_, drawH_);
+  rs.renderer().present(drawW_, drawH_);
+  SDL_GL_SwapWindow(window_);
+  drewFrame_ = true;
+}
+
+bool SdlBackend::screenshot(const std::string& path, std::string& error) {
+  if (!drewFrame_ || !engine_) {
+    error = "no frame was drawn";
+    return false;
+  }
+  const Bitmap img = engine_->subsystem<RenderSystem>().renderer().readFrame();
+  return writePng(img, path, &error);
+}
+
+void SdlBackend::shutdown() {
+  if (engine_ && context_) {
+    if (auto* rs = engine_->findSubsystem<RenderSystem>()) rs->shutdownGl();
+  }
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (context_ || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  context_ = nullptr;
+  window_ = nullptr;
+}
+
+std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
+  SdlSettings s;
+  s.width = o.windowWidth;
+  s.height = o.windowHeight;
+  s.fullscreen = o.fullscreen;
+  return std::make_unique<SdlBackend>(s);
+}
+
+}  // namespace tt

@@ -1,0 +1,64 @@
+#pragma once
+// The desktop backend: an SDL2 window with a GL 3.3 core context, mouse and first-touch pointer,
+// keys (Escape is the back key, F11 toggles full screen), and the renderer.
+#include "platform/app/backend.h"
+#include "platform/app/options.h"
+#include "platform/render/renderer.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace tt {
+
+struct SdlSettings {
+  int width = 1280, height = 720;  // window size in screen points
+  bool fullscreen = false;
+  bool hidden = false;             // no visible window (tests); still a real GL context
+  bool vsync = true;               // off for benchmarks
+  std::string title = "Tin Toss";
+  RenderSettings render;
+};
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(SdlSettings s) : settings_(std::move(s)) {}
+  ~SdlBackend() override;
+
+  bool init(Engine& engine, std::string& error) override;
+  double frameStep() override;
+  bool poll(RawInput& raw) override;
+  void render(Engine& engine) override;
+  bool screenshot(const std::string& path, std::string& error) override;
+  void shutdown() override;
+
+  // Drawable size in pixels (larger than the window on high-DPI screens).
+  int drawableWidth() const { return drawW_; }
+  int drawableHeight() const { return drawH_; }
+  void toggleFullscreen();
+
+ private:
+  void updateSize();
+
+  SdlSettings settings_;
+  Engine* engine_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+  uint64_t lastCounter_ = 0;
+  bool drewFrame_ = false;
+  // The pointer between polls: held state, position, and a press that was released before the
+  // frame saw it.
+  bool mouseHeld_ = false;
+  bool tapped_ = false;
+  long long touchFinger_ = -1;  // the finger that drives the pointer, -1 none
+  float px_ = 0, py_ = 0;       // drawable pixels, y up
+  bool pointerPresent_ = false;
+  std::vector<Key> held_, tappedKeys_;
+};
+
+// For runGame: the desktop backend from the command line (--window, --fullscreen).
+std::unique_ptr<Backend> makeSdlBackend(const Options& o);
+
+}  // namespace tt

@@ -1,0 +1,72 @@
+#include "platform/render/render_system.h"
+
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_components.h"
+
+namespace tt {
+
+bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
+  out.items.clear();
+  out.particles.clear();
+  if (!camera) camera = Camera::main();
+  if (!camera) return false;
+  out.view = camera->viewMatrix();
+  out.projection = camera->projectionMatrix();
+  out.eye = camera->transform().position();
+  out.skyGradient = camera->skyGradient;
+  out.clearColor = camera->clearColor;
+  out.skyTop = camera->skyTop;
+  out.skyHorizon = camera->skyBottom;
+  // Below the horizon the sky darkens towards a soft ground colour.
+  out.skyBottom = {camera->skyBottom.r * 0.75f, camera->skyBottom.g * 0.75f, camera->skyBottom.b * 0.72f, 1};
+
+  out.hasLight = false;
+  engine.forEach<Light>([&](Light& l) {
+    if (out.hasLight) return;
+    out.hasLight = true;
+    out.lightDirection = l.transform().forward();
+    out.lightColor = l.color;
+    out.lightIntensity = l.intensity;
+    out.shadows = l.shadows;
+    out.shadowStrength = l.shadowStrength;
+    out.ambientSky = l.ambientSky;
+    out.ambientGround = l.ambientGround;
+  });
+
+  engine.forEach<MeshRenderer>([&](MeshRenderer& r) {
+    DrawItem it;
+    if (!r.meshKind(it.mesh)) return;
+    it.model = r.transform().localToWorld();
+    it.color = r.color;
+    it.shininess = r.shininess;
+    it.texture = r.textureInfo();
+    it.tiling = r.tiling;
+    it.castShadows = r.castShadows;
+    out.items.push_back(it);
+  });
+
+  engine.forEach<ParticleSystem>([&](ParticleSystem& ps) {
+    for (auto& p : ps.particles()) out.particles.push_back({p.position, ps.sizeOf(p), p.rotation, ps.colorOf(p)});
+  });
+  return true;
+}
+
+bool RenderSystem::initGl(const RenderSettings& settings, std::string* error) {
+  auto r = std::make_unique<Renderer>();
+  if (!r->init(settings, error)) return false;
+  renderer_ = std::move(r);
+  return true;
+}
+
+void RenderSystem::render(int width, int height) {
+  Renderer& r = *renderer_;
+  r.beginFrame(width, height);
+  if (collectScene(engine_, nullptr, scene_)) r.drawScene(scene_);
+  r.resolve();
+  batch_.clear();
+  engine_.runGUI();
+  r.drawBatch(batch_);
+}
+
+}  // namespace tt

@@ -1,0 +1,48 @@
+#pragma once
+// The bridge between the engine and the GL renderer: each frame it gathers the main camera,
+// the first light, every enabled MeshRenderer and ParticleSystem into a SceneDesc, draws the
+// UI tree and the immediate GUI into the 2D batch, and hands both to the Renderer.
+//
+// collectScene() and the UI collection are GL-free (tests check what would be drawn); render()
+// needs the GL context the SDL backend (or a GL test) made current.
+#include "platform/core/engine.h"
+#include "platform/render/batch2d.h"
+#include "platform/render/renderer.h"
+
+#include <memory>
+#include <string>
+
+namespace tt {
+
+class Camera;
+
+// What the scene looks like through `camera` (null: the main camera) for a drawable of the
+// engine's screen size. False when there is no camera.
+bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out);
+
+class RenderSystem : public Subsystem {
+ public:
+  explicit RenderSystem(Engine& engine) : engine_(engine) {}
+
+  // Creates the renderer in the current GL context. False with a message on failure.
+  bool initGl(const RenderSettings& settings, std::string* error);
+  bool ready() const { return renderer_ != nullptr; }
+  Renderer& renderer() { return *renderer_; }
+
+  // Draws one frame into the offscreen target of `width` x `height` pixels: 3D, UI, then the
+  // immediate GUI (the engine's OnGUI callbacks run inside, as they draw). Does not present.
+  void render(int width, int height);
+  // Releases GL objects while the context is still current.
+  void shutdownGl() { renderer_.reset(); }
+
+  // The frame time of the last render() call on the CPU side, seconds (for the benchmark).
+  const SceneDesc& lastScene() const { return scene_; }
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<Renderer> renderer_;
+  SceneDesc scene_;
+  Batch2D batch_;
+};
+
+}  // namespace tt

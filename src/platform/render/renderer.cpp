@@ -1,0 +1,553 @@
+#include "platform/render/renderer.h"
+
+#include "platform/render/shader_sources.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace tt {
+
+namespace {
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+// The shaders light in gamma-2 space (see shader_sources.h).
+Vec3 toLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+
+struct ParticleVertex {
+  Vec3 position;
+  Vec2 uv;
+  Vec4 color;
+};
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  if (!initialised_) return;
+  destroyTargets();
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
+  glDeleteTextures(1, &spriteTex_);
+  glDeleteTextures(1, &fontTex_);
+  glDeleteVertexArrays(1, &fullscreenVao_);
+  glDeleteBuffers(1, &fullscreenVbo_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteVertexArrays(1, &batchVao_);
+  glDeleteBuffers(1, &batchVbo_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
+}
+
+bool Renderer::init(const RenderSettings& settings, std::string* error) {
+  settings_ = settings;
+  std::string log;
+  auto fail = [&](const std::string& m) {
+    if (error) *error = m;
+    return false;
+  };
+  const GlslDialect d = settings.dialect;
+  if (!meshShader_.build("mesh shader", glsl::kMeshVertex, glsl::kMeshFragment, d, &log) ||
+      !shadowShader_.build("shadow shader", glsl::kShadowVertex, glsl::kShadowFragment, d, &log) ||
+      !skyShader_.build("sky shader", glsl::kSkyVertex, glsl::kSkyFragment, d, &log) ||
+      !particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, d, &log) ||
+      !batchShader_.build("2D shader", glsl::kBatchVertex, glsl::kBatchFragment, d, &log))
+    return fail(log);
+
+  FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
+  font_ = Font::load(files, &log);
+  if (!font_) return fail(log);
+
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = settings.msaaSamples > 1 ? std::min(settings.msaaSamples, static_cast<int>(maxSamples)) : 0;
+  if (settings.anisotropy > 1 && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+    GLfloat maxAniso = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    anisotropy_ = std::min(static_cast<float>(settings.anisotropy), static_cast<float>(maxAniso));
+  }
+
+  for (int k = 0; k < 5; ++k) {
+    const MeshData md = makeMesh(static_cast<MeshKind>(k));
+    GpuMesh& m = meshes_[static_cast<size_t>(k)];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(md.vertices.size() * sizeof(MeshVertex)), md.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(md.indices.size() * sizeof(uint32_t)), md.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    m.count = static_cast<GLsizei>(md.indices.size());
+    m.boundsMin = md.boundsMin;
+    m.boundsMax = md.boundsMax;
+  }
+
+  const float tri[] = {-1, -1, 3, -1, -1, 3};
+  glGenVertexArrays(1, &fullscreenVao_);
+  glBindVertexArray(fullscreenVao_);
+  glGenBuffers(1, &fullscreenVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, fullscreenVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(tri), tri, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+
+  glGenVertexArrays(1, &batchVao_);
+  glBindVertexArray(batchVao_);
+  glGenBuffers(1, &batchVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, params)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, mode)));
+  glBindVertexArray(0);
+
+  sprites_ = buildSpriteAtlas();
+  spriteTex_ = uploadImage(sprites_.image, true, false);
+  fontTex_ = uploadImage(font_->atlas(), true, false, true);
+
+  // The shadow map: a depth texture compared in the sampler (hardware-filtered comparisons).
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("shadow map framebuffer is incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  initialised_ = true;
+  return true;
+}
+
+GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (singleChannel) {
+    std::vector<uint8_t> r(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < r.size(); ++i) r[i] = img.pixels[i * 4];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, r.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (anisotropy_ > 1 && repeat) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+  return id;
+}
+
+GLuint Renderer::texture(const TextureInfo& info) {
+  auto it = textures_.find(info.name);
+  if (it != textures_.end()) return it->second;
+  // Drawn on first use: a level that uses three textures pays for three.
+  const GLuint id = uploadImage(makeTexture(info.name), true, info.repeat);
+  textures_.emplace(info.name, id);
+  return id;
+}
+
+void Renderer::createTargets(int w, int h) {
+  destroyTargets();
+  width_ = w;
+  height_ = h;
+  glGenFramebuffers(1, &frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glGenTextures(1, &frameColor_);
+  glBindTexture(GL_TEXTURE_2D, frameColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+  if (!samples_) {
+    glGenRenderbuffers(1, &frameDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+  } else {
+    glGenFramebuffers(1, &msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    assert(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && "multisampled target");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::destroyTargets() {
+  if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+  if (frameColor_) glDeleteTextures(1, &frameColor_);
+  if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  frameFbo_ = frameColor_ = frameDepth_ = msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+}
+
+void Renderer::beginFrame(int width, int height) {
+  assert(initialised_ && "Renderer::init first");
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width != width_ || height != height_ || !frameFbo_) createTargets(width, height);
+  drawCalls_ = 0;
+  // Until a scene is drawn the frame is black (a scene without a camera shows only its UI).
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msaaFbo_ : frameFbo_);
+  glViewport(0, 0, width_, height_);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+Mat4 Renderer::fitShadow(const SceneDesc& scene) const {
+  const Vec3 dir = glm::normalize(scene.lightDirection);
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightView = glm::lookAtLH(Vec3(0), dir, up);
+  // The map covers the casters across and every drawn item in depth, so floors behind the
+  // casters still receive their shadows.
+  Vec3 cmin(1e30f), cmax(-1e30f), amin(1e30f), amax(-1e30f);
+  for (auto& it : scene.items) {
+    const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+    const Mat4 toLight = lightView * it.model;
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
+                        (c & 4) ? m.boundsMax.z : m.boundsMin.z);
+      const Vec3 p = Vec3(toLight * Vec4(corner, 1));
+      amin = glm::min(amin, p);
+      amax = glm::max(amax, p);
+      if (it.castShadows) {
+        cmin = glm::min(cmin, p);
+        cmax = glm::max(cmax, p);
+      }
+    }
+  }
+  if (cmin.x > cmax.x) return Mat4(1);
+  const float margin = 0.05f;
+  const Mat4 proj = glm::orthoLH_NO(cmin.x - margin, cmax.x + margin, cmin.y - margin, cmax.y + margin,
+                                    std::min(cmin.z, amin.z) - 1.0f, amax.z + 1.0f);
+  return proj * lightView;
+}
+
+uint64_t Renderer::shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const {
+  // FNV-1a over the light matrix and every caster's mesh and matrix.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(&lightViewProj, sizeof(Mat4));
+  for (auto& it : scene.items) {
+    if (!it.castShadows || it.color.a < 0.5f) continue;
+    mix(&it.mesh, sizeof(it.mesh));
+    mix(&it.model, sizeof(Mat4));
+  }
+  return h;
+}
+
+void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Both faces, so single-sided planes and quads cast too; the slope bias fights acne.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadowShader_.use();
+  glUniformMatrix4fv(shadowShader_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (auto& it : scene.items) {
+    if (!it.castShadows || it.color.a < 0.5f) continue;
+    const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+    glUniformMatrix4fv(shadowShader_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::drawSky(const SceneDesc& scene) {
+  // Drawn after the opaque meshes at the far plane, so only the pixels they left are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  skyShader_.use();
+  const Mat4 inv = glm::inverse(scene.projection * scene.view);
+  glUniformMatrix4fv(skyShader_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(skyShader_.uniform("uTop"), 1, glm::value_ptr(rgb(scene.skyTop)));
+  glUniform3fv(skyShader_.uniform("uHorizon"), 1, glm::value_ptr(rgb(scene.skyHorizon)));
+  glUniform3fv(skyShader_.uniform("uBottom"), 1, glm::value_ptr(rgb(scene.skyBottom)));
+  const Vec3 sun = scene.hasLight ? -glm::normalize(scene.lightDirection) : Vec3(0, 1, 0);
+  glUniform3fv(skyShader_.uniform("uSunDir"), 1, glm::value_ptr(sun));
+  const Vec3 sunColor = scene.hasLight ? rgb(scene.lightColor) * scene.lightIntensity : Vec3(0);
+  glUniform3fv(skyShader_.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+  glBindVertexArray(fullscreenVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  meshShader_.use();
+  Shader& s = meshShader_;
+  const Mat4 viewProj = scene.projection * scene.view;
+  glUniformMatrix4fv(s.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(s.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3fv(s.uniform("uEye"), 1, glm::value_ptr(scene.eye));
+  const bool shadows = scene.hasLight && scene.shadows;
+  glUniform1i(s.uniform("uShadows"), shadows ? 1 : 0);
+  glUniform1f(s.uniform("uShadowTexel"), 1.0f / static_cast<float>(settings_.shadowMapSize));
+  glUniform1f(s.uniform("uShadowStrength"), std::clamp(scene.shadowStrength, 0.0f, 1.0f));
+  const Vec3 dir = glm::normalize(scene.lightDirection);
+  glUniform3fv(s.uniform("uLightDir"), 1, glm::value_ptr(dir));
+  const Vec3 lc = scene.hasLight ? toLinear(scene.lightColor) * scene.lightIntensity : Vec3(0);
+  glUniform3fv(s.uniform("uLightColor"), 1, glm::value_ptr(lc));
+  glUniform3fv(s.uniform("uAmbientSky"), 1, glm::value_ptr(toLinear(scene.ambientSky)));
+  glUniform3fv(s.uniform("uAmbientGround"), 1, glm::value_ptr(toLinear(scene.ambientGround)));
+  glUniform3fv(s.uniform("uHaze"), 1, glm::value_ptr(rgb(scene.skyGradient ? scene.skyHorizon : scene.clearColor)));
+  glUniform1f(s.uniform("uHazeDensity"), scene.hazeDensity);
+  glUniform1i(s.uniform("uTexture"), 0);
+  glUniform1i(s.uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glActiveTexture(GL_TEXTURE0);
+
+  auto draw = [&](const DrawItem& it) {
+    const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+    glUniformMatrix4fv(s.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(s.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4f(s.uniform("uColor"), it.color.r, it.color.g, it.color.b, it.color.a);
+    glUniform1f(s.uniform("uOpacity"), it.color.a);
+    glUniform1f(s.uniform("uShininess"), std::clamp(it.shininess, 0.0f, 1.0f));
+    glUniform2f(s.uniform("uTiling"), it.tiling.x, it.tiling.y);
+    if (it.texture) {
+      glBindTexture(GL_TEXTURE_2D, texture(*it.texture));
+      glUniform1i(s.uniform("uTexMode"), it.texture->canLid ? 2 : 1);
+    } else {
+      glUniform1i(s.uniform("uTexMode"), 0);
+    }
+    // Planes and quads are one-sided in the editor but a level may look at their back.
+    const bool flat = it.mesh == MeshKind::Plane || it.mesh == MeshKind::Quad;
+    if (flat) glDisable(GL_CULL_FACE);
+    // A mirrored scale turns the winding over.
+    const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0;
+    if (mirrored) glFrontFace(GL_CW);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    if (mirrored) glFrontFace(GL_CCW);
+    if (flat) glEnable(GL_CULL_FACE);
+    ++drawCalls_;
+  };
+
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  std::vector<const DrawItem*> opaque, transparent;
+  for (auto& it : scene.items) {
+    if (it.color.a <= 0) continue;
+    (it.color.a < 1 ? transparent : opaque).push_back(&it);
+  }
+  // Near to far, so the depth test rejects hidden wall and floor pixels before shading them
+  // (on a software renderer the shading is most of the frame).
+  auto depthOf = [&](const DrawItem* it) {
+    const GpuMesh& m = meshes_[static_cast<size_t>(it->mesh)];
+    const Vec3 c = Vec3(it->model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+    const Vec3 ext = Vec3(glm::length(Vec3(it->model[0])), glm::length(Vec3(it->model[1])), glm::length(Vec3(it->model[2]))) *
+                     (m.boundsMax - m.boundsMin);
+    // Large pieces (floors, walls) go last whatever their centre.
+    return glm::distance(c, scene.eye) + glm::length(ext) * 0.5f;
+  };
+  std::vector<std::pair<float, const DrawItem*>> order;
+  order.reserve(opaque.size());
+  for (auto* it : opaque) order.emplace_back(depthOf(it), it);
+  std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [d, it] : order) draw(*it);
+  if (scene.skyGradient) {
+    drawSky(scene);
+    meshShader_.use();
+    glEnable(GL_CULL_FACE);
+  }
+  if (!transparent.empty()) {
+    // Back to front by centre: enough for the few see-through pieces a level has (cage glass).
+    std::sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
+      return glm::distance(Vec3(a->model[3]), scene.eye) > glm::distance(Vec3(b->model[3]), scene.eye);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto* it : transparent) draw(*it);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void Renderer::drawParticles(const SceneDesc& scene) {
+  if (scene.particles.empty()) return;
+  const Vec3 right(scene.view[0][0], scene.view[1][0], scene.view[2][0]);
+  const Vec3 up(scene.view[0][1], scene.view[1][1], scene.view[2][1]);
+  std::vector<const Billboard*> order;
+  order.reserve(scene.particles.size());
+  for (auto& b : scene.particles) order.push_back(&b);
+  std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
+    return glm::distance(a->position, scene.eye) > glm::distance(b->position, scene.eye);
+  });
+  std::vector<ParticleVertex> v;
+  v.reserve(order.size() * 6);
+  for (auto* b : order) {
+    const float c = std::cos(b->rotation), s = std::sin(b->rotation);
+    const Vec3 rx = (right * c + up * s) * (b->size * 0.5f);
+    const Vec3 ry = (up * c - right * s) * (b->size * 0.5f);
+    const Vec4 col(b->color.r, b->color.g, b->color.b, b->color.a);
+    const ParticleVertex p0{b->position - rx - ry, {0, 0}, col}, p1{b->position + rx - ry, {1, 0}, col};
+    const ParticleVertex p2{b->position + rx + ry, {1, 1}, col}, p3{b->position - rx + ry, {0, 1}, col};
+    v.insert(v.end(), {p0, p1, p2, p0, p2, p3});
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  particleShader_.use();
+  const Mat4 viewProj = scene.projection * scene.view;
+  glUniformMatrix4fv(particleShader_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(ParticleVertex)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::drawScene(const SceneDesc& scene) {
+  const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
+  if (scene.hasLight && scene.shadows) {
+    // The map is redrawn only when a caster or the light moved: while the player aims, nothing
+    // does, and the pass is a good part of a software-rendered frame.
+    const uint64_t sig = shadowSignature(scene, lightViewProj);
+    if (sig != shadowSignature_) drawShadowPass(scene, lightViewProj);
+    shadowSignature_ = sig;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msaaFbo_ : frameFbo_);
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawItems(scene, lightViewProj);
+  drawParticles(scene);
+}
+
+void Renderer::resolve() {
+  if (!samples_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::drawBatch(const Batch2D& batch) {
+  if (batch.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  batchShader_.use();
+  glUniform2f(batchShader_.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(batchShader_.uniform("uSprites"), 0);
+  glUniform1i(batchShader_.uniform("uFont"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, spriteTex_);
+  glBindVertexArray(batchVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+  const auto& v = batch.vertices();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++drawCalls_;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::present(int windowWidth, int windowHeight) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    width_ == windowWidth && height_ == windowHeight ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Bitmap Renderer::readFrame() const {
+  Bitmap img(width_, height_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The frame's alpha is whatever blending left; a picture is opaque.
+  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+  return img;
+}
+
+}  // namespace tt

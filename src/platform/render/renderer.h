@@ -1,0 +1,139 @@
+#pragma once
+// The GL renderer. It knows nothing of components: the render system (render_system.h) turns
+// the engine's cameras, lights, mesh renderers, particles and UI into a SceneDesc and a Batch2D
+// each frame, and this draws them:
+//   shadow map -> multisampled scene (sky, opaque, transparent, particles) -> resolve ->
+//   UI batch on top -> copy to the window.
+// Needs a current GL 3.3 core (or GLES 3.0) context for everything but construction.
+#include "platform/core/math.h"
+#include "platform/render/batch2d.h"
+#include "platform/render/font.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprites.h"
+#include "platform/render/texture_gen.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tt {
+
+struct RenderSettings {
+  int msaaSamples = 4;      // 0 or 1 turns anti-aliasing off
+  int shadowMapSize = 1024; // texels on a side
+  // Anisotropic filtering of floor and wall textures; sharper at grazing angles but several
+  // times the texture cost on software renderers, so off unless asked for.
+  int anisotropy = 1;
+  GlslDialect dialect = GlslDialect::Core330;
+  FontFaceFiles fonts;      // empty: findFontFiles()
+};
+
+// All colours are display (sRGB) values in 0..1, as picked in the editor.
+struct DrawItem {
+  MeshKind mesh = MeshKind::Box;
+  Mat4 model{1};
+  Color color;
+  float shininess = 0.3f;
+  const TextureInfo* texture = nullptr;
+  Vec2 tiling{1, 1};
+  bool castShadows = true;
+};
+
+struct Billboard {
+  Vec3 position{0};
+  float size = 1;      // metres across
+  float rotation = 0;  // radians about the view axis
+  Color color;         // alpha fades it
+};
+
+struct SceneDesc {
+  Mat4 view{1}, projection{1};
+  Vec3 eye{0};
+  bool skyGradient = true;
+  Color clearColor{0.2f, 0.2f, 0.25f, 1};
+  Color skyTop{0.33f, 0.62f, 0.98f, 1}, skyHorizon{0.80f, 0.91f, 1.0f, 1}, skyBottom{0.62f, 0.70f, 0.78f, 1};
+  // The directional light: the direction its light travels (world), colour and intensity.
+  bool hasLight = false;
+  Vec3 lightDirection{0.3f, -0.8f, 0.5f};
+  Color lightColor{1, 0.97f, 0.9f, 1};
+  float lightIntensity = 1;
+  bool shadows = true;
+  float shadowStrength = 0.75f;  // 1 = shadowed parts get ambient only
+  Color ambientSky{0.62f, 0.70f, 0.82f, 1}, ambientGround{0.42f, 0.38f, 0.34f, 1};
+  float hazeDensity = 0.004f;    // per metre
+  std::vector<DrawItem> items;
+  std::vector<Billboard> particles;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles shaders, builds meshes, the sprite atlas and the font atlas. False with a message
+  // (a missing font file names the file) when something fails.
+  bool init(const RenderSettings& settings, std::string* error);
+
+  // Sizes the offscreen targets to the drawable (pixels) and starts a frame.
+  void beginFrame(int width, int height);
+  void drawScene(const SceneDesc& scene);
+  // Resolves the multisampled scene; after this, 2D batches draw straight onto the frame.
+  void resolve();
+  void drawBatch(const Batch2D& batch);
+  // Copies the frame to the default framebuffer (the window) of the given size.
+  void present(int windowWidth, int windowHeight);
+  // The finished frame (after resolve and the UI), bottom row first.
+  Bitmap readFrame() const;
+
+  const Font& font() const { return *font_; }
+  const SpriteAtlas& sprites() const { return sprites_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Draw calls in the last frame, for the benchmark.
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    Vec3 boundsMin{0}, boundsMax{0};
+  };
+  void createTargets(int w, int h);
+  void destroyTargets();
+  GLuint texture(const TextureInfo& info);
+  GLuint uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel = false);
+  Mat4 fitShadow(const SceneDesc& scene) const;
+  uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
+  void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj);
+  void drawSky(const SceneDesc& scene);
+  void drawItems(const SceneDesc& scene, const Mat4& lightViewProj);
+  void drawParticles(const SceneDesc& scene);
+
+  RenderSettings settings_;
+  Shader meshShader_, shadowShader_, skyShader_, particleShader_, batchShader_;
+  std::array<GpuMesh, 5> meshes_{};
+  std::unordered_map<std::string, GLuint> textures_;
+  std::unique_ptr<Font> font_;
+  SpriteAtlas sprites_;
+  GLuint spriteTex_ = 0, fontTex_ = 0;
+  GLuint fullscreenVao_ = 0, fullscreenVbo_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+  GLuint batchVao_ = 0, batchVbo_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  int width_ = 0, height_ = 0;
+  int samples_ = 0;
+  float anisotropy_ = 1;
+  int drawCalls_ = 0;
+  uint64_t shadowSignature_ = 0;  // of the casters last drawn into the shadow map
+  bool initialised_ = false;
+};
+
+}  // namespace tt

@@ -1,0 +1,248 @@
+#pragma once
+// The renderer's shader bodies (no version line: see shader.h). Each keeps to what GLSL 330
+// core and GLSL ES 300 both accept: explicit float literals, no implicit int-to-float, in/out,
+// layout locations on vertex inputs and fragment outputs only.
+
+namespace tt::glsl {
+
+// Lit meshes: base colour times a tint-masked texture, a directional light with a filtered
+// shadow map, a sky/ground ambient, Blinn-Phong highlights, a soft rim and a little distance haze.
+// Colours arrive as display (sRGB) values and are lit in linear light.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vUv;
+out vec4 vLight;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize(uNormalMatrix * aNormal);
+  vUv = vec3(aUv.xy * uTiling, aUv.z);
+  // Pushing the shadow lookup a little along the normal removes acne on curved cans.
+  vLight = uLightViewProj * vec4(world.xyz + vNormal * 0.015, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform float uShininess;
+uniform int uTexMode;          // 0 none, 1 texture, 2 texture with can lids on the caps
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform float uShadowStrength;  // 1: shadowed parts get the ambient light only
+uniform vec3 uLightDir;        // the direction light travels, normalised
+uniform vec3 uLightColor;      // linear, intensity included
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uEye;
+uniform vec3 uHaze;
+uniform float uHazeDensity;
+uniform float uOpacity;
+layout(location = 0) out vec4 fragColor;
+
+// Gamma 2 instead of 2.2: a square and a square root are far cheaper than pow on software
+// renderers, and the difference is not visible in this game's flat colours.
+vec3 toLinear(vec3 c) { return c * c; }
+
+float shadowAt(vec3 p) {
+  if (uShadows == 0) return 1.0;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  // Four bilinear-filtered comparisons in a rotated square: sixteen texels, soft edges.
+  float s = 0.0;
+  float o = uShadowTexel * 1.2;
+  s += texture(uShadowMap, vec3(p.xy + vec2(-o, -0.4 * o), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.4 * o, -o), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(o, 0.4 * o), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.4 * o, o), p.z));
+  return mix(1.0, s * 0.25, uShadowStrength);
+}
+
+vec3 lid(vec2 uv) {
+  // A pressed metal lid: rim, a sunken panel, the rivet and the pull tab.
+  vec2 p = uv * 2.0 - 1.0;
+  float r = length(p);
+  float k = 0.82;
+  k -= 0.25 * smoothstep(0.80, 0.84, r) * (1.0 - smoothstep(0.88, 0.92, r));
+  k += 0.08 * smoothstep(0.92, 0.96, r);
+  float tab = length((p - vec2(0.0, 0.28)) / vec2(0.28, 0.42));
+  k -= 0.12 * (1.0 - smoothstep(0.9, 1.0, tab)) * smoothstep(0.55, 0.65, tab);
+  k -= 0.2 * (1.0 - smoothstep(0.06, 0.09, length(p - vec2(0.0, 0.05))));
+  return vec3(k, k * 1.01, k * 1.04);
+}
+
+void main() {
+  vec3 base = uColor.rgb;
+  float metal = 0.0;
+  if (uTexMode == 2 && vUv.z > 0.5) {
+    base = lid(fract(vUv.xy));
+    metal = 1.0;
+  } else if (uTexMode != 0) {
+    vec4 t = texture(uTexture, vUv.xy);
+    // Alpha is the tint mask: the material colour shows where it is 1.
+    base = mix(t.rgb, t.rgb * uColor.rgb, t.a);
+    metal = (1.0 - t.a) * step(0.7, min(t.r, min(t.g, t.b))) * step(abs(t.r - t.b), 0.08);
+  }
+  vec3 albedo = toLinear(base);
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uEye - vWorld);
+  vec3 l = -uLightDir;
+  float ndl = max(dot(n, l), 0.0);
+  vec3 lp = vLight.xyz / vLight.w * 0.5 + 0.5;
+  float sh = shadowAt(lp);
+  // Hemisphere ambient, brighter towards the sky.
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 color = albedo * (ambient + uLightColor * ndl * sh);
+  // Highlights: shininess 0..1 maps to a broad sheen up to a tight glint; metal glints more.
+  float shin = clamp(uShininess + metal * 0.5, 0.0, 1.0);
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, shin * shin)) * shin * (0.25 + 0.75 * shin);
+  color += uLightColor * spec * sh * ndl;
+  // A soft rim of sky light on the edges makes round shapes read against the wall.
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  rim = rim * rim * rim;
+  color += uAmbientSky * rim * 0.22;
+  float dist = length(uEye - vWorld);
+  color = mix(color, toLinear(uHaze), 1.0 - exp(-dist * uHazeDensity));
+  fragColor = vec4(sqrt(max(color, vec3(0.0))), uOpacity);
+}
+)";
+
+// Depth only, for the shadow map.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+inline constexpr const char* kShadowFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// The sky: one full-screen triangle behind everything, a gradient by view direction with a
+// glow around the sun.
+inline constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+  vec4 far = uInvViewProj * vec4(aPosition, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(aPosition, -1.0, 1.0);
+  vDir = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(aPosition, 1.0, 1.0);
+}
+)";
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDir;   // towards the sun
+uniform vec3 uSunColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vDir);
+  vec3 c = d.y > 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uBottom, pow(-d.y, 0.4));
+  float sun = max(dot(d, uSunDir), 0.0);
+  c += uSunColor * (pow(sun, 64.0) * 0.6 + pow(sun, 8.0) * 0.15);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// Particles: camera-facing quads built on the CPU, a soft round blob with a hot core.
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float r = length(vUv * 2.0 - 1.0);
+  float a = (1.0 - smoothstep(0.2, 1.0, r)) * vColor.a;
+  vec3 c = mix(vColor.rgb, vec3(1.0, 1.0, 0.9), (1.0 - smoothstep(0.0, 0.35, r)) * 0.6);
+  fragColor = vec4(c * a, a);  // premultiplied
+}
+)";
+
+// The 2D batch: sprites, analytic rounded rectangles (with soft shadows) and distance-field text
+// in one draw. Colours are premultiplied in the shader; blending is one, one-minus-source-alpha.
+inline constexpr const char* kBatchVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+flat out int vMode;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vParams = aParams;
+  vMode = int(aMode + 0.5);
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+inline constexpr const char* kBatchFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+flat in int vMode;
+uniform sampler2D uSprites;
+uniform sampler2D uFont;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (vMode == 1) {
+    // Sprites are stored premultiplied.
+    fragColor = texture(uSprites, vUv) * c;
+    return;
+  }
+  float a = 1.0;
+  if (vMode == 2) {
+    // Rounded rectangle: vUv is the local position from the centre in pixels, params are the
+    // half size, the corner radius and the edge softness in pixels.
+    vec2 q = abs(vUv) - vParams.xy + vec2(vParams.z);
+    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.z;
+    float w = max(vParams.w, 0.75);
+    a = 1.0 - smoothstep(-w, w, d);
+  } else if (vMode == 3) {
+    // Text: params.x widens the glyph (outlines, shadows) in distance units, params.y softens.
+    float d = texture(uFont, vUv).r + vParams.x;
+    float w = max(fwidth(d) * 0.75, vParams.y);
+    a = smoothstep(0.5 - w, 0.5 + w, d);
+  }
+  fragColor = vec4(c.rgb * c.a * a, c.a * a);
+}
+)";
+
+}  // namespace tt::glsl

@@ -1,0 +1,336 @@
+#include "platform/render/texture_gen.h"
+
+#include "platform/render/sdf.h"
+#include "platform/render/sprites.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <functional>
+
+namespace tt {
+
+namespace {
+
+using glm::vec2;
+using sdf::coverage;
+
+// A texel with its tint mask (see the header): t = 1 tinted by the material colour.
+struct Texel {
+  float r, g, b, t;
+};
+
+Texel tinted(float level) { return {level, level, level, 1}; }
+Texel fixedColor(float r, float g, float b) { return {r, g, b, 0}; }
+Texel mix(const Texel& a, const Texel& b, float k) {
+  return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.t + (b.t - a.t) * k};
+}
+Texel shade(const Texel& a, float k) { return {a.r * k, a.g * k, a.b * k, a.t}; }
+
+Bitmap paint(int w, int h, const std::function<Texel(float u, float v)>& fn) {
+  Bitmap img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Texel t = fn((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                         (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+      img.set(x, y, {t.r, t.g, t.b, t.t});
+    }
+  return img;
+}
+
+// ---- cans ----------------------------------------------------------------------------------
+// Can pictures are 512 x 256: u goes once around, v bottom to top; in "visual" coordinates
+// (X = u, Y = v / 2) one unit is the same length in both directions on the can.
+constexpr int kCanW = 512, kCanH = 256;
+constexpr float kCanPx = 1.0f / kCanW;  // one texel in visual units
+
+const Texel kRim = fixedColor(0.78f, 0.80f, 0.83f);
+const Texel kWhite = fixedColor(0.97f, 0.97f, 0.95f);
+const Texel kInk = fixedColor(0.08f, 0.08f, 0.09f);
+const Texel kYellow = fixedColor(1.0f, 0.80f, 0.05f);
+
+// The metal rims top and bottom, with a pressed groove, around whatever label `body` draws.
+Bitmap canPicture(const std::function<Texel(float X, float Y)>& body) {
+  return paint(kCanW, kCanH, [&](float u, float v) {
+    const float X = u, Y = v * 0.5f;
+    const float edge = std::min(v, 1 - v);  // 0 at the can's ends
+    if (edge < 0.075f) {
+      // A brushed look and a darker groove line near the label.
+      const float groove = std::exp(-std::pow((edge - 0.045f) / 0.008f, 2.0f));
+      const float brush = 0.96f + 0.04f * sdf::hash(static_cast<int>(v * kCanH), 7, 11);
+      return shade(kRim, brush * (1 - 0.35f * groove));
+    }
+    Texel t = body(X, Y);
+    // A thin white line where the label meets the rims, and a soft fade into them.
+    const float line = coverage(std::abs(edge - 0.09f) - 0.004f, 0.5f / kCanH);
+    t = mix(t, kWhite, line);
+    return t;
+  });
+}
+
+// The distance in u around the can, wrapped (0.99 and 0.01 are 0.02 apart).
+float wrapDx(float a, float b) {
+  float d = std::fmod(std::abs(a - b), 1.0f);
+  return std::min(d, 1 - d);
+}
+
+Bitmap canStripes() {
+  return canPicture([](float X, float Y) {
+    // Diagonal stripes: 12 around (a whole number, so the pattern closes at the seam).
+    const float s = std::fmod((X * 12 + Y * 12) + 100.0f, 1.0f);
+    const float d = (std::abs(s - 0.5f) - 0.22f) / 12.0f;
+    return mix(tinted(1), kWhite, coverage(-d, kCanPx));
+  });
+}
+
+Bitmap canRings() {
+  return canPicture([](float X, float Y) {
+    (void)X;
+    Texel t = tinted(1);
+    const float v = Y * 2;
+    // Two white rings and a deeper band of the can's colour between them.
+    t = mix(t, tinted(0.62f), coverage(std::abs(v - 0.5f) - 0.09f, kCanPx * 2));
+    t = mix(t, kWhite, coverage(std::abs(v - 0.33f) - 0.035f, kCanPx * 2));
+    t = mix(t, kWhite, coverage(std::abs(v - 0.67f) - 0.035f, kCanPx * 2));
+    return t;
+  });
+}
+
+Bitmap canBand() {
+  return canPicture([](float X, float Y) {
+    Texel t = tinted(1);
+    const float v = Y * 2;
+    // A white band with an oval badge at the front (u = 0.5) and the back (u = 0).
+    const float bandD = (std::abs(v - 0.5f) - 0.14f) * 0.5f;
+    t = mix(t, kWhite, coverage(bandD, kCanPx));
+    for (float cx : {0.5f, 0.0f}) {
+      const vec2 p(wrapDx(X, cx), Y - 0.25f);
+      const float oval = glm::length(p / vec2(0.11f, 0.095f)) - 1;
+      t = mix(t, tinted(0.7f), coverage(oval * 0.09f, kCanPx));
+      t = mix(t, kWhite, coverage(sdf::star(p, vec2(0), 0.055f, 0.024f), kCanPx));
+    }
+    // A swoosh under the band.
+    const float sw = std::abs(v - (0.25f + 0.05f * std::sin(X * 6.2831853f * 2))) - 0.018f;
+    t = mix(t, kWhite, coverage(sw * 0.5f, kCanPx));
+    return t;
+  });
+}
+
+Bitmap canDots() {
+  return canPicture([](float X, float Y) {
+    Texel t = tinted(1);
+    // A staggered grid of dots, 10 around.
+    const float cell = 0.1f;
+    const int row = static_cast<int>(std::floor(Y / cell));
+    const float off = (row % 2) ? cell * 0.5f : 0;
+    const vec2 q(std::fmod(X + off + 1, cell) - cell * 0.5f, std::fmod(Y, cell) - cell * 0.5f);
+    t = mix(t, kWhite, coverage(glm::length(q) - cell * 0.28f, kCanPx));
+    return t;
+  });
+}
+
+Bitmap canWave() {
+  return canPicture([](float X, float Y) {
+    const float v = Y * 2;
+    const float wave = 0.5f + 0.08f * std::sin(X * 6.2831853f * 3);
+    Texel t = v < wave ? tinted(1) : tinted(0.55f);
+    t = mix(t, kWhite, coverage((std::abs(v - wave) - 0.03f) * 0.5f, kCanPx));
+    // Bubbles in the lower half.
+    for (int i = 0; i < 9; ++i) {
+      const vec2 c(static_cast<float>(i) / 9 + 0.03f * std::sin(static_cast<float>(i) * 2.1f),
+                   0.06f + 0.08f * sdf::hash(i, 3, 5));
+      const float d = sdf::ring(vec2(wrapDx(X, c.x), Y - c.y), vec2(0), 0.012f + 0.008f * sdf::hash(i, 4, 5), 0.004f);
+      t = mix(t, kWhite, coverage(d, kCanPx));
+    }
+    return t;
+  });
+}
+
+Bitmap canPlain() {
+  return canPicture([](float X, float Y) {
+    (void)X;
+    const float v = Y * 2;
+    // A gentle top-to-bottom sheen so a plain can is not flat.
+    return tinted(0.9f + 0.1f * v);
+  });
+}
+
+// A bomb: a dark body, a black-and-yellow hazard band, and a white badge with a black bomb on
+// the front and the back, so it reads as dangerous in grey too.
+Bitmap canBomb() {
+  return canPicture([](float X, float Y) {
+    const float v = Y * 2;
+    Texel t = tinted(0.22f);
+    // Hazard band: diagonal stripes, 16 around.
+    const float band = std::abs(v - 0.5f) - 0.15f;
+    const float s = std::fmod(X * 16 + v * 2 + 100.0f, 1.0f);
+    const Texel hazard = mix(kYellow, kInk, coverage((std::abs(s - 0.5f) - 0.25f) / 16, kCanPx));
+    t = mix(t, hazard, coverage(band * 0.5f, kCanPx));
+    t = mix(t, kInk, coverage((std::abs(band) - 0.012f) * 0.5f, kCanPx));
+    for (float cx : {0.5f, 0.0f}) {
+      const vec2 p(wrapDx(X, cx), Y - 0.25f);
+      // The badge sits over the band.
+      t = mix(t, kInk, coverage(glm::length(p) - 0.105f, kCanPx));
+      t = mix(t, kWhite, coverage(glm::length(p) - 0.092f, kCanPx));
+      // The bomb: a ball, a cap, a fuse and a spark.
+      const vec2 b = p - vec2(-0.008f, -0.012f);
+      float d = sdf::circle(b, vec2(0), 0.05f);
+      d = sdf::unite(d, sdf::roundedBox(b, vec2(0.03f, 0.038f), vec2(0.016f, 0.012f), 0.003f));
+      t = mix(t, kInk, coverage(d, kCanPx));
+      t = mix(t, kWhite, coverage(sdf::circle(b, vec2(-0.018f, 0.018f), 0.011f), kCanPx));
+      t = mix(t, kInk, coverage(sdf::segment(b, vec2(0.036f, 0.05f), vec2(0.052f, 0.066f), 0.004f), kCanPx));
+      t = mix(t, kYellow, coverage(sdf::star(b, vec2(0.058f, 0.072f), 0.018f, 0.007f), kCanPx));
+    }
+    return t;
+  });
+}
+
+// ---- surfaces ------------------------------------------------------------------------------
+constexpr int kSurf = 512;
+
+Bitmap wood() {
+  // Horizontal planks of slightly different tones with long grain and dark joints.
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const int planks = 4;
+    const float pv = v * planks;
+    const int plank = static_cast<int>(pv);
+    const float inPlank = pv - static_cast<float>(plank);
+    const float tone = 0.85f + 0.2f * sdf::hash(plank, 1, 21);
+    const float grain = sdf::fbm(u * 2 + static_cast<float>(plank) * 0.37f, inPlank * 12, 2, 31 + static_cast<uint32_t>(plank));
+    const float rings = 0.5f + 0.5f * std::sin((inPlank * 9 + grain * 6) * 3.14159f);
+    const float k = tone * (0.78f + 0.16f * rings + 0.1f * grain);
+    Texel t{0.78f * k, 0.55f * k, 0.33f * k, 1};
+    const float joint = std::min(inPlank, 1 - inPlank) * kSurf / planks;  // texels to a joint
+    t = shade(t, 0.55f + 0.45f * std::clamp(joint / 2.5f, 0.0f, 1.0f));
+    // Butt joints at a random place per plank.
+    const float cut = std::fmod(u + sdf::hash(plank, 2, 21), 1.0f);
+    t = shade(t, 0.6f + 0.4f * std::clamp(std::min(cut, 1 - cut) * kSurf / 2.0f, 0.0f, 1.0f));
+    return t;
+  });
+}
+
+Bitmap brick() {
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const int rows = 8, cols = 4;
+    const float rv = v * rows;
+    const int row = static_cast<int>(rv);
+    const float cu = u * cols + ((row % 2) ? 0.5f : 0.0f);
+    const int col = static_cast<int>(std::floor(cu));
+    const float fx = cu - std::floor(cu), fy = rv - static_cast<float>(row);
+    // Distance to the mortar in texels.
+    const float dx = std::min(fx, 1 - fx) * kSurf / cols, dy = std::min(fy, 1 - fy) * kSurf / rows;
+    const float dm = std::min(dx, dy);
+    const float n = sdf::fbm(u * 8, v * 8, 8, 41);
+    const float tone = 0.82f + 0.22f * sdf::hash(col & 7, row, 43);
+    Texel b{0.72f * tone, 0.36f * tone, 0.26f * tone, 1};
+    b = shade(b, 0.88f + 0.2f * n);
+    // Bricks are slightly rounded at their edges; mortar is a light warm grey.
+    b = shade(b, 0.8f + 0.2f * std::clamp((dm - 3) / 5, 0.0f, 1.0f));
+    const Texel mortar{0.80f * (0.9f + 0.1f * n), 0.77f * (0.9f + 0.1f * n), 0.72f * (0.9f + 0.1f * n), 1};
+    return mix(mortar, b, std::clamp((dm - 2.5f) / 1.5f, 0.0f, 1.0f));
+  });
+}
+
+Bitmap tiles() {
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const int n = 8;
+    const float fx = u * n - std::floor(u * n), fy = v * n - std::floor(v * n);
+    const int cx = static_cast<int>(u * n), cy = static_cast<int>(v * n);
+    const float d = std::min(std::min(fx, 1 - fx), std::min(fy, 1 - fy)) * kSurf / n;
+    const float tone = 0.94f + 0.06f * sdf::hash(cx, cy, 51);
+    Texel t{0.96f * tone, 0.94f * tone, 0.90f * tone, 1};
+    // A glazed bevel: lighter towards the top-left of each tile.
+    t = shade(t, 0.94f + 0.06f * (1 - fx) * fy);
+    const Texel grout{0.70f, 0.70f, 0.68f, 1};
+    return mix(grout, t, std::clamp((d - 1.5f) / 1.5f, 0.0f, 1.0f));
+  });
+}
+
+Bitmap floorTiles() {
+  // Large stone tiles, four across, warm and slightly mottled.
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const int n = 4;
+    const float fx = u * n - std::floor(u * n), fy = v * n - std::floor(v * n);
+    const int cx = static_cast<int>(u * n), cy = static_cast<int>(v * n);
+    const float d = std::min(std::min(fx, 1 - fx), std::min(fy, 1 - fy)) * kSurf / n;
+    const float m = sdf::fbm(u * 6, v * 6, 6, 61);
+    const float tone = (0.9f + 0.1f * sdf::hash(cx, cy, 63)) * (0.88f + 0.18f * m);
+    Texel t{0.86f * tone, 0.80f * tone, 0.72f * tone, 1};
+    const Texel grout{0.55f, 0.52f, 0.48f, 1};
+    return mix(grout, t, std::clamp((d - 1.5f) / 2.0f, 0.0f, 1.0f));
+  });
+}
+
+Bitmap metal() {
+  return paint(256, 256, [](float u, float v) {
+    const float brush = sdf::fbm(u * 64, v * 2, 64, 71);
+    const float k = 0.82f + 0.14f * brush;
+    return Texel{k, k, k * 1.02f, 1};
+  });
+}
+
+Bitmap checker() {
+  return paint(256, 256, [](float u, float v) {
+    const bool odd = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2;
+    return tinted(odd ? 0.75f : 1.0f);
+  });
+}
+
+// Wall posters: the UI's poster pictures on a quad, untinted, their transparent corners white.
+Bitmap poster(const char* name) {
+  Bitmap img = drawSprite(name);
+  for (size_t i = 0; i < img.pixels.size(); i += 4) {
+    const int a = img.pixels[i + 3];
+    for (int k = 0; k < 3; ++k) img.pixels[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::min(255, img.pixels[i + static_cast<size_t>(k)] + 255 - a));
+    img.pixels[i + 3] = 0;
+  }
+  return img;
+}
+
+struct Entry {
+  TextureInfo info;
+  Bitmap (*make)();
+};
+
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> e = {
+      {{"can_stripes", true, true}, canStripes}, {{"can_rings", true, true}, canRings},
+      {{"can_band", true, true}, canBand},       {{"can_dots", true, true}, canDots},
+      {{"can_wave", true, true}, canWave},       {{"can_plain", true, true}, canPlain},
+      {{"bomb", true, true}, canBomb},           {{"wood", false, true}, wood},
+      {{"brick", false, true}, brick},           {{"tiles", false, true}, tiles},
+      {{"floor", false, true}, floorTiles},      {{"metal", false, true}, metal},
+      {{"checker", false, true}, checker},
+      {{"poster_1", false, false}, [] { return poster("poster_1"); }},
+      {{"poster_2", false, false}, [] { return poster("poster_2"); }},
+      {{"poster_3", false, false}, [] { return poster("poster_3"); }},
+      {{"poster_4", false, false}, [] { return poster("poster_4"); }},
+  };
+  return e;
+}
+
+}  // namespace
+
+const std::vector<TextureInfo>& textureCatalog() {
+  static const std::vector<TextureInfo> c = [] {
+    std::vector<TextureInfo> out;
+    for (auto& e : entries()) out.push_back(e.info);
+    return out;
+  }();
+  return c;
+}
+
+const TextureInfo* findTexture(std::string_view name) {
+  for (auto& t : textureCatalog())
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+Bitmap makeTexture(std::string_view name) {
+  for (auto& e : entries())
+    if (e.info.name == name) return e.make();
+  assert(false && "makeTexture: unknown texture name (check findTexture first)");
+  return Bitmap(1, 1);
+}
+
+}  // namespace tt
