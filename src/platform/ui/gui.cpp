@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 
-#include <cassert>
+#include <utility>
 
 namespace tt {
 
@@ -16,10 +16,11 @@ class GUIRecorder : public Subsystem {
   bool recording = false;
 };
 
-GUIRecorder& recorder() {
+// Calls outside GUI::record (an OnGUI run by engine.runGUI() alone, as a headless run does)
+// draw nothing and are dropped, so nothing piles up frame after frame.
+void put(GUICommand c) {
   GUIRecorder& r = Engine::current().subsystem<GUIRecorder>();
-  assert(r.recording && "GUI calls belong in OnGUI");
-  return r;
+  if (r.recording) r.commands.push_back(std::move(c));
 }
 
 }  // namespace
@@ -31,11 +32,11 @@ GUIStyle GUI::boxStyle() {
 }
 
 void GUI::box(const Rect& rect, const std::string& text) {
-  recorder().commands.push_back({GUICommand::Kind::Box, rect, text, boxStyle()});
+  put({GUICommand::Kind::Box, rect, text, boxStyle()});
 }
 
 void GUI::label(const Rect& rect, const std::string& text, const GUIStyle& style) {
-  recorder().commands.push_back({GUICommand::Kind::Label, rect, text, style});
+  put({GUICommand::Kind::Label, rect, text, style});
 }
 
 const std::vector<GUICommand>& GUI::record(Engine& engine) {

@@ -45,7 +45,7 @@ class GUI {
   static GUIStyle boxStyle();
 
   // Clears the previous frame's commands, runs every component's OnGUI and returns what they
-  // drew. Calls to box/label outside this are a programmer's mistake.
+  // drew. Calls to box/label made outside it are dropped.
   static const std::vector<GUICommand>& record(Engine& engine);
   // The commands of the last record (for tests and screenshots).
   static const std::vector<GUICommand>& commands(Engine& engine);

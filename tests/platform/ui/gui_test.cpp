@@ -31,6 +31,16 @@ TEST(ImmediateGUI, RecordsEachFramesCallsInOrder) {
   }
 }
 
+TEST(ImmediateGUI, OnGUIRunOutsideARecordingLeavesNothingBehind) {
+  // A headless run calls OnGUI without drawing; those calls must not pile up.
+  Engine engine;
+  engine.createObject("Fps")->addComponent<Overlay>();
+  engine.runStarts();
+  for (int frame = 0; frame < 3; ++frame) engine.runGUI();
+  EXPECT_TRUE(GUI::commands(engine).empty());
+  EXPECT_EQ(GUI::record(engine).size(), 2u);
+}
+
 TEST(ImmediateGUI, TopLeftRectanglesConvertToBottomLeftPixels) {
   EXPECT_EQ(guiToScreen(Rect{1, 1, 192, 64}, 1080), (Rect{1, 1015, 192, 64}));
 }
