@@ -9,6 +9,7 @@
 #include "platform/audio/audio_system.h"
 #endif
 #ifdef TT_HAVE_UI
+#include "platform/ui/actions.h"
 #include "platform/ui/button.h"
 #endif
 
@@ -202,6 +203,13 @@ int checkScenes(const std::string& scenesDirOption) {
       ++bad;
       continue;
     }
+#ifdef TT_HAVE_UI
+    // Buttons, toggles and sliders name the operations they call; check those names too.
+    for (const std::string& problem : checkUIBindings(engine)) {
+      std::fprintf(stderr, "tintoss: %s: %s\n", s.path.c_str(), problem.c_str());
+      ++bad;
+    }
+#endif
     for (GameObject* g : loaded.roots) engine.destroyImmediate(g);
     for (GameObject* g : loaded.templates) engine.destroyImmediate(g);
   }

@@ -168,9 +168,19 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& t) : type_(t) {}
 
   template <class M>
-  TypeBuilder& field(std::string name, M T::*member);
+  TypeBuilder& field(std::string name, M T::*member) {
+    return add<M>(std::move(name), [member](Component& c) -> M& { return static_cast<T&>(c).*member; });
+  }
+  // A member of a member, named "data.isSoundOn" (the save manager's record).
+  template <class S, class M>
+  TypeBuilder& field(std::string name, S T::*outer, M S::*inner) {
+    return add<M>(std::move(name),
+                  [outer, inner](Component& c) -> M& { return (static_cast<T&>(c).*outer).*inner; });
+  }
 
  private:
+  template <class M, class Access>
+  TypeBuilder& add(std::string name, Access access);
   ComponentType& type_;
 };
 
@@ -217,8 +227,8 @@ class Registry {
 };
 
 template <class T>
-template <class M>
-TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
+template <class M, class Access>
+TypeBuilder<T>& TypeBuilder<T>::add(std::string name, Access access) {
   FieldDesc f;
   f.name = std::move(name);
   if constexpr (detail::IsVector<M>::value) {
@@ -226,11 +236,11 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     using Tr = detail::FieldTraits<E>;
     f.kind = Tr::kind;
     f.list = true;
-    f.size = [member](Component& c) { return (static_cast<T&>(c).*member).size(); };
-    f.resize = [member](Component& c, size_t n) { (static_cast<T&>(c).*member).resize(n); };
-    f.get = [member](Component& c, size_t i) { return Tr::get((static_cast<T&>(c).*member).at(i)); };
-    f.set = [member](Component& c, size_t i, const FieldValue& v) {
-      auto& vec = static_cast<T&>(c).*member;
+    f.size = [access](Component& c) { return access(c).size(); };
+    f.resize = [access](Component& c, size_t n) { access(c).resize(n); };
+    f.get = [access](Component& c, size_t i) { return Tr::get(access(c).at(i)); };
+    f.set = [access](Component& c, size_t i, const FieldValue& v) {
+      auto& vec = access(c);
       if (i >= vec.size()) return false;
       E tmp = vec[i];
       if (!Tr::set(tmp, v)) return false;
@@ -246,10 +256,8 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
     using Tr = detail::FieldTraits<M>;
     f.kind = Tr::kind;
     f.size = [](Component&) { return size_t{1}; };
-    f.get = [member](Component& c, size_t) { return Tr::get(static_cast<T&>(c).*member); };
-    f.set = [member](Component& c, size_t, const FieldValue& v) {
-      return Tr::set(static_cast<T&>(c).*member, v);
-    };
+    f.get = [access](Component& c, size_t) { return Tr::get(access(c)); };
+    f.set = [access](Component& c, size_t, const FieldValue& v) { return Tr::set(access(c), v); };
     if constexpr (Tr::kind == FieldKind::Object || Tr::kind == FieldKind::Prefab ||
                   Tr::kind == FieldKind::Component)
       f.adapt = &Tr::adapt;

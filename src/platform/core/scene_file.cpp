@@ -319,7 +319,11 @@ class Loader {
         refs_.push_back({&c, &f, idx, v.string.substr(1), file, v.line, path});
         return true;
     }
-    if (!f.set(c, idx, fv)) return wrong();
+    if (!f.set(c, idx, fv)) {
+      // The kind was right but the field refused the value (a name from a fixed list).
+      if (v.isString()) return fail(file, v.line, path, fname, "\"" + v.string + "\" is not one of the accepted values");
+      return fail(file, v.line, path, fname, "value not accepted");
+    }
     return true;
   }
 
