@@ -5,6 +5,7 @@
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
 #include "platform/app/run.h"
+#include "platform/app/sdl_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/animator.h"
 #include "platform/core/registry.h"
@@ -66,7 +67,8 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "tintoss: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  return tt::runGame(options, nullptr);
+  // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot).
+  return tt::runGame(options, tt::makeSdlBackend);
 }
 
 }  // namespace

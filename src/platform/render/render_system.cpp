@@ -3,6 +3,8 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/ui/gui.h"
 
 namespace tt {
 
@@ -65,7 +67,9 @@ void RenderSystem::render(int width, int height) {
   if (collectScene(engine_, nullptr, scene_)) r.drawScene(scene_);
   r.resolve();
   batch_.clear();
-  engine_.runGUI();
+  drawUI(engine_, r.font(), r.sprites(), batch_);
+  // OnGUI runs here, while the GUI records; its boxes and labels go over everything else.
+  drawGUI(GUI::record(engine_), static_cast<float>(r.height()), r.font(), batch_);
   r.drawBatch(batch_);
 }
 

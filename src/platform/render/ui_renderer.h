@@ -1,0 +1,28 @@
+#pragma once
+// Draws the platform/ui tree and the immediate GUI into a Batch2D (no GL here).
+//
+// Image.sprite names either a picture from the atlas (sprites.h: "star", "lock", "ball",
+// "sound_on", "pause", "hand", "poster_1"...) or one of these shapes, drawn at any size:
+//   ""         a plain rectangle in the Image colour
+//   "rounded"  a rounded rectangle            "pill"   fully rounded ends
+//   "panel"    a rounded card with a soft drop shadow
+//   "button"   a raised rounded button: shadow, a darker lip and a soft top-to-bottom sheen
+//   "circle"   a disc                         "shadow" a soft blurred rounded shadow alone
+// A widget's own Image is tinted by its state (pressed: darker and slightly smaller; not
+// accepting presses: greyed). Light text gets a soft dark shadow so it reads over the scene.
+#include "platform/core/engine.h"
+#include "platform/render/batch2d.h"
+#include "platform/render/font.h"
+#include "platform/render/sprites.h"
+#include "platform/ui/gui.h"
+
+#include <vector>
+
+namespace tt {
+
+// Every active canvas, bottom first, in the UI system's draw order.
+void drawUI(Engine& engine, const Font& font, const SpriteAtlas& sprites, Batch2D& out);
+// The immediate GUI's commands (rectangles from the top-left of a screen `screenHeight` high).
+void drawGUI(const std::vector<GUICommand>& commands, float screenHeight, const Font& font, Batch2D& out);
+
+}  // namespace tt
