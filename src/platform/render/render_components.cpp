@@ -92,6 +92,8 @@ void ParticleSystem::simulate(float dt) {
     if (!burstDone_) {
       emit(std::clamp(burstCount, 0, 10000));
       burstDone_ = true;
+      // A burst alone is over once it is out; only a stream or a loop keeps playing.
+      if (emissionRate <= 0 && !loop) playing_ = false;
     }
     if (emissionRate > 0) {
       emitDebt_ += emissionRate * dt;
@@ -100,7 +102,7 @@ void ParticleSystem::simulate(float dt) {
       emit(std::min(n, 10000));
     }
     elapsed_ += dt;
-    if (elapsed_ >= duration) {
+    if (playing_ && elapsed_ >= duration) {
       if (loop) {
         elapsed_ = 0;
         burstDone_ = false;
