@@ -2,15 +2,37 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
 
-void PracticeThrow::Start() { body_ = gameObject().getComponent<tt::Rigidbody>(); }
+void PracticeThrow::Start() {
+  body_ = gameObject().getComponent<tt::Rigidbody>();
+  spot_ = transform().position();
+  spotRotation_ = transform().rotation();
+}
 
 void PracticeThrow::Update() {
+  if (tt::Input::getKeyDown(tt::Key::Escape)) {
+    tt::SceneManager& scenes = gameObject().engine().scenes();
+    const tt::ActiveScene& active = scenes.activeScene();
+    if (active.buildIndex >= 0) scenes.loadScene(active.buildIndex);
+    else scenes.loadSceneFile(active.path);
+  }
   if (thrown_) transform().rotate(tt::Vec3(0, spin * tt::Time::deltaTime(), 0));
+}
+
+tt::Routine PracticeThrow::ReturnToSpot() {
+  co_await tt::WaitForSeconds(resetAfter);
+  transform().setPositionAndRotation(spot_, spotRotation_);
+  if (body_) {
+    body_->setVelocity(tt::Vec3(0));
+    body_->setAngularVelocity(tt::Vec3(0));
+  }
+  thrown_ = false;
+  aimed_ = false;
 }
 
 void PracticeThrow::OnMouseDrag() {
@@ -31,6 +53,7 @@ void PracticeThrow::OnMouseUp() {
     f.y += d.y * aimForce;
   }
   body_->AddForce(f, tt::ForceMode::Force);
+  if (resetAfter > 0) tt::startRoutine(*this, ReturnToSpot());
 }
 
 void registerMatchComponents(tt::Registry& r) {
@@ -38,5 +61,6 @@ void registerMatchComponents(tt::Registry& r) {
       .field("Distance", &PracticeThrow::Distance)
       .field("aimForce", &PracticeThrow::aimForce)
       .field("forwardForce", &PracticeThrow::forwardForce)
-      .field("spin", &PracticeThrow::spin);
+      .field("spin", &PracticeThrow::spin)
+      .field("resetAfter", &PracticeThrow::resetAfter);
 }

@@ -75,7 +75,7 @@ def main():
                         {"type": "MeshRenderer", "mesh": "sphere", "color": "#f4f4f4", "shininess": 0.5},
                         {"type": "Rigidbody", "mass": 0.5, "angularDrag": 0.3},
                         {"type": "SphereCollider", "friction": 0.4},
-                        {"type": "PracticeThrow", "Distance": 2.6, "aimForce": 160, "forwardForce": 420}]})
+                        {"type": "PracticeThrow", "Distance": 2.6, "aimForce": 160, "forwardForce": 420, "resetAfter": 3}]})
     with open("scenes/playground.json", "w") as f:
         json.dump({"objects": objects}, f, indent=1)
         f.write("\n")
