@@ -1,0 +1,78 @@
+#pragma once
+// The Bullet world of one engine. The frame loop calls fixedStep() once per fixed tick of its
+// own accumulator; each call is exactly one Bullet step of 0.02 s:
+//   1. bodies made, rebuilt or removed for the components switched on or off since;
+//   2. transforms moved by someone else teleport their bodies (dynamic ones keep velocity);
+//   3. stepSimulation(0.02, 0): one sub-step, so a force added since the last tick acts once;
+//   4. simulated poses written back to the transforms;
+//   5. touching pairs compared with the last step's: one enter, one stay per step, one exit per
+//      pair, and one trigger enter, delivered to the components of both objects.
+// Game code is never called from inside Bullet. A pair stops touching when either object is
+// asked to be destroyed: the survivor gets its exit at the next step, the doomed one nothing.
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/render/camera.h"  // Ray (GL-free; no link to the renderer is needed)
+
+#include <cstddef>
+#include <memory>
+
+namespace tt {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;  // null for a static collider
+  GameObject* gameObject = nullptr;  // the collider's object
+  Vec3 point{0};
+  Vec3 normal{0};
+  float distance = 0;  // along the ray, world units
+};
+
+class PhysicsWorld : public Subsystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  static constexpr float kFixedStep = 0.02f;  // s
+
+  void fixedStep();
+
+  // The nearest solid collider along the ray within maxDistance; triggers are skipped. Sees
+  // transforms as they are now, also between steps.
+  bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
+
+  Vec3 gravity() const;
+  void setGravity(const Vec3& g);  // m/s²
+
+  // Bodies in the Bullet world (dynamic, kinematic, static and trigger), for tests and dumps.
+  size_t bodyCount() const;
+  // Fixed steps run so far.
+  long long stepCount() const;
+
+  // ---- for the physics components ----
+  void attach(Rigidbody& rb);
+  void detach(Rigidbody& rb);
+  void attach(Collider& c);
+  void detach(Collider& c);
+  // A setting that needs the body rebuilt changed.
+  void rebuild(Rigidbody& rb);
+  void rebuild(Collider& c);
+  // Friction or bounciness changed.
+  void materialChanged(Collider& c);
+  // Mass, drag, gravity switch or constraints changed.
+  void settingsChanged(Rigidbody& rb);
+
+  void onComponentDestroyed(Component& c) override;
+  void onSceneUnloaded() override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tt

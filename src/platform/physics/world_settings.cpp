@@ -1,0 +1,40 @@
+#include "platform/physics/world_settings.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::physics {
+
+namespace {
+// Bullet multiplies the two values by default; a bouncy ball on a dead shelf would not bounce.
+btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+}  // namespace
+
+void applyWorldSettings(btDiscreteDynamicsWorld& world) {
+  world.setGravity(btVector3(0, kGravity, 0));
+  gCalculateCombinedFrictionCallback = &averageFriction;
+  gCalculateCombinedRestitutionCallback = &averageRestitution;
+  // Sleeping and static bodies keep their bounds; whatever moves them (a teleport, a rebuild)
+  // wakes them or refreshes the bounds itself. Saves a bounds pass over every shelf each step.
+  world.setForceUpdateAllAabbs(false);
+}
+
+btScalar damping(float drag) {
+  if (!(drag > 0)) return 0;  // NaN too
+  const double perStep = 1.0 / (1.0 + double(drag) * kStep);
+  return btScalar(std::clamp(1.0 - std::pow(perStep, 1.0 / kStep), 0.0, 1.0));
+}
+
+btVector3 inertiaTimes(const btRigidBody& rb, const btVector3& alpha) {
+  const btMatrix3x3& r = rb.getWorldTransform().getBasis();
+  return r * ((r.transpose() * alpha) * rb.getLocalInertia());
+}
+
+}  // namespace tt::physics
