@@ -203,8 +203,10 @@ struct PhysicsWorld::Impl {
         *out++ = t;
         continue;
       }
-      if (t.trigger) continue;
       Body* other = t.a == gone ? t.b : t.a;
+      // A body asleep on a shelf that goes would otherwise hang in the air.
+      if (other->kind == BodyKind::Dynamic && other->rb) other->rb->activate(true);
+      if (t.trigger) continue;
       auto owe = [&](Body* receiver, Body* from) {
         if (receiver->object->destroyRequested()) return;
         PendingExit e;
@@ -220,6 +222,14 @@ struct PhysicsWorld::Impl {
       owe(gone, other);
     }
     touching.erase(out, touching.end());
+  }
+
+  // Bodies resting on `b` sleep; a changed shape under them must not leave them hanging.
+  void wakePartners(const Body& b) {
+    for (const Touch& t : touching) {
+      const Body* other = t.a == &b ? t.b : t.b == &b ? t.a : nullptr;
+      if (other && other->kind == BodyKind::Dynamic && other->rb) other->rb->activate(true);
+    }
   }
 
   void removeBody(Body* b) {
@@ -412,6 +422,7 @@ struct PhysicsWorld::Impl {
   void build(Body& b) {
     assert(b.alive);
     assert(!delivering && "bodies are rebuilt between steps, never while events go out");
+    if (b.inWorld) wakePartners(b);
     removeFromBullet(&b);
     if (b.kind == BodyKind::Dynamic || b.kind == BodyKind::Kinematic)
       b.kind = b.rigidbody->isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -509,6 +520,9 @@ struct PhysicsWorld::Impl {
     // addRigidBody gives every non-static body the world's gravity.
     applyGravity(b);
     if (b.moved) rb.forceActivationState(DISABLE_DEACTIVATION);
+    // Bullet skips pairs of two inactive objects, so a new static trigger (asleep from the
+    // start, as statics are) would not notice a sleeping body already inside it.
+    else if (b.kind == BodyKind::Trigger) rb.forceActivationState(ACTIVE_TAG);
     else if (b.kind == BodyKind::Dynamic) {
       rb.forceActivationState(ACTIVE_TAG);  // over DISABLE_DEACTIVATION from kinematic days
       rb.activate(true);

@@ -167,8 +167,9 @@ TEST_F(PhysicsTest, ASwitchedOffColliderStopsItsContacts) {
     probe(f, "floor");
     Rigidbody* rb = ball({0, 0.5f, 0});
     probe(&rb->gameObject(), "ball");
-    frames(10);
+    frames(150);
     ASSERT_EQ(stepsOf(of("ball"), "Enter").size(), 1u);
+    ASSERT_TRUE(rb->IsSleeping()) << "at rest long enough for Bullet to put it to sleep";
     if (c.offOnFloor) f->getComponent<Collider>()->setEnabled(false);
     else rb->gameObject().getComponent<Collider>()->setEnabled(false);
     frames(50);
@@ -179,16 +180,23 @@ TEST_F(PhysicsTest, ASwitchedOffColliderStopsItsContacts) {
     engine.destroyImmediate(&rb->gameObject());
   }
 
-  // A trigger switched off before the ball arrives reports nothing.
+  // A trigger switched off while the ball falls into it reports nothing; switched on with the
+  // ball asleep inside, it reports the ball once.
   log.clear();
+  floor();
   GameObject* volume = object("volume", {0, 1, 0});
   auto* box = volume->addComponent<BoxCollider>();
+  box->setSize({3, 2, 3});
   box->setIsTrigger(true);
   probe(volume, "volume");
   box->setEnabled(false);
-  ball({0, 4, 0});
-  frames(60);
+  Rigidbody* rb = ball({0, 4, 0});
+  frames(200);
   EXPECT_TRUE(of("volume").empty());
+  ASSERT_TRUE(rb->IsSleeping());
+  box->setEnabled(true);
+  frames(5);
+  EXPECT_EQ(of("volume").size(), 1u);
 }
 
 TEST_F(PhysicsTest, DeactivatingAnObjectRemovesItsBodyAndActivatingBringsItBack) {
