@@ -7,8 +7,9 @@
 //   6. routines and delayed calls  7. tweens
 //   8. LateUpdate, audio, render (3D, UI, immediate GUI)
 //   9. end of frame: deferred destruction
-// Components that appear before the fixed steps are started before them too, so no
-// FixedUpdate or contact reaches a component whose Start has not run.
+// Components that appear before the fixed steps are started before them too, so no FixedUpdate
+// reaches a component whose Start has not run. Contacts may: an object copied inside a fixed
+// step can touch something in the next one before its Start.
 #include "platform/app/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"

@@ -23,6 +23,11 @@ struct Color {
 
 inline const Quat kIdentity{1, 0, 0, 0};
 
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+};
+
 // Euler angles in degrees applied z, then x, then y (the editor's convention).
 Quat eulerDegrees(const Vec3& degrees);
 Vec3 toEulerDegrees(const Quat& q);

@@ -11,7 +11,6 @@
 // asked to be destroyed: the survivor gets its exit at the next step, the doomed one nothing.
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
-#include "platform/render/camera.h"  // Ray (GL-free; no link to the renderer is needed)
 
 #include <cstddef>
 #include <memory>

@@ -9,11 +9,6 @@
 
 namespace tt {
 
-struct Ray {
-  Vec3 origin;
-  Vec3 direction;  // unit length
-};
-
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
