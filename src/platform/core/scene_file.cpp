@@ -388,9 +388,11 @@ bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, Da
   bool ok = loader.loadFile(path, nullptr, false, nullptr, &scene.roots, &scene.templates, 0) &&
             loader.resolve();
   if (!ok) {
-    // Remove every root made so far (children go with them).
+    // Remove every root made so far; children go with them, so find the roots before deleting.
+    std::vector<GameObject*> roots;
     for (GameObject* g : loader.created)
-      if (!g->transform().parent()) engine.destroyImmediate(g);
+      if (!g->transform().parent()) roots.push_back(g);
+    for (GameObject* g : roots) engine.destroyImmediate(g);
     return false;
   }
   out = std::move(scene);
