@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   s.vsync = false;
   if (const char* m = std::getenv("TT_MSAA")) s.render.msaaSamples = std::atoi(m);
   if (const char* m = std::getenv("TT_SHADOW")) s.render.shadowMapSize = std::atoi(m);
+  if (const char* m = std::getenv("TT_FXAA")) s.render.fxaa = std::atoi(m) != 0;
   tt::SdlBackend backend(s);
   std::string error;
   if (!backend.init(engine, error)) {

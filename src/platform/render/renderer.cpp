@@ -56,11 +56,24 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
     return false;
   };
   const GlslDialect d = settings.dialect;
-  if (!meshShader_.build("mesh shader", glsl::kMeshVertex, glsl::kMeshFragment, d, &log) ||
-      !shadowShader_.build("shadow shader", glsl::kShadowVertex, glsl::kShadowFragment, d, &log) ||
+  for (int v = 0; v < 8; ++v) {
+    if ((v & 2) && !(v & 1)) continue;  // lids come with a texture
+    const std::string defs = "#define TEXTURED " + std::to_string(v & 1) + "\n#define LID " + std::to_string((v >> 1) & 1) +
+                             "\n#define SHADOWS " + std::to_string((v >> 2) & 1) + "\n";
+    if (!meshShaders_[static_cast<size_t>(v)].build("mesh shader " + std::to_string(v), defs + glsl::kMeshVertex,
+                                                    defs + glsl::kMeshFragment, d, &log))
+      return fail(log);
+  }
+  for (int m = 0; m < 3; ++m) {
+    const std::string defs = "#define MODE " + std::to_string(m + 1) + "\n";
+    if (!batchShaders_[static_cast<size_t>(m)].build("2D shader " + std::to_string(m + 1), defs + glsl::kBatchVertex,
+                                                     defs + glsl::kBatchFragment, d, &log))
+      return fail(log);
+  }
+  if (!shadowShader_.build("shadow shader", glsl::kShadowVertex, glsl::kShadowFragment, d, &log) ||
       !skyShader_.build("sky shader", glsl::kSkyVertex, glsl::kSkyFragment, d, &log) ||
       !particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, d, &log) ||
-      !batchShader_.build("2D shader", glsl::kBatchVertex, glsl::kBatchFragment, d, &log))
+      !fxaaShader_.build("FXAA shader", glsl::kFxaaVertex, glsl::kFxaaFragment, d, &log))
     return fail(log);
 
   FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
@@ -175,7 +188,7 @@ GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool 
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -205,7 +218,22 @@ void Renderer::createTargets(int w, int h) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
-  if (!samples_) {
+  if (!samples_ && settings_.fxaa) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  } else if (!samples_) {
     glGenRenderbuffers(1, &frameDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -233,7 +261,11 @@ void Renderer::destroyTargets() {
   if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
   if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
   if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   frameFbo_ = frameColor_ = frameDepth_ = msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -243,7 +275,7 @@ void Renderer::beginFrame(int width, int height) {
   if (width != width_ || height != height_ || !frameFbo_) createTargets(width, height);
   drawCalls_ = 0;
   // Until a scene is drawn the frame is black (a scene without a camera shows only its UI).
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msaaFbo_ : frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
   glViewport(0, 0, width_, height_);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -347,32 +379,43 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  meshShader_.use();
-  Shader& s = meshShader_;
-  const Mat4 viewProj = scene.projection * scene.view;
-  glUniformMatrix4fv(s.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(s.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform3fv(s.uniform("uEye"), 1, glm::value_ptr(scene.eye));
   const bool shadows = scene.hasLight && scene.shadows;
-  glUniform1i(s.uniform("uShadows"), shadows ? 1 : 0);
-  glUniform1f(s.uniform("uShadowTexel"), 1.0f / static_cast<float>(settings_.shadowMapSize));
-  glUniform1f(s.uniform("uShadowStrength"), std::clamp(scene.shadowStrength, 0.0f, 1.0f));
+  const Mat4 viewProj = scene.projection * scene.view;
   const Vec3 dir = glm::normalize(scene.lightDirection);
-  glUniform3fv(s.uniform("uLightDir"), 1, glm::value_ptr(dir));
   const Vec3 lc = scene.hasLight ? toLinear(scene.lightColor) * scene.lightIntensity : Vec3(0);
-  glUniform3fv(s.uniform("uLightColor"), 1, glm::value_ptr(lc));
-  glUniform3fv(s.uniform("uAmbientSky"), 1, glm::value_ptr(toLinear(scene.ambientSky)));
-  glUniform3fv(s.uniform("uAmbientGround"), 1, glm::value_ptr(toLinear(scene.ambientGround)));
-  glUniform3fv(s.uniform("uHaze"), 1, glm::value_ptr(rgb(scene.skyGradient ? scene.skyHorizon : scene.clearColor)));
-  glUniform1f(s.uniform("uHazeDensity"), scene.hazeDensity);
-  glUniform1i(s.uniform("uTexture"), 0);
-  glUniform1i(s.uniform("uShadowMap"), 1);
+  ++frameNumber_;
+  int current = -1;
+  // Switches to a mesh program, giving it this frame's shared uniforms the first time.
+  auto program = [&](int v) -> Shader& {
+    Shader& s = meshShaders_[static_cast<size_t>(v)];
+    if (v == current) return s;
+    current = v;
+    s.use();
+    if (meshShaderFrame_[static_cast<size_t>(v)] == frameNumber_) return s;
+    meshShaderFrame_[static_cast<size_t>(v)] = frameNumber_;
+    glUniformMatrix4fv(s.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(s.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(s.uniform("uEye"), 1, glm::value_ptr(scene.eye));
+    glUniform1f(s.uniform("uShadowTexel"), 1.0f / static_cast<float>(settings_.shadowMapSize));
+    glUniform1f(s.uniform("uShadowStrength"), std::clamp(scene.shadowStrength, 0.0f, 1.0f));
+    glUniform3fv(s.uniform("uLightDir"), 1, glm::value_ptr(dir));
+    glUniform3fv(s.uniform("uLightColor"), 1, glm::value_ptr(lc));
+    glUniform3fv(s.uniform("uAmbientSky"), 1, glm::value_ptr(toLinear(scene.ambientSky)));
+    glUniform3fv(s.uniform("uAmbientGround"), 1, glm::value_ptr(toLinear(scene.ambientGround)));
+    glUniform3fv(s.uniform("uHaze"), 1, glm::value_ptr(rgb(scene.skyGradient ? scene.skyHorizon : scene.clearColor)));
+    glUniform1f(s.uniform("uHazeDensity"), scene.hazeDensity);
+    glUniform1i(s.uniform("uTexture"), 0);
+    glUniform1i(s.uniform("uShadowMap"), 1);
+    return s;
+  };
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
 
   auto draw = [&](const DrawItem& it) {
     const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+    const int variant = (it.texture ? 1 : 0) | (it.texture && it.texture->canLid ? 2 : 0) | (shadows ? 4 : 0);
+    Shader& s = program(variant);
     glUniformMatrix4fv(s.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(s.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
@@ -380,12 +423,7 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
     glUniform1f(s.uniform("uOpacity"), it.color.a);
     glUniform1f(s.uniform("uShininess"), std::clamp(it.shininess, 0.0f, 1.0f));
     glUniform2f(s.uniform("uTiling"), it.tiling.x, it.tiling.y);
-    if (it.texture) {
-      glBindTexture(GL_TEXTURE_2D, texture(*it.texture));
-      glUniform1i(s.uniform("uTexMode"), it.texture->canLid ? 2 : 1);
-    } else {
-      glUniform1i(s.uniform("uTexMode"), 0);
-    }
+    if (it.texture) glBindTexture(GL_TEXTURE_2D, texture(*it.texture));
     // Planes and quads are one-sided in the editor but a level may look at their back.
     const bool flat = it.mesh == MeshKind::Plane || it.mesh == MeshKind::Quad;
     if (flat) glDisable(GL_CULL_FACE);
@@ -423,7 +461,7 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
   for (auto& [d, it] : order) draw(*it);
   if (scene.skyGradient) {
     drawSky(scene);
-    meshShader_.use();
+    current = -1;
     glEnable(GL_CULL_FACE);
   }
   if (!transparent.empty()) {
@@ -487,7 +525,7 @@ void Renderer::drawScene(const SceneDesc& scene) {
     if (sig != shadowSignature_) drawShadowPass(scene, lightViewProj);
     shadowSignature_ = sig;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msaaFbo_ : frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1);
@@ -497,6 +535,22 @@ void Renderer::drawScene(const SceneDesc& scene) {
 }
 
 void Renderer::resolve() {
+  if (!samples_ && settings_.fxaa) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    fxaaShader_.use();
+    glUniform1i(fxaaShader_.uniform("uImage"), 0);
+    glUniform2f(fxaaShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(fullscreenVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    return;
+  }
   if (!samples_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
@@ -513,10 +567,6 @@ void Renderer::drawBatch(const Batch2D& batch) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  batchShader_.use();
-  glUniform2f(batchShader_.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-  glUniform1i(batchShader_.uniform("uSprites"), 0);
-  glUniform1i(batchShader_.uniform("uFont"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fontTex_);
   glActiveTexture(GL_TEXTURE0);
@@ -525,8 +575,24 @@ void Renderer::drawBatch(const Batch2D& batch) {
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
   const auto& v = batch.vertices();
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-  ++drawCalls_;
+  for (auto& sh : batchShaders_) {
+    sh.use();
+    glUniform2f(sh.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(sh.uniform("uSprites"), 0);
+    glUniform1i(sh.uniform("uFont"), 1);
+  }
+  // Runs of quads of one kind, in order, each with its own program.
+  size_t start = 0;
+  while (start < v.size()) {
+    const float mode = v[start].mode;
+    size_t end = start + 6;
+    while (end < v.size() && v[end].mode == mode) end += 6;
+    const int m = std::clamp(static_cast<int>(mode + 0.5f), 1, 3) - 1;
+    batchShaders_[static_cast<size_t>(m)].use();
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(end - start));
+    ++drawCalls_;
+    start = end;
+  }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }

@@ -23,7 +23,11 @@
 namespace tt {
 
 struct RenderSettings {
-  int msaaSamples = 4;      // 0 or 1 turns anti-aliasing off
+  // Anti-aliasing: multisampling with this many samples when above 1, else the FXAA pass when
+  // `fxaa`, else none. FXAA is the default: software renderers (Mesa's llvmpipe on CI and
+  // in Xvfb) shade every sample, so 4x multisampling nearly halves their frame rate.
+  int msaaSamples = 0;
+  bool fxaa = true;
   int shadowMapSize = 1024; // texels on a side
   // Anisotropic filtering of floor and wall textures; sharper at grazing angles but several
   // times the texture cost on software renderers, so off unless asked for.
@@ -116,7 +120,12 @@ class Renderer {
   void drawParticles(const SceneDesc& scene);
 
   RenderSettings settings_;
-  Shader meshShader_, shadowShader_, skyShader_, particleShader_, batchShader_;
+  // Mesh programs by variant: bit 1 textured, 2 can lids, 4 shadows (see shader_sources.h).
+  std::array<Shader, 8> meshShaders_;
+  std::array<uint64_t, 8> meshShaderFrame_{};  // the frame whose shared uniforms each one holds
+  std::array<Shader, 3> batchShaders_;         // sprite, rounded rectangle, text
+  Shader shadowShader_, skyShader_, particleShader_, fxaaShader_;
+  uint64_t frameNumber_ = 0;
   std::array<GpuMesh, 5> meshes_{};
   std::unordered_map<std::string, GLuint> textures_;
   std::unique_ptr<Font> font_;
@@ -128,6 +137,8 @@ class Renderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scene before FXAA
+  GLuint sceneTarget() const { return samples_ ? msaaFbo_ : settings_.fxaa ? sceneFbo_ : frameFbo_; }
   int width_ = 0, height_ = 0;
   int samples_ = 0;
   float anisotropy_ = 1;

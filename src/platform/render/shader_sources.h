@@ -5,7 +5,9 @@
 
 namespace tt::glsl {
 
-// Lit meshes: base colour times a tint-masked texture, a directional light with a filtered
+// Lit meshes, built in variants by the TEXTURED, LID (can lids on cylinder caps) and SHADOWS
+// defines: software renderers run both sides of a branch, so each draw pays only for its own.
+// Base colour times a tint-masked texture, a directional light with a filtered
 // shadow map, a sky/ground ambient, Blinn-Phong highlights, a soft rim and a little distance haze.
 // Colours arrive as display (sRGB) values and are lit in linear light.
 inline constexpr const char* kMeshVertex = R"(
@@ -39,10 +41,8 @@ in vec3 vUv;
 in vec4 vLight;
 uniform vec4 uColor;
 uniform float uShininess;
-uniform int uTexMode;          // 0 none, 1 texture, 2 texture with can lids on the caps
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform float uShadowStrength;  // 1: shadowed parts get the ambient light only
 uniform vec3 uLightDir;        // the direction light travels, normalised
@@ -60,15 +60,15 @@ layout(location = 0) out vec4 fragColor;
 vec3 toLinear(vec3 c) { return c * c; }
 
 float shadowAt(vec3 p) {
-  if (uShadows == 0) return 1.0;
+#if !SHADOWS
+  return 1.0;
+#endif
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  // Four bilinear-filtered comparisons in a rotated square: sixteen texels, soft edges.
-  float s = 0.0;
-  float o = uShadowTexel * 1.2;
-  s += texture(uShadowMap, vec3(p.xy + vec2(-o, -0.4 * o), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.4 * o, -o), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(o, 0.4 * o), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.4 * o, o), p.z));
+  // Two bilinear-filtered comparisons half a texel either side: eight texels, soft edges, at
+  // half the cost of a wider kernel on software renderers.
+  float o = uShadowTexel * 0.75;
+  float s = 2.0 * (texture(uShadowMap, vec3(p.xy + vec2(-o, o * 0.5), p.z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(o, -o * 0.5), p.z)));
   return mix(1.0, s * 0.25, uShadowStrength);
 }
 
@@ -88,15 +88,20 @@ vec3 lid(vec2 uv) {
 void main() {
   vec3 base = uColor.rgb;
   float metal = 0.0;
-  if (uTexMode == 2 && vUv.z > 0.5) {
+#if LID
+  if (vUv.z > 0.5) {
     base = lid(fract(vUv.xy));
     metal = 1.0;
-  } else if (uTexMode != 0) {
+  } else
+#endif
+#if TEXTURED
+  {
     vec4 t = texture(uTexture, vUv.xy);
     // Alpha is the tint mask: the material colour shows where it is 1.
     base = mix(t.rgb, t.rgb * uColor.rgb, t.a);
     metal = (1.0 - t.a) * step(0.7, min(t.r, min(t.g, t.b))) * step(abs(t.r - t.b), 0.08);
   }
+#endif
   vec3 albedo = toLinear(base);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -191,8 +196,8 @@ void main() {
 }
 )";
 
-// The 2D batch: sprites, analytic rounded rectangles (with soft shadows) and distance-field text
-// in one draw. Colours are premultiplied in the shader; blending is one, one-minus-source-alpha.
+// The 2D batch: sprites (MODE 1), analytic rounded rectangles with soft shadows (MODE 2) and
+// distance-field text (MODE 3), one program per mode, runs of quads drawn in order. Colours are premultiplied in the shader; blending is one, one-minus-source-alpha.
 inline constexpr const char* kBatchVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -203,12 +208,10 @@ uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
-flat out int vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
   vParams = aParams;
-  vMode = int(aMode + 0.5);
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -216,32 +219,77 @@ inline constexpr const char* kBatchFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
-flat in int vMode;
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (vMode == 1) {
-    // Sprites are stored premultiplied.
-    fragColor = texture(uSprites, vUv) * c;
+#if MODE == 1
+  // Sprites are stored premultiplied.
+  fragColor = texture(uSprites, vUv) * c;
+  return;
+#endif
+  float a = 1.0;
+#if MODE == 2
+  // Rounded rectangle: vUv is the local position from the centre in pixels, params are the
+  // half size, the corner radius and the edge softness in pixels.
+  vec2 q = abs(vUv) - vParams.xy + vec2(vParams.z);
+  float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.z;
+  float w = max(vParams.w, 0.75);
+  a = 1.0 - smoothstep(-w, w, d);
+#endif
+#if MODE == 3
+  // Text: params.x widens the glyph (outlines, shadows) in distance units, params.y softens.
+  float dist = texture(uFont, vUv).r + vParams.x;
+  float fw = max(fwidth(dist) * 0.75, vParams.y);
+  a = smoothstep(0.5 - fw, 0.5 + fw, dist);
+#endif
+  fragColor = vec4(c.rgb * c.a * a, c.a * a);
+}
+)";
+
+// Fast approximate anti-aliasing over the finished scene: blurs only along the edges it finds
+// from the luminance of the four diagonal neighbours. Far cheaper than multisampling on a
+// software renderer, which shades every sample.
+inline constexpr const char* kFxaaVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+  vUv = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+inline constexpr const char* kFxaaFragment = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uTexel;
+layout(location = 0) out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  // The centre and its diagonal neighbours exactly on texels: no filtering needed.
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 hi = textureSize(uImage, 0) - 1;
+  vec3 m = texelFetch(uImage, p, 0).rgb;
+  float lNW = luma(texelFetch(uImage, clamp(p + ivec2(-1, -1), ivec2(0), hi), 0).rgb);
+  float lNE = luma(texelFetch(uImage, clamp(p + ivec2(1, -1), ivec2(0), hi), 0).rgb);
+  float lSW = luma(texelFetch(uImage, clamp(p + ivec2(-1, 1), ivec2(0), hi), 0).rgb);
+  float lSE = luma(texelFetch(uImage, clamp(p + ivec2(1, 1), ivec2(0), hi), 0).rgb);
+  float lM = luma(m);
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  // Flat areas keep their own pixel.
+  if (lMax - lMin < max(0.03, lMax * 0.1)) {
+    fragColor = vec4(m, 1.0);
     return;
   }
-  float a = 1.0;
-  if (vMode == 2) {
-    // Rounded rectangle: vUv is the local position from the centre in pixels, params are the
-    // half size, the corner radius and the edge softness in pixels.
-    vec2 q = abs(vUv) - vParams.xy + vec2(vParams.z);
-    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.z;
-    float w = max(vParams.w, 0.75);
-    a = 1.0 - smoothstep(-w, w, d);
-  } else if (vMode == 3) {
-    // Text: params.x widens the glyph (outlines, shadows) in distance units, params.y softens.
-    float d = texture(uFont, vUv).r + vParams.x;
-    float w = max(fwidth(d) * 0.75, vParams.y);
-    a = smoothstep(0.5 - w, 0.5 + w, d);
-  }
-  fragColor = vec4(c.rgb * c.a * a, c.a * a);
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 0.0078125);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uImage, vUv - dir * (1.0 / 6.0)).rgb + texture(uImage, vUv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uImage, vUv - dir * 0.5).rgb + texture(uImage, vUv + dir * 0.5).rgb);
+  float lB = luma(b);
+  fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 }
 )";
 

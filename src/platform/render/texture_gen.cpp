@@ -155,31 +155,28 @@ Bitmap canPlain() {
   });
 }
 
-// A bomb: a dark body, a black-and-yellow hazard band, and a white badge with a black bomb on
-// the front and the back, so it reads as dangerous in grey too.
+// A bomb: a dark body, a wide black-and-yellow hazard band, and on the front and the back a
+// warning triangle with an exclamation mark, so it reads as dangerous in grey too.
 Bitmap canBomb() {
   return canPicture([](float X, float Y) {
     const float v = Y * 2;
     Texel t = tinted(0.22f);
-    // Hazard band: diagonal stripes, 16 around.
-    const float band = std::abs(v - 0.5f) - 0.15f;
-    const float s = std::fmod(X * 16 + v * 2 + 100.0f, 1.0f);
-    const Texel hazard = mix(kYellow, kInk, coverage((std::abs(s - 0.5f) - 0.25f) / 16, kCanPx));
+    // Hazard band: diagonal stripes, 10 around.
+    const float band = std::abs(v - 0.5f) - 0.2f;
+    const float s = std::fmod(X * 10 + v * 1.5f + 100.0f, 1.0f);
+    const Texel hazard = mix(kYellow, kInk, coverage((std::abs(s - 0.5f) - 0.25f) / 10, kCanPx));
     t = mix(t, hazard, coverage(band * 0.5f, kCanPx));
-    t = mix(t, kInk, coverage((std::abs(band) - 0.012f) * 0.5f, kCanPx));
+    t = mix(t, kInk, coverage((std::abs(band) - 0.015f) * 0.5f, kCanPx));
     for (float cx : {0.5f, 0.0f}) {
-      const vec2 p(wrapDx(X, cx), Y - 0.25f);
-      // The badge sits over the band.
-      t = mix(t, kInk, coverage(glm::length(p) - 0.105f, kCanPx));
-      t = mix(t, kWhite, coverage(glm::length(p) - 0.092f, kCanPx));
-      // The bomb: a ball, a cap, a fuse and a spark.
-      const vec2 b = p - vec2(-0.008f, -0.012f);
-      float d = sdf::circle(b, vec2(0), 0.05f);
-      d = sdf::unite(d, sdf::roundedBox(b, vec2(0.03f, 0.038f), vec2(0.016f, 0.012f), 0.003f));
-      t = mix(t, kInk, coverage(d, kCanPx));
-      t = mix(t, kWhite, coverage(sdf::circle(b, vec2(-0.018f, 0.018f), 0.011f), kCanPx));
-      t = mix(t, kInk, coverage(sdf::segment(b, vec2(0.036f, 0.05f), vec2(0.052f, 0.066f), 0.004f), kCanPx));
-      t = mix(t, kYellow, coverage(sdf::star(b, vec2(0.058f, 0.072f), 0.018f, 0.007f), kCanPx));
+      const vec2 p(wrapDx(X, cx), Y - 0.245f);
+      const vec2 tri[] = {{-0.13f, -0.1f}, {0.13f, -0.1f}, {0.0f, 0.125f}};
+      const float d = sdf::polygon(p, tri);
+      t = mix(t, kWhite, coverage(d - 0.03f, kCanPx));
+      t = mix(t, kInk, coverage(d - 0.012f, kCanPx));
+      t = mix(t, kYellow, coverage(d + 0.006f, kCanPx));
+      const float mark = sdf::unite(sdf::segment(p, vec2(0, -0.005f), vec2(0, 0.06f), 0.014f),
+                                    sdf::circle(p, vec2(0, -0.05f), 0.016f));
+      t = mix(t, kInk, coverage(mark, kCanPx));
     }
     return t;
   });
