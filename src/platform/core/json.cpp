@@ -5,6 +5,12 @@
 
 namespace tt {
 
+const JsonValue* JsonValue::get(std::string_view key) const {
+  for (auto& [k, v] : object)
+    if (k == key) return &v;
+  return nullptr;
+}
+
 const char* JsonValue::typeName() const {
   switch (type) {
     case Type::Null: return "null";
@@ -148,7 +154,7 @@ struct Parser {
         if (!value(child, depth + 1)) return false;
         for (auto& [k, unused] : v.object)
           if (k == key) return fail("key \"" + key + "\" appears twice");
-        v.object.emplace_back(std::move(key), std::move(child));
+        v.object.push_back(JsonMember{std::move(key), std::move(child)});
         skip();
         if (i < s.size() && s[i] == ',') {
           ++i;

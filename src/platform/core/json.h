@@ -11,6 +11,8 @@
 
 namespace tt {
 
+struct JsonMember;
+
 struct JsonValue {
   enum class Type { Null, Bool, Number, String, Array, Object };
   Type type = Type::Null;
@@ -19,20 +21,21 @@ struct JsonValue {
   bool isInteger = false;  // written without fraction or exponent
   std::string string;
   std::vector<JsonValue> array;
-  std::vector<std::pair<std::string, JsonValue>> object;  // in file order
+  std::vector<JsonMember> object;  // in file order
   int line = 0;
 
-  const JsonValue* get(std::string_view key) const {
-    for (auto& [k, v] : object)
-      if (k == key) return &v;
-    return nullptr;
-  }
+  const JsonValue* get(std::string_view key) const;  // an object's member, or null
   bool isNumber() const { return type == Type::Number; }
   bool isString() const { return type == Type::String; }
   bool isArray() const { return type == Type::Array; }
   bool isObject() const { return type == Type::Object; }
   bool isBool() const { return type == Type::Bool; }
   const char* typeName() const;
+};
+
+struct JsonMember {
+  std::string key;
+  JsonValue value;
 };
 
 struct JsonError {
