@@ -32,8 +32,9 @@ class GlFixture : public ::testing::Test {
     if (backend) backend->shutdown();
   }
 
-  // Draws one frame and reads it back.
+  // Draws one frame and reads it back (components are started first, as the frame loop does).
   Bitmap draw() {
+    engine.runStarts();
     backend->render(engine);
     return engine.subsystem<RenderSystem>().renderer().readFrame();
   }

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/gui.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -130,6 +131,38 @@ TEST_F(RenderPixels, TextIsDrawnInsideItsRectangleOnly) {
     }
   EXPECT_GT(inkInside, 60);
   EXPECT_EQ(inkOutside, 0);
+}
+
+// Draws the frame-rate box the way the overlay does: a box and a styled label from OnGUI.
+class GuiProbe : public Component {
+ public:
+  void OnGUI() override {
+    GUI::box(Rect{10, 10, 100, 40}, "");
+    GUIStyle st;
+    st.fontSize = 28;
+    st.textColor = {1, 1, 0, 1};
+    st.alignment = TextAnchor::MiddleCenter;
+    GUI::label(Rect{200, 120, 110, 50}, "60", st);
+  }
+};
+
+TEST_F(RenderPixels, TheImmediateGuiDrawsABoxAndStyledTextAtItsPixelRectangle) {
+  engine.createObject("Overlay")->addComponent<GuiProbe>();
+  const Bitmap frame = draw();
+  // The box: 10 px from the top-left, darker than the grey behind it; nothing just outside.
+  const float boxed = luminance(at(frame, 60, kHeight - 30)), beside = luminance(at(frame, 60, kHeight - 60));
+  EXPECT_LT(boxed, beside * 0.7f);
+  // The label: yellow ink inside (200..310, 120..170 from the top), none around it.
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const glm::vec3 c = at(frame, x, y);
+      if (!(c.r > 0.8f && c.g > 0.8f && c.b < 0.3f)) continue;
+      const int top = kHeight - 1 - y;
+      (x >= 200 && x < 310 && top >= 120 && top < 170 ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RenderPixels, ShadersAlsoBuildAsGlslEs) {
