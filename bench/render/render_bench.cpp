@@ -3,6 +3,9 @@
 // percentile frame times and the frames per second at the median.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render/render_bench [scene.json] [shot.png]
+//
+// To compare settings: TT_MSAA=4 (multisampling instead of FXAA), TT_FXAA=0 (no anti-aliasing),
+// TT_SHADOW=2048 (shadow map texels on a side).
 #include "platform/app/sdl_backend.h"
 #include "platform/core/animator.h"
 #include "platform/core/engine.h"
