@@ -37,12 +37,30 @@ class EngineTest : public ::testing::Test {
 };
 
 TEST_F(EngineTest, CallbacksRunInTheFrameOrder) {
-  makeProbe("a");
+  Probe* a = makeProbe("a");
+  auto everyFrame = [&]() -> Routine {
+    for (;;) {
+      co_await NextFrame();
+      a->note("routine");
+    }
+  };
+  startRoutine(*a, everyFrame());
+  invoke(*a, [&] { a->note("invoke"); }, 0.001);
   loop.frame();
+  engine.destroy(&a->gameObject());
   loop.frame();
   EXPECT_EQ(of("a"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "FixedUpdate", "Update",
-                                               "LateUpdate", "OnGUI", "FixedUpdate", "Update",
-                                               "LateUpdate", "OnGUI"}));
+                                               "routine", "invoke", "LateUpdate", "OnGUI",
+                                               "OnDisable", "OnDestroy"}))
+      << "destroyed between frames, it sees no second frame";
+}
+
+TEST_F(EngineTest, ASecondFrameRepeatsTheSteadyCallbacks) {
+  makeProbe("a");
+  loop.frame();
+  probeLog().clear();
+  loop.frame();
+  EXPECT_EQ(of("a"), (std::vector<std::string>{"FixedUpdate", "Update", "LateUpdate", "OnGUI"}));
 }
 
 TEST_F(EngineTest, FramesRunAsManyFixedStepsAsGameTimeAllows) {
