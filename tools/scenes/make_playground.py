@@ -69,13 +69,44 @@ def main():
     for n, (x, top, z) in enumerate([(-2.3, 1.0, 2.6), (2.3, 1.4, 3.1), (0.0, 2.2, 3.9)], start=1):
         objs, i = shelf(n, x, top, z, i)
         objects += objs
-    objects.append(box("Throw Spot", [0, 0.35, -3.6], [0.6, 0.7, 0.6], "#3a4a5c", "metal"))
-    objects.append({"name": "Ball", "tag": "Player", "position": [0, 0.89, -3.6], "scale": [0.36, 0.36, 0.36],
+    objects.append({"name": "Wall Trim", "tag": "wall", "position": [0, 3.85, 5.0], "scale": [28, 0.15, 0.1],
+                    "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#f4efe6", "shininess": 0.2}]})
+    for n, (pos, turn, size) in enumerate([([-4.6, 2.6, 4.98], -4, 1.0), ([4.4, 2.5, 4.98], 3, 0.9),
+                                           ([-6.8, 2.0, 4.98], 2, 0.8)], start=1):
+        objects.append({"name": f"Poster {n}", "position": pos, "rotation": [0, 0, turn],
+                        "scale": [size * 0.75, size, 1],
+                        "components": [{"type": "MeshRenderer", "mesh": "quad", "texture": f"poster_{n}",
+                                        "shininess": 0.1, "castShadows": False}]})
+    # The throw spot: a ring on the floor and a slim stand with a cup the ball sits in.
+    for name, pos, scale, color in [("Throw Spot", [0, 0.01, -3.6], [0.9, 0.01, 0.9], "#ff7043"),
+                                    ("Throw Spot Inner", [0, 0.015, -3.6], [0.7, 0.01, 0.7], "#ffffff")]:
+        objects.append({"name": name, "position": pos, "scale": scale,
+                        "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": color,
+                                        "shininess": 0.3, "castShadows": False}]})
+    objects.append({"name": "Stand", "position": [0, 0.45, -3.6], "scale": [0.12, 0.45, 0.12],
+                    "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#eceff1",
+                                    "shininess": 0.6, "texture": "metal"},
+                                   {"type": "CylinderCollider"}]})
+    objects.append({"name": "Stand Cup", "position": [0, 0.92, -3.6], "scale": [0.3, 0.03, 0.3],
+                    "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#ff7043", "shininess": 0.5},
+                                   {"type": "CylinderCollider"}]})
+    objects.append({"name": "Ball", "tag": "Player", "position": [0, 1.12, -3.6], "scale": [0.34, 0.34, 0.34],
                     "components": [
-                        {"type": "MeshRenderer", "mesh": "sphere", "color": "#f4f4f4", "shininess": 0.5},
+                        {"type": "MeshRenderer", "mesh": "sphere", "color": "#e53935", "shininess": 0.85},
                         {"type": "Rigidbody", "mass": 0.5, "angularDrag": 0.3},
                         {"type": "SphereCollider", "friction": 0.4},
                         {"type": "PracticeThrow", "Distance": 2.6, "aimForce": 160, "forwardForce": 420, "resetAfter": 3}]})
+    objects.append({"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
+                    "children": [{"name": "Hint", "components": [
+                        {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                         "anchoredPosition": [-40, 40], "sizeDelta": [820, 80]},
+                        {"type": "Image", "sprite": "pill", "color": "#1b2a4acc", "raycastTarget": False}],
+                        "children": [{"name": "Text", "components": [
+                            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                             "anchoredPosition": [0, 2], "sizeDelta": [-40, 0]},
+                            {"type": "Text", "text": "Drag the ball, let go \u2022 Esc restarts",
+                             "fontSize": 32, "color": "#ffffff", "alignment": "MiddleCenter", "bold": True,
+                             "raycastTarget": False}]}]}]})
     with open("scenes/playground.json", "w") as f:
         json.dump({"objects": objects}, f, indent=1)
         f.write("\n")
