@@ -49,6 +49,9 @@ struct FieldDesc {
   // For references: what an object or component named in a scene file becomes in this field
   // (a GameObject becomes its component of the field's type), or null when it does not fit.
   std::function<Object*(Object*)> adapt;
+  // Optional: a further check of a value from a scene file (a name from a fixed list). False
+  // with `why` filled refuses it, and the loader reports the place.
+  std::function<bool(const FieldValue&, std::string& why)> check;
 
   bool isReference() const {
     return kind == FieldKind::Object || kind == FieldKind::Prefab || kind == FieldKind::Component;
@@ -170,6 +173,11 @@ class TypeBuilder {
   template <class M>
   TypeBuilder& field(std::string name, M T::*member) {
     return add<M>(std::move(name), [member](Component& c) -> M& { return static_cast<T&>(c).*member; });
+  }
+  // Adds a check of scene-file values to the field registered last.
+  TypeBuilder& check(std::function<bool(const FieldValue&, std::string& why)> fn) {
+    type_.fields.back().check = std::move(fn);
+    return *this;
   }
   // A member of a member, named "data.isSoundOn" (the save manager's record).
   template <class S, class M>

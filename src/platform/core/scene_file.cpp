@@ -319,6 +319,8 @@ class Loader {
         refs_.push_back({&c, &f, idx, v.string.substr(1), file, v.line, path});
         return true;
     }
+    std::string why;
+    if (f.check && !f.check(fv, why)) return fail(file, v.line, path, fname, why);
     if (!f.set(c, idx, fv)) {
       // The kind was right but the field refused the value (a name from a fixed list).
       if (v.isString()) return fail(file, v.line, path, fname, "\"" + v.string + "\" is not one of the accepted values");

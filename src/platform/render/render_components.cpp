@@ -142,9 +142,23 @@ void registerRenderComponents(Registry& r) {
   registerCameraComponent(r);
   r.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
+      .check([](const FieldValue& v, std::string& why) {
+        MeshKind kind;
+        if (parseMeshKind(std::get<std::string>(v), kind)) return true;
+        why = "\"" + std::get<std::string>(v) + "\" is not a mesh (box, cylinder, sphere, plane, quad)";
+        return false;
+      })
       .field("color", &MeshRenderer::color)
       .field("shininess", &MeshRenderer::shininess)
       .field("texture", &MeshRenderer::texture)
+      .check([](const FieldValue& v, std::string& why) {
+        const std::string& name = std::get<std::string>(v);
+        if (name.empty() || findTexture(name)) return true;
+        std::string names;
+        for (auto& t : textureCatalog()) names += (names.empty() ? "" : ", ") + t.name;
+        why = "\"" + name + "\" is not a texture (" + names + ")";
+        return false;
+      })
       .field("tiling", &MeshRenderer::tiling)
       .field("castShadows", &MeshRenderer::castShadows);
   r.add<Light>("Light")

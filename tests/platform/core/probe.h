@@ -23,6 +23,7 @@ class Probe : public Component {
   Prefab spawn;
   int number = 0;
   std::vector<float> weights;
+  std::string mode = "calm";  // "calm" or "busy": a field with a checked list of names
 
   void note(const char* what) { probeLog().push_back(label + "." + what); }
   void Awake() override { note("Awake"); }
@@ -44,7 +45,14 @@ inline void registerProbe() {
       .field("peer", &Probe::peer)
       .field("spawn", &Probe::spawn)
       .field("number", &Probe::number)
-      .field("weights", &Probe::weights);
+      .field("weights", &Probe::weights)
+      .field("mode", &Probe::mode)
+      .check([](const FieldValue& v, std::string& why) {
+        const std::string& m = std::get<std::string>(v);
+        if (m == "calm" || m == "busy") return true;
+        why = "\"" + m + "\" is not a mode (calm, busy)";
+        return false;
+      });
 }
 
 }  // namespace tt::test

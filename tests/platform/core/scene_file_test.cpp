@@ -94,6 +94,8 @@ TEST_F(SceneFileTest, BadFilesNameTheFileLineObjectAndField) {
        "field \"Probe.number\": expected a whole number"},
       {"wrong list element", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"weights\": [1, true] } ] } ] }",
        "field \"Probe.weights[1]\": expected a number"},
+      {"name outside its list", "{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Probe\", \"mode\": \"wild\" } ] } ] }",
+       "field \"Probe.mode\": \"wild\" is not a mode (calm, busy)"},
       {"dangling id", "{ \"objects\": [ { \"name\": \"A\", \"children\": [ { \"name\": \"B\",\n \"components\": [ { \"type\": \"Probe\",\n \"other\": \"@ghost\" } ] } ] } ] }",
        ":3: object \"A/B\": field \"Probe.other\": no object, component or template has the id \"ghost\""},
       {"object where a template goes", "{ \"objects\": [ { \"name\": \"A\", \"id\": \"a\", \"components\": [ { \"type\": \"Probe\", \"spawn\": \"@a\" } ] } ] }",
