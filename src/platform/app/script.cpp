@@ -32,13 +32,13 @@ nlohmann::json toJson(const FieldValue& v) {
   return std::visit(Visitor{}, v);
 }
 
-bool fieldJson(Engine& engine, const std::string& spec, nlohmann::json& out, std::string& error) {
-  const size_t dot = spec.find('.');
+bool fieldJson(Engine& engine, const std::string& query, nlohmann::json& out, std::string& error) {
+  const size_t dot = query.find('.');
   if (dot == std::string::npos) {
-    error = "\"" + spec + "\" is not Component.field";
+    error = "\"" + query + "\" is not Component.field";
     return false;
   }
-  const std::string typeName = spec.substr(0, dot), fieldName = spec.substr(dot + 1);
+  const std::string typeName = query.substr(0, dot), fieldName = query.substr(dot + 1);
   const ComponentType* type = Registry::global().find(typeName);
   if (!type) {
     error = "no component type \"" + typeName + "\"";
@@ -68,9 +68,9 @@ bool fieldJson(Engine& engine, const std::string& spec, nlohmann::json& out, std
 
 }  // namespace
 
-bool dumpField(Engine& engine, const std::string& spec, std::string& json, std::string& error) {
+bool dumpField(Engine& engine, const std::string& query, std::string& json, std::string& error) {
   nlohmann::json j;
-  if (!fieldJson(engine, spec, j, error)) return false;
+  if (!fieldJson(engine, query, j, error)) return false;
   json = j.dump();
   return true;
 }

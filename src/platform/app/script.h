@@ -61,6 +61,6 @@ class ScriptPlayer {
 
 // The value of `Component.field` on the first live component of that type, as JSON text;
 // false when there is no such type, field or component.
-bool dumpField(Engine& engine, const std::string& spec, std::string& json, std::string& error);
+bool dumpField(Engine& engine, const std::string& query, std::string& json, std::string& error);
 
 }  // namespace tt
