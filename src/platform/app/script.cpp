@@ -68,13 +68,6 @@ bool fieldJson(Engine& engine, const std::string& query, nlohmann::json& out, st
 
 }  // namespace
 
-bool dumpField(Engine& engine, const std::string& query, std::string& json, std::string& error) {
-  nlohmann::json j;
-  if (!fieldJson(engine, query, j, error)) return false;
-  json = j.dump();
-  return true;
-}
-
 bool ScriptPlayer::load(const std::string& path, std::string& error) {
   std::string text;
   if (!readTextFile(path, text)) {

@@ -59,8 +59,4 @@ class ScriptPlayer {
   Vec2 pointer_{0, 0};
 };
 
-// The value of `Component.field` on the first live component of that type, as JSON text;
-// false when there is no such type, field or component.
-bool dumpField(Engine& engine, const std::string& query, std::string& json, std::string& error);
-
 }  // namespace tt
