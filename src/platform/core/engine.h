@@ -89,12 +89,6 @@ class Engine {
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-  template <class T>
-  T* findObjectOfType() const {
-    for (auto* c : behaviours_)
-      if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) return t;
-    return nullptr;
-  }
   // Every object that exists (templates and dormant ones included), in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> roots() const;

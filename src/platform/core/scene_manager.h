@@ -31,7 +31,6 @@ class SceneManager {
   explicit SceneManager(Engine& engine) : engine_(engine) {}
 
   bool loadBuildList(const std::string& buildJson, DataError& err);
-  void setBuildList(std::vector<SceneEntry> list) { build_ = std::move(list); }
   const std::vector<SceneEntry>& buildList() const { return build_; }
   int sceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
   int buildIndexOf(const std::string& name) const;
