@@ -31,7 +31,7 @@ std::string findScenesDir(const std::string& option) {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (const fs::path& p : {exe.parent_path() / "scenes", exe.parent_path() / "../share/tintoss/scenes"})
-      if (fs::exists(p / "build.json")) return p.string();
+      if (fs::exists(p / "build.json", ec)) return p.string();
   }
   return std::string(TINTOSS_SOURCE_DIR) + "/scenes";
 }
@@ -58,8 +58,9 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
     }
     return sm.loadScene(index);
   }
-  if (fs::exists(scene) || scene.ends_with(".json")) {
-    if (!fs::is_regular_file(scene)) {
+  std::error_code fsErr;  // a path the game may not look into counts as missing
+  if (fs::exists(scene, fsErr) || scene.ends_with(".json")) {
+    if (!fs::is_regular_file(scene, fsErr)) {
       error = "--scene " + scene + ": no such scene file";
       return false;
     }
@@ -85,7 +86,8 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
 
   const std::string scenesDir = findScenesDir(o.scenesDir);
   const std::string buildList = scenesDir + "/build.json";
-  if (fs::exists(buildList)) {
+  std::error_code ec;
+  if (fs::exists(buildList, ec)) {
     DataError err;
     if (!engine.scenes().loadBuildList(buildList, err)) {
       std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());

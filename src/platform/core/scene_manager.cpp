@@ -53,7 +53,8 @@ bool SceneManager::loadBuildList(const std::string& buildJson, DataError& err) {
       return false;
     }
     entry.path = (dir / file).string();
-    if (!fs::exists(entry.path)) {
+    std::error_code ec;
+    if (!fs::exists(entry.path, ec)) {
       err.line = e.line;
       err.message = "scene file \"" + file + "\" does not exist";
       return false;
