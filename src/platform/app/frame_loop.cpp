@@ -71,14 +71,16 @@ bool FrameLoop::frame() {
   if (fixedSteps_ == kMaxFixedStepsPerFrame && c.accumulator > c.fixedDeltaTime)
     c.accumulator = std::fmod(c.accumulator, c.fixedDeltaTime);
 
+  // The frame's own step from here on (pointer callbacks read it too).
+  c.time += game;
+  c.deltaTime = game;
+
   // 4. Pointer.
 #ifdef TT_HAVE_INPUT
   engine_.subsystem<InputSystem>().dispatchPointer();
 #endif
 
   // 5. Start and Update.
-  c.time += game;
-  c.deltaTime = game;
   engine_.runStarts();
   engine_.runUpdate();
 
