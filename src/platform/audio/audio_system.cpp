@@ -12,10 +12,36 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace tt {
+
 namespace {
+
+// Sends standard error to /dev/null for its lifetime.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // OpenAL Soft offers 255 mono sources by default; half of that is far more than a scene of this
 // game sounds at once, and leaves room for anything else in the process.
@@ -110,7 +136,12 @@ struct AudioSystem::Impl {
   }
 
   bool openDevice() {
-    device = alcOpenDevice(nullptr);
+    {
+      // ALSA and OpenAL print their own lines while they look for a device that is not there
+      // (a desktop without sound, Xvfb); our one line below says what matters.
+      QuietStderr quiet;
+      device = alcOpenDevice(nullptr);
+    }
     if (!device) {
       sayOnce("no audio device could be opened; the game runs without sound");
       return false;
