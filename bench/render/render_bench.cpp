@@ -5,7 +5,8 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render/render_bench [scene.json] [shot.png]
 //
 // To compare settings: TT_MSAA=4 (multisampling instead of FXAA), TT_FXAA=0 (no anti-aliasing),
-// TT_SHADOW=2048 (shadow map texels on a side).
+// TT_SHADOW=2048 (shadow map texels on a side), TT_FRAMES=150 (fewer timed frames, for quick
+// comparisons with LP_NUM_THREADS set low).
 #include "platform/app/sdl_backend.h"
 #include "platform/core/animator.h"
 #include "platform/core/engine.h"
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
   };
   for (int i = 0; i < 60; ++i) frame();
   std::vector<double> ms;
-  for (int i = 0; i < 600; ++i) {
+  int frames = 600;
+  if (const char* m = std::getenv("TT_FRAMES")) frames = std::max(std::atoi(m), 10);
+  for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
