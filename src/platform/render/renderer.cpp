@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace tt {
 
@@ -574,12 +575,21 @@ void Renderer::drawBatch(const Batch2D& batch) {
   glBindVertexArray(batchVao_);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
   const auto& v = batch.vertices();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(), GL_STREAM_DRAW);
-  for (auto& sh : batchShaders_) {
-    sh.use();
-    glUniform2f(sh.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(sh.uniform("uSprites"), 0);
-    glUniform1i(sh.uniform("uFont"), 1);
+  // The UI is rebuilt every frame but mostly stands still: the buffer is sent again only when a
+  // quad changed (a software driver copies the whole buffer on every upload).
+  if (v.size() != batchUploaded_.size() ||
+      std::memcmp(v.data(), batchUploaded_.data(), v.size() * sizeof(BatchVertex)) != 0) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(), GL_STREAM_DRAW);
+    batchUploaded_ = v;
+  }
+  if (batchScreen_ != glm::ivec2(width_, height_)) {
+    batchScreen_ = glm::ivec2(width_, height_);
+    for (auto& sh : batchShaders_) {
+      sh.use();
+      glUniform2f(sh.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+      glUniform1i(sh.uniform("uSprites"), 0);
+      glUniform1i(sh.uniform("uFont"), 1);
+    }
   }
   // Runs of quads of one kind, in order, each with its own program.
   size_t start = 0;

@@ -134,6 +134,8 @@ class Renderer {
   GLuint fullscreenVao_ = 0, fullscreenVbo_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   GLuint batchVao_ = 0, batchVbo_ = 0;
+  std::vector<BatchVertex> batchUploaded_;  // what batchVbo_ holds
+  glm::ivec2 batchScreen_{0};               // the size the 2D programs were last told
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
