@@ -57,10 +57,12 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
     return false;
   };
   const GlslDialect d = settings.dialect;
-  for (int v = 0; v < 8; ++v) {
+  for (int v = 0; v < 16; ++v) {
     if ((v & 2) && !(v & 1)) continue;  // lids come with a texture
+    if ((v & 2) && (v & 8)) continue;   // and only on cylinders
     const std::string defs = "#define TEXTURED " + std::to_string(v & 1) + "\n#define LID " + std::to_string((v >> 1) & 1) +
-                             "\n#define SHADOWS " + std::to_string((v >> 2) & 1) + "\n";
+                             "\n#define SHADOWS " + std::to_string((v >> 2) & 1) +
+                             "\n#define FLAT_GRID " + std::to_string((v >> 3) & 1) + "\n";
     if (!meshShaders_[static_cast<size_t>(v)].build("mesh shader " + std::to_string(v), defs + glsl::kMeshVertex,
                                                     defs + glsl::kMeshFragment, d, &log))
       return fail(log);
@@ -413,9 +415,17 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
 
+  // The plane mesh is 10 m across in 10 cells, so a cell is as many metres as its scale. Up to
+  // 4 m across, per-vertex haze stays within a fraction of a colour step of the per-pixel one.
+  auto fineFlat = [](const DrawItem& it) {
+    if (it.mesh != MeshKind::Plane) return false;
+    const float cell = std::max(glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[2])));
+    return cell <= 4.0f;
+  };
   auto draw = [&](const DrawItem& it) {
     const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
-    const int variant = (it.texture ? 1 : 0) | (it.texture && it.texture->canLid ? 2 : 0) | (shadows ? 4 : 0);
+    const int variant = (it.texture ? 1 : 0) | (it.texture && it.texture->canLid && it.mesh == MeshKind::Cylinder ? 2 : 0) |
+                        (shadows ? 4 : 0) | (fineFlat(it) ? 8 : 0);
     Shader& s = program(variant);
     glUniformMatrix4fv(s.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));

@@ -120,9 +120,10 @@ class Renderer {
   void drawParticles(const SceneDesc& scene);
 
   RenderSettings settings_;
-  // Mesh programs by variant: bit 1 textured, 2 can lids, 4 shadows (see shader_sources.h).
-  std::array<Shader, 8> meshShaders_;
-  std::array<uint64_t, 8> meshShaderFrame_{};  // the frame whose shared uniforms each one holds
+  // Mesh programs by variant: bit 1 textured, 2 can lids, 4 shadows, 8 a fine flat grid (see
+  // shader_sources.h).
+  std::array<Shader, 16> meshShaders_;
+  std::array<uint64_t, 16> meshShaderFrame_{};  // the frame whose shared uniforms each one holds
   std::array<Shader, 3> batchShaders_;         // sprite, rounded rectangle, text
   Shader shadowShader_, skyShader_, particleShader_, fxaaShader_;
   uint64_t frameNumber_ = 0;

@@ -5,8 +5,11 @@
 
 namespace tt::glsl {
 
-// Lit meshes, built in variants by the TEXTURED, LID (can lids on cylinder caps) and SHADOWS
-// defines: software renderers run both sides of a branch, so each draw pays only for its own.
+// Lit meshes, built in variants by the TEXTURED, LID (can lids on cylinder caps), SHADOWS and
+// FLAT_GRID defines: software renderers run both sides of a branch, so each draw pays only for
+// its own. FLAT_GRID is a finely divided flat surface (the floor plane): its normal and which
+// side faces the eye are the same over the whole surface, and the haze changes little across a
+// cell, so those are worked out per vertex instead of per pixel.
 // Base colour times a tint-masked texture, a directional light with a filtered
 // shadow map, a sky/ground ambient, Blinn-Phong highlights, a soft rim and a little distance haze.
 // Colours arrive as display (sRGB) values and are lit in linear light.
@@ -19,10 +22,15 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
+uniform vec3 uEye;
+uniform float uHazeDensity;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vUv;
 out vec4 vLight;
+#if FLAT_GRID
+out float vHaze;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -30,6 +38,11 @@ void main() {
   vUv = vec3(aUv.xy * uTiling, aUv.z);
   // Pushing the shadow lookup a little along the normal removes acne on curved cans.
   vLight = uLightViewProj * vec4(world.xyz + vNormal * 0.015, 1.0);
+#if FLAT_GRID
+  vec3 toEye = uEye - world.xyz;
+  if (dot(vNormal, toEye) < 0.0) vNormal = -vNormal;
+  vHaze = 1.0 - exp(-length(toEye) * uHazeDensity);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -39,6 +52,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vUv;
 in vec4 vLight;
+#if FLAT_GRID
+in float vHaze;
+#endif
 uniform vec4 uColor;
 uniform float uShininess;
 uniform sampler2D uTexture;
@@ -103,8 +119,12 @@ void main() {
   }
 #endif
   vec3 albedo = toLinear(base);
+#if FLAT_GRID
+  vec3 n = vNormal;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+#endif
   vec3 v = normalize(uEye - vWorld);
   vec3 l = -uLightDir;
   float ndl = max(dot(n, l), 0.0);
@@ -124,8 +144,12 @@ void main() {
   float rim = 1.0 - max(dot(n, v), 0.0);
   rim = rim * rim * rim;
   color += uAmbientSky * rim * 0.22;
-  float dist = length(uEye - vWorld);
-  color = mix(color, toLinear(uHaze), 1.0 - exp(-dist * uHazeDensity));
+#if FLAT_GRID
+  float haze = vHaze;
+#else
+  float haze = 1.0 - exp(-length(uEye - vWorld) * uHazeDensity);
+#endif
+  color = mix(color, toLinear(uHaze), haze);
   fragColor = vec4(sqrt(max(color, vec3(0.0))), uOpacity);
 }
 )";
