@@ -189,9 +189,17 @@ uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec3 d = normalize(vDir);
-  vec3 c = d.y > 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uBottom, pow(-d.y, 0.4));
-  float sun = max(dot(d, uSunDir), 0.0);
-  c += uSunColor * (pow(sun, 64.0) * 0.6 + pow(sun, 8.0) * 0.15);
+  // One pow for both halves (a software renderer would work out both sides of a choice), and
+  // the sun's powers by squaring.
+  bool up = d.y > 0.0;
+  vec3 c = mix(uHorizon, up ? uTop : uBottom, pow(abs(d.y), up ? 0.6 : 0.4));
+  float s2 = max(dot(d, uSunDir), 0.0);
+  s2 *= s2;
+  float s8 = s2 * s2;
+  s8 *= s8;
+  float s64 = s8 * s8;
+  s64 *= s64 * s64 * s64;
+  c += uSunColor * (s64 * 0.6 + s8 * 0.15);
   fragColor = vec4(c, 1.0);
 }
 )";
