@@ -138,8 +138,8 @@ void main() {
   vec3 h = normalize(l + v);
   // x^e as exp2(e * log2(x)) with log2(x) ~ (x - 1) / ln 2: exact at the peak, a hair wide in
   // the faint tail, and one transcendental instead of two on every pixel.
-  float spec = exp2(mix(8.0, 160.0, shin * shin) * 1.442695 * (max(dot(n, h), 0.0) - 1.0)) * shin * (0.25 + 0.75 * shin);
-  color += uLightColor * spec * sh * ndl;
+  float highlight = exp2(mix(8.0, 160.0, shin * shin) * 1.442695 * (max(dot(n, h), 0.0) - 1.0)) * shin * (0.25 + 0.75 * shin);
+  color += uLightColor * highlight * sh * ndl;
   // A soft rim of sky light on the edges makes round shapes read against the wall.
   float rim = 1.0 - max(dot(n, v), 0.0);
   rim = rim * rim * rim;
