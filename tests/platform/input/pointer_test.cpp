@@ -1,5 +1,6 @@
 // Where a press goes: the UI first, else the object under it in the 3D scene, which then gets
 // its drag frames and its release.
+#include "pointer_probe.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/headless_backend.h"
 #include "platform/input/input.h"
@@ -21,14 +22,7 @@
 namespace tt {
 namespace {
 
-// Logs into the test's own list, which outlives the object.
-class PointerProbe : public Component {
- public:
-  std::vector<std::string>* out = nullptr;
-  void OnMouseDown() override { out->push_back("down"); }
-  void OnMouseDrag() override { out->push_back("drag"); }
-  void OnMouseUp() override { out->push_back("up"); }
-};
+using test::PointerProbe;
 
 // A camera at the origin looking along +z and a ball 10 m in front of it, in the middle of the
 // screen. The fake ray cast hits the ball when the ray passes within its radius.

@@ -2,6 +2,7 @@
 // a UI button presses it and never reaches the 3D object behind it; a press on a collider,
 // a drag and a release reach that object's callbacks. Window y runs down, ours up: a wrong
 // flip sends the press to the wrong place and these fail.
+#include "../input/pointer_probe.h"
 #include "gl_fixture.h"
 
 #include "platform/app/frame_loop.h"
@@ -21,13 +22,7 @@
 namespace tt {
 namespace {
 
-class PointerProbe : public Component {
- public:
-  std::vector<std::string>* out = nullptr;
-  void OnMouseDown() override { out->push_back("down"); }
-  void OnMouseDrag() override { out->push_back("drag"); }
-  void OnMouseUp() override { out->push_back("up"); }
-};
+using test::PointerProbe;
 
 class SdlPointer : public test::GlFixture {
  protected:
