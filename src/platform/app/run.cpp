@@ -98,15 +98,9 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
     return 2;
   }
 
-  std::unique_ptr<Backend> backend;
-  HeadlessBackend* headless = nullptr;
-  if (o.headless || !makeWindowed) {
-    auto h = std::make_unique<HeadlessBackend>(o.dt);
-    headless = h.get();
-    backend = std::move(h);
-  } else {
-    backend = makeWindowed(o);
-  }
+  const bool headless = o.headless || !makeWindowed;
+  std::unique_ptr<Backend> backend =
+      headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
   std::string error;
   if (!backend || !backend->init(engine, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
@@ -161,7 +155,6 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
       if (scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
     };
   }
-  (void)headless;
 
   int code = 0;
   for (int64_t n = 0; o.frames < 0 || n < o.frames; ++n) {
