@@ -15,6 +15,7 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "solve_command.h"
 
 #include <cstdio>
 #include <exception>
@@ -28,7 +29,8 @@ const char* kUsage =
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
     "       tintoss save show FILE | save write FILE\n"
-    "       tintoss check-scenes [--scenes DIR]\n";
+    "       tintoss check-scenes [--scenes DIR]\n"
+    "       tintoss solve [--check] --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh]\n";
 
 void registerEverything() {
   tt::Registry& r = tt::Registry::global();
@@ -52,6 +54,8 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "save") return runSaveCommand(argc - 1, argv + 1);
+  if (!args.empty() && args[0] == "solve")
+    return solve::runSolveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "check-scenes") {
     std::string dir;
     if (args.size() == 3 && args[1] == "--scenes") dir = args[2];

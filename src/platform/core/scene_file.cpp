@@ -76,6 +76,8 @@ class Loader {
     return ok;
   }
 
+  const std::vector<std::string>& files() const { return files_; }
+
   bool resolve() {
     for (auto& r : refs_) {
       auto it = ids_.find(r.id);
@@ -390,6 +392,7 @@ bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, Da
   bool ok = loader.loadFile(path, nullptr, false, nullptr, &scene.roots, &scene.templates, 0) &&
             loader.resolve();
   if (!ok) {
+    out.files = loader.files();
     // Remove every root made so far; children go with them, so find the roots before deleting.
     std::vector<GameObject*> roots;
     for (GameObject* g : loader.created)
@@ -397,6 +400,7 @@ bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, Da
     for (GameObject* g : roots) engine.destroyImmediate(g);
     return false;
   }
+  scene.files = loader.files();
   out = std::move(scene);
   return true;
 }

@@ -32,10 +32,11 @@ struct DataError {
 struct LoadedScene {
   std::vector<GameObject*> roots;      // scene objects, dormant
   std::vector<GameObject*> templates;  // template roots
+  std::vector<std::string> files;      // the file and every file it includes, in reading order
 };
 
 // Creates every object of the file dormant (no callbacks run). On failure deletes what it made
-// and fills `err`. The caller makes the roots live (Engine::makeLive) once the old scene is gone.
+// and fills `err` (`out.files` still lists what was read, so a watcher knows what to watch). The caller makes the roots live (Engine::makeLive) once the old scene is gone.
 bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, DataError& err);
 
 // Reads a whole file; false when it cannot be opened.
