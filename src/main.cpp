@@ -28,6 +28,7 @@ const char* kUsage =
     "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
+    "               [--watch]\n"
     "       tintoss save show FILE | save write FILE\n"
     "       tintoss check-scenes [--scenes DIR]\n"
     "       tintoss solve [--check] --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh]\n";

@@ -40,6 +40,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
     } else if (a == "--data-dir") {
