@@ -1,6 +1,8 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
 #include "match/practice_throw.h"
+#include "menus/fps.h"
+#include "menus/register_menus.h"
 #include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
@@ -42,6 +44,7 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerMenuComponents(r);
 }
 
 int run(int argc, char** argv) {
