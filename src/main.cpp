@@ -29,6 +29,7 @@ const char* kUsage =
     "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
+    "               [--fps]\n"
     "       tintoss save show FILE | save write FILE\n"
     "       tintoss check-scenes [--scenes DIR]\n";
 
@@ -71,7 +72,10 @@ int run(int argc, char** argv) {
     return 2;
   }
   // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot).
-  return tt::runGame(options, tt::makeSdlBackend);
+  return tt::runGame(options, tt::makeSdlBackend, [](tt::Engine& engine, const tt::Options& o) {
+    // The overlay keeps itself across scene loads, so one made before the first scene stays.
+    if (o.fps) engine.createObject("Fps")->addComponent<Fps>();
+  });
 }
 
 }  // namespace
