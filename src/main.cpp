@@ -1,6 +1,6 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
-#include "match/practice_throw.h"
+#include "match/register_match.h"
 #include "menus/fps.h"
 #include "menus/register_menus.h"
 #include "persistence/register.h"
