@@ -5,7 +5,7 @@
 #include "menus/how_to_play_menu.h"
 #include "menus/level_button.h"
 #include "menus/level_select.h"
-#include "menus/main_menu.h"  // TEMP
+#include "menus/main_menu.h"
 #include "menus/new_record_text.h"
 #include "menus/random_texture.h"
 #include "menus/tutorial_can.h"
