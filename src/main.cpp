@@ -15,6 +15,7 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "timed_mode/register_timed_mode.h"
 
 #include <cstdio>
 #include <exception>
@@ -42,6 +43,7 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerTimedModeComponents(r);
 }
 
 int run(int argc, char** argv) {
