@@ -1,6 +1,6 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
-#include "match/practice_throw.h"
+#include "match/register_match.h"
 #include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
