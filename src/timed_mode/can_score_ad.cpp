@@ -1,5 +1,6 @@
 #include "timed_mode/can_score_ad.h"
 
+#include "match/player_health.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collision.h"
@@ -8,9 +9,7 @@
 void canScoreAd::Start() { findScene(); }
 
 void canScoreAd::findScene() {
-#ifdef TT_HAVE_PLAYER_HEALTH
   thePlayerHealth = playerHealth::instance;
-#endif
   if (tt::GameObject* controller = gameObject().engine().findWithTag("GameController"))
     theCanRelease = controller->getComponent<TimeLevelManager>();
 }
@@ -20,16 +19,12 @@ void canScoreAd::OnCollisionEnter(const tt::Collision& c) {
   // A can copied inside a physics step can be hit before its first frame; look the scene up
   // then rather than lose the hit.
   if (!theCanRelease) findScene();
-#ifdef TT_HAVE_PLAYER_HEALTH
   if (thePlayerHealth) thePlayerHealth->addScore(1);
-#endif
   if (theCanRelease) theCanRelease->canHitCount();
 }
 
 void registerCanScoreAd(tt::Registry& r) {
   r.add<canScoreAd>("canScoreAd")
-#ifdef TT_HAVE_PLAYER_HEALTH
       .field("thePlayerHealth", &canScoreAd::thePlayerHealth)
-#endif
       .field("theCanRelease", &canScoreAd::theCanRelease);
 }

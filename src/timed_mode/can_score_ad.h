@@ -7,18 +7,12 @@
 #include "platform/core/ref.h"
 #include "platform/core/registry.h"
 
-#if __has_include("match/player_health.h")  // until the level loop lands on main
-#include "match/player_health.h"
-#define TT_HAVE_PLAYER_HEALTH 1
-#endif
-
 class TimeLevelManager;
+class playerHealth;
 
 class canScoreAd : public tt::Component {
  public:
-#ifdef TT_HAVE_PLAYER_HEALTH
-  tt::Ref<playerHealth> thePlayerHealth;  // the scene's tracker, from its instance
-#endif
+  tt::Ref<playerHealth> thePlayerHealth;    // the scene's tracker, from its instance
   tt::Ref<TimeLevelManager> theCanRelease;  // the controller on the "GameController" object
 
   void Start() override;

@@ -26,7 +26,7 @@ TEST_F(Timed, EveryContactOfABallOrASplitBallPartIsAHit) {
   float x = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
-    const int hitsBefore = manager->canHit;
+    const int hitsBefore = manager->canHit, scoreBefore = tracker->scoreCount;
     // A can standing still, and a bouncy ball dropped on it: it lands more than once.
     tt::GameObject* can = engine.instantiate(*templates[0], {x, 0, 30}, tt::kIdentity);
     can->getComponent<tt::Rigidbody>()->setIsKinematic(true);
@@ -42,6 +42,7 @@ TEST_F(Timed, EveryContactOfABallOrASplitBallPartIsAHit) {
     runTo(now() + 3);
     ASSERT_GE(counter->begins, 2) << "the ball should bounce on the can";
     EXPECT_EQ(manager->canHit - hitsBefore, c.counts ? counter->begins : 0);
+    EXPECT_EQ(tracker->scoreCount - scoreBefore, manager->canHit - hitsBefore) << "a point each";
     EXPECT_EQ(hitWall->text, std::to_string(manager->canHit));
     engine.destroy(ball);
     engine.destroy(can);

@@ -223,11 +223,19 @@ TEST_F(Timed, AHitAfterTimeOutCountsOnTheWallButNotInTheResult) {
   manager->canHitCount();
   runTo(2);
   ASSERT_TRUE(panel->activeSelf());
+  // A ball still in flight lands on a can.
+  tt::GameObject* can = engine.instantiate(*templates[0], {0, 0, 30}, tt::kIdentity);
+  can->getComponent<tt::Rigidbody>()->setIsKinematic(true);
+  tt::GameObject* ball = engine.createObject("Ball");
+  ball->tag = "Player";
+  ball->transform().setPosition({0, 1, 30});
+  ball->addComponent<tt::SphereCollider>()->setRadius(0.2f);
+  ball->addComponent<tt::Rigidbody>();
+  runTo(now() + 1);
   manager->canHitCount();
-  manager->canHitCount();
-  frame();
   EXPECT_EQ(manager->canHit, 3);
   EXPECT_EQ(hitWall->text, "3");
+  EXPECT_EQ(tracker->scoreCount, 1) << "the landing's point on the ordinary score";
   EXPECT_EQ(hitText->text, "1");
   EXPECT_EQ(bestText->text, "Best: 1");
   EXPECT_EQ(tt::Prefs::getInt(PrefKey::isHighScore, -1), 0);

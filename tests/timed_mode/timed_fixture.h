@@ -3,6 +3,7 @@
 // tagged "GameController" with its labels and time-over panel, score-can templates, a save
 // manager over a fresh data folder and an audio manager whose applause can be heard.
 #include "audio/audio_manager.h"
+#include "match/player_health.h"
 #include "persistence/save_data.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/headless_backend.h"
@@ -59,6 +60,7 @@ struct TimedScene {
 
   tt::Camera* camera = nullptr;
   TimeLevelManager* manager = nullptr;
+  playerHealth* tracker = nullptr;  // the ordinary score
   tt::GameObject* panel = nullptr;
   tt::Text* timeText = nullptr;
   tt::Text* hitWall = nullptr;
@@ -93,6 +95,9 @@ struct TimedScene {
     am->SoundFiles = {tt::AudioClip::fromSamples("clapping", clap)};
     am->soundFx = soundFx;
     engine.makeLive(*audio);
+
+    tracker = engine.createObject("Tracker")->addComponent<playerHealth>();
+    tracker->bonusStage = true;
 
     tt::GameObject* canvas = engine.createObject("Canvas");
     timeText = label(canvas, "Time");
