@@ -17,6 +17,7 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "timed_mode/register_timed_mode.h"
 
 #include <cstdio>
 #include <exception>
@@ -45,6 +46,7 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerTimedModeComponents(r);
   registerMenuComponents(r);
 }
 
