@@ -1,6 +1,8 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
-#include "match/practice_throw.h"
+#include "match/register_match.h"
+#include "menus/fps.h"
+#include "menus/register_menus.h"
 #include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
@@ -18,6 +20,7 @@
 #include "services/persistent_objects.h"
 #include "services/register_services.h"
 #include "services/services.h"
+#include "timed_mode/register_timed_mode.h"
 
 #include <cstdio>
 #include <exception>
@@ -30,6 +33,7 @@ const char* kUsage =
     "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
+    "               [--fps]\n"
     "       tintoss save show FILE | save write FILE\n"
     "       tintoss check-scenes [--scenes DIR]\n";
 
@@ -46,6 +50,8 @@ void registerEverything() {
   registerGameAudioComponents(r);
   registerMatchComponents(r);
   registerServicesComponents(r);
+  registerTimedModeComponents(r);
+  registerMenuComponents(r);
 }
 
 int run(int argc, char** argv) {
@@ -73,6 +79,8 @@ int run(int argc, char** argv) {
   }
   bool persistentFailed = false;
   auto setup = [&](tt::Engine& engine, const tt::Options& o) {
+    // The overlay keeps itself across scene loads, so one made before the first scene stays.
+    if (o.fps) engine.createObject("Fps")->addComponent<Fps>();
     installServices(engine, o.services == "off" ? svc::Mode::Off : svc::Mode::Local);
     // The first scene of the build list holds the objects that live for the whole run; any
     // other scene opened directly gets them first.
