@@ -167,9 +167,7 @@ std::string twoDigits(int n) {
   return b;
 }
 
-std::string solutionPath(const std::string& scenesDir, int level) {
-  return scenesDir + "/solutions/level_" + twoDigits(level) + ".txt";
-}
+std::string solutionPath(const std::string& dir, int level) { return dir + "/level_" + twoDigits(level) + ".txt"; }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -195,6 +193,12 @@ std::string duration(double s) {
   char b[32];
   if (s < 60) std::snprintf(b, sizeof b, "%.1f s", s);
   else std::snprintf(b, sizeof b, "%dm%02ds", static_cast<int>(s) / 60, static_cast<int>(s) % 60);
+  return b;
+}
+
+std::string seconds(double s) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f s", s);
   return b;
 }
 
@@ -297,12 +301,13 @@ struct Settings {
   bool check = false;
   bool fresh = false;
   std::string scenesDir;  // as given; empty: the game's own
+  std::string out;        // where solutions go; empty: <scenes>/solutions
   std::string game;       // the game binary (this one unless told)
 };
 
 const char* kUsage =
-    "usage: tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR]\n"
-    "       tintoss solve --check --levels A-B[,C-D...] [--jobs N] [--scenes DIR]\n";
+    "usage: tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR] [--out DIR]\n"
+    "       tintoss solve --check --levels A-B[,C-D...] [--jobs N] [--scenes DIR] [--out DIR]\n";
 
 bool parseSettings(const std::vector<std::string>& args, Settings& s, std::string& error) {
   bool haveLevels = false;
@@ -350,6 +355,8 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
       s.fresh = true;
     } else if (a == "--scenes") {
       if (!value(s.scenesDir)) return false;
+    } else if (a == "--out") {
+      if (!value(s.out)) return false;
     } else if (a == "--game") {
       if (!value(s.game)) return false;
     } else {
@@ -371,7 +378,7 @@ struct LevelReport {
   int balls = 0;
 };
 
-LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& scenesDir, const std::string& hash,
+LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir, const std::string& hash,
                      int level, Progress& progress) {
   LevelReport rep;
   const auto start = Clock::now();
@@ -381,7 +388,7 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& scenes
     rep.line = name + ": cannot be played: " + probe.error;
     return rep;
   }
-  const std::string path = solutionPath(scenesDir, level);
+  const std::string path = solutionPath(outDir, level);
 
   // A stored run that still wins is kept; only its header is brought up to date.
   if (!s.fresh && fs::exists(path)) {
@@ -467,14 +474,14 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& scenes
   rep.line = name + ": " + std::to_string(sol.balls) + (sol.balls == 1 ? " ball, " : " balls, ") +
              std::to_string(sol.stars) + (sol.stars == 1 ? " star" : " stars") + " (won at " +
              std::to_string(sol.finishTime) + " s), " + std::to_string(found.runs) + " runs in " +
-             duration(rep.seconds);
+             seconds(rep.seconds);
   return rep;
 }
 
-LevelReport checkOne(RunPool& pool, const std::string& scenesDir, const std::string& hash, int level) {
+LevelReport checkOne(RunPool& pool, const std::string& outDir, const std::string& hash, int level) {
   LevelReport rep;
   const std::string name = "level " + std::to_string(level);
-  const std::string path = solutionPath(scenesDir, level);
+  const std::string path = solutionPath(outDir, level);
   const std::string resolve = "run `tintoss solve --levels " + std::to_string(level) +
                               "` and commit scenes/solutions/level_" + twoDigits(level) + ".txt";
   if (!fs::exists(path)) {
@@ -628,6 +635,7 @@ int runSolveCommand(const std::vector<std::string>& args) {
     }
   }
 
+  const std::string outDir = s.out.empty() ? scenesDir + "/solutions" : s.out;
   const auto start = Clock::now();
   RunPool pool(GameBinary{s.game, s.scenesDir}, s.jobs);
   Progress progress(s.levels.size());
@@ -641,8 +649,8 @@ int runSolveCommand(const std::vector<std::string>& args) {
       for (size_t i; (i = next++) < s.levels.size();) {
         const int level = s.levels[i];
         progress.begin(level);
-        reports[i] = s.check ? checkOne(pool, scenesDir, hashes[level], level)
-                             : solveOne(pool, s, scenesDir, hashes[level], level, progress);
+        reports[i] = s.check ? checkOne(pool, outDir, hashes[level], level)
+                             : solveOne(pool, s, outDir, hashes[level], level, progress);
         progress.end(level, reports[i].line);
       }
     });

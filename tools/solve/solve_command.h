@@ -2,8 +2,10 @@
 // `tintoss solve`: finds throws that win levels and stores them as input scripts, and
 // `tintoss solve --check`: replays the stored ones (what CI runs).
 //
-//   tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR]
-//   tintoss solve --check --levels A-B[,...] [--jobs N] [--scenes DIR]
+//   tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR] [--out DIR]
+//   tintoss solve --check --levels A-B[,...] [--jobs N] [--scenes DIR] [--out DIR]
+// A level whose stored run still wins keeps it (its header is refreshed) unless --fresh; --out
+// puts the solutions elsewhere than <scenes>/solutions (the benchmark does).
 #include <string>
 #include <vector>
 

@@ -170,3 +170,4 @@ TEST(SceneHashTest, FollowsTheLevelAndItsIncludesWhereverTheCheckoutIs) {
 
 }  // namespace
 }  // namespace solve
+
