@@ -44,11 +44,14 @@ SearchResult searchLevel(const LevelInfo& level, const Evaluate& evaluate, const
   auto spent = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   double bestScore = -1e300;
 
-  for (int attempt = 0; spent() < limits.budgetSeconds; ++attempt) {
+  // Once won, a few more attempts look for a win with fewer balls.
+  int cap = level.balls, improving = 0;
+  for (int attempt = 0; spent() < limits.budgetSeconds && cap > 0; ++attempt) {
+    if (best.won && improving++ >= limits.fewerBallAttempts) break;
     std::mt19937_64 rng(static_cast<uint64_t>(level.level) * 7919u + static_cast<uint64_t>(attempt));
     std::vector<Throw> plan;
     Outcome planOutcome;
-    while (static_cast<int>(plan.size()) < level.balls && spent() < limits.budgetSeconds) {
+    while (static_cast<int>(plan.size()) < cap && spent() < limits.budgetSeconds) {
       // Candidates for the next ball, tried in two rounds.
       std::vector<Throw> tried;
       std::vector<Outcome> results;
@@ -106,11 +109,12 @@ SearchResult searchLevel(const LevelInfo& level, const Evaluate& evaluate, const
         best.won = true;
         best.throws = plan;
         best.outcome = planOutcome;
-        return best;
+        cap = static_cast<int>(plan.size()) - 1;
+        break;
       }
     }
     const double s = planOutcome.canCount * 1000.0 + planOutcome.moved;
-    if (s > bestScore) {
+    if (!best.won && s > bestScore) {
       bestScore = s;
       best.throws = plan;
       best.outcome = planOutcome;

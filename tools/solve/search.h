@@ -2,8 +2,8 @@
 // The search for throws that win a level. Greedy over the balls: from the throws chosen so far,
 // try a spread of random throws for the next ball, then small changes around the best few, and
 // keep the one that brought down the most cans (ties: the one that moved most of the rest).
-// A level won before its balls run out ends the search; one that is not starts again with
-// other random throws until the time budget is spent. The random throws come from a generator
+// A level won before its balls run out is tried a few more times for a win with fewer balls;
+// one that is not won starts again with other random throws until the time budget is spent. The random throws come from a generator
 // seeded by the level number, so the result does not depend on how many runs go at once.
 #include "throw_script.h"
 
@@ -48,6 +48,7 @@ struct SearchLimits {
   int spread = 40;      // random throws tried per ball
   int refineBest = 3;   // how many of them are refined
   int refineEach = 8;   // changes tried around each
+  int fewerBallAttempts = 2;  // after a win, attempts at winning with one ball less
 };
 
 SearchResult searchLevel(const LevelInfo& level, const Evaluate& evaluate, const SearchLimits& limits,

@@ -536,7 +536,8 @@ LevelReport checkOne(RunPool& pool, const std::string& outDir, const std::string
   }
   rep.good = true;
   rep.balls = sol->balls;
-  rep.line = name + ": the stored run wins (" + std::to_string(sol->balls) + " balls, " + std::to_string(o.finishTime) + " s)";
+  rep.line = name + ": the stored run wins (" + std::to_string(sol->balls) + (sol->balls == 1 ? " ball, " : " balls, ") +
+             std::to_string(o.finishTime) + " s)";
   return rep;
 }
 
