@@ -45,8 +45,8 @@ struct SearchResult {
 
 struct SearchLimits {
   double budgetSeconds = 300;
-  int spread = 40;      // random throws tried per ball
-  int refineBest = 3;   // how many of them are refined
+  int spread = 80;      // random throws tried per ball
+  int refineBest = 4;   // how many of them are refined
   int refineEach = 8;   // changes tried around each
   int fewerBallAttempts = 2;  // after a win, attempts at winning with one ball less
 };
