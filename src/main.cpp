@@ -1,5 +1,6 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
+#include "match/level_rules.h"
 #include "match/register_match.h"
 #include "menus/fps.h"
 #include "menus/register_menus.h"
@@ -49,6 +50,7 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerLevelRules();
   registerServicesComponents(r);
   registerTimedModeComponents(r);
   registerMenuComponents(r);
