@@ -423,6 +423,7 @@ bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, Da
   bool ok = loader.loadFile(path, nullptr, false, nullptr, &scene.roots, &scene.templates, 0) &&
             loader.resolve();
   if (!ok) {
+    out.files = scene.files;
     // Remove every root made so far; children go with them, so find the roots before deleting.
     std::vector<GameObject*> roots;
     for (GameObject* g : loader.created)

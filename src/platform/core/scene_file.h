@@ -51,7 +51,7 @@ struct LoadedScene {
 };
 
 // Creates every object of the file dormant (no callbacks run). On failure deletes what it made
-// and fills `err`. The caller makes the roots live (Engine::makeLive) once the old scene is gone.
+// and fills `err` (`out.files` still lists what was read, so a watcher knows what to watch). The caller makes the roots live (Engine::makeLive) once the old scene is gone.
 bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, DataError& err);
 
 // Reads a whole file; false when it cannot be opened.
