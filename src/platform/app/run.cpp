@@ -2,15 +2,13 @@
 
 #include "platform/app/frame_loop.h"
 #include "platform/app/headless_backend.h"
+#include "platform/app/scene_watch.h"
 #include "platform/app/script.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
 #ifdef TT_HAVE_AUDIO
 #include "platform/audio/audio_system.h"
-#endif
-#ifdef TT_HAVE_UI
-#include "platform/ui/actions.h"
-#include "platform/ui/button.h"
 #endif
 
 #include <charconv>
@@ -77,8 +75,7 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
 }  // namespace
 
 int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
-            const std::function<void(Engine&, const Options&)>& setup,
-            const std::function<bool(GameObject&, std::string&)>& clickButton) {
+            const std::function<void(Engine&, const Options&)>& setup) {
   if (!o.dataDir.empty()) setDataFolder(o.dataDir);
   Engine engine;
   engine.random.seed(o.seed ? *o.seed : std::random_device{}());
@@ -113,20 +110,6 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
       std::fprintf(stderr, "tintoss: %s\n", error.c_str());
       return 2;
     }
-    script.click = clickButton;
-#ifdef TT_HAVE_UI
-    if (!script.click)
-      script.click = [](GameObject& o, std::string& err) {
-        auto* b = o.getComponent<Button>();
-        if (!b) {
-          err = "\"" + o.path() + "\" is not a button";
-          return false;
-        }
-        // A button that does not take presses right now ignores the tap, as it would a finger.
-        if (!b->click()) std::fprintf(stderr, "tintoss: script: \"%s\" did not take the click\n", o.path().c_str());
-        return true;
-      };
-#endif
   }
 
 #ifdef TT_HAVE_AUDIO
@@ -137,6 +120,16 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
     return 2;
   }
 #endif
+
+  std::unique_ptr<SceneWatch> watcher;
+  if (o.watch) {
+    std::error_code fsErr;
+    if (o.scene.empty() || !fs::is_regular_file(o.scene, fsErr)) {
+      std::fprintf(stderr, "tintoss: --watch needs --scene FILE, a scene opened from its file\n");
+      return 2;
+    }
+    watcher = std::make_unique<SceneWatch>(o.scene);
+  }
 
   if (setup) setup(engine, o);
   if (!requestFirstScene(engine, o.scene, error)) {
@@ -151,19 +144,32 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
       if (scriptStart < 0) return;
       script.apply(engine.clock.realtimeSinceStartup - scriptStart, raw, engine);
     };
-    loop.afterSceneLoad = [&] {
-      if (scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
-    };
   }
+  loop.afterSceneLoad = [&] {
+    if (!o.script.empty() && scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
+    if (watcher) {
+      watcher->watch(engine.scenes().activeScene().files);
+      showSceneError(engine, "");
+    }
+  };
 
   int code = 0;
   for (int64_t n = 0; o.frames < 0 || n < o.frames; ++n) {
-    const bool go = loop.frame();
-    if (loop.sceneLoadFailed()) {
+    bool go = loop.frame();
+    if (loop.sceneLoadFailed() && watcher) {
+      // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
+      std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
+      std::vector<std::string> files = engine.scenes().activeScene().files;
+      files.push_back(loop.error().file);
+      watcher->watch(files);
+      showSceneError(engine, loop.error().str());
+      go = !engine.quitRequested;
+    } else if (loop.sceneLoadFailed()) {
       std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
       code = 2;
       break;
     }
+    if (watcher && watcher->changed()) engine.scenes().loadSceneFile(watcher->scene());
     if (script.failed()) {
       std::fprintf(stderr, "tintoss: %s\n", script.runError().c_str());
       code = 2;
@@ -191,20 +197,22 @@ int checkScenes(const std::string& scenesDirOption) {
     return 2;
   }
   int bad = 0;
-  for (const SceneEntry& s : engine.scenes().buildList()) {
+  const int count = engine.scenes().sceneCountInBuildSettings();
+  for (int index = 0; index < count; ++index) {
+    const SceneEntry& s = engine.scenes().buildList()[static_cast<size_t>(index)];
     LoadedScene loaded;
     if (!loadSceneFile(engine, s.path, loaded, err)) {
       std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
       ++bad;
       continue;
     }
-#ifdef TT_HAVE_UI
-    // Buttons, toggles and sliders name the operations they call; check those names too.
-    for (const std::string& problem : checkUIBindings(engine)) {
-      std::fprintf(stderr, "tintoss: %s: %s\n", s.path.c_str(), problem.c_str());
+    // The rules the platform and the game add: widget bindings, a level's data...
+    SceneCheck check(engine, loaded, s.path, index, count);
+    SceneRules::global().runAll(check);
+    for (const SceneFinding& f : check.findings) {
+      std::fprintf(stderr, "tintoss: %s\n", check.describe(f).c_str());
       ++bad;
     }
-#endif
     for (GameObject* g : loaded.roots) engine.destroyImmediate(g);
     for (GameObject* g : loaded.templates) engine.destroyImmediate(g);
   }

@@ -53,6 +53,8 @@ TEST_F(SceneFileTest, ReadsObjectsChildrenTemplatesIncludesAndReferences) {
   ASSERT_TRUE(loadSceneFile(engine, path, s, err)) << err.str();
   ASSERT_EQ(s.roots.size(), 3u);
   ASSERT_EQ(s.templates.size(), 1u);
+  ASSERT_EQ(s.files.size(), 2u) << "the file and its include, for a watcher";
+  EXPECT_EQ(fs::path(s.files[1]).filename(), "ui.json");
   EXPECT_TRUE(probeLog().empty()) << "loading runs no callback";
   for (GameObject* r : s.roots) engine.makeLive(*r);
   EXPECT_EQ(probeLog(), (std::vector<std::string>{"spawner.Awake", "spawner.OnEnable", "hud.Awake",
