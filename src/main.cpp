@@ -1,6 +1,7 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
 #include "match/practice_throw.h"
+#include "level_objects/register_level_objects.h"
 #include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
@@ -42,6 +43,7 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerLevelObjectComponents(r);
 }
 
 int run(int argc, char** argv) {
