@@ -1,7 +1,9 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
-#include "match/practice_throw.h"
 #include "level_objects/register_level_objects.h"
+#include "match/register_match.h"
+#include "menus/fps.h"
+#include "menus/register_menus.h"
 #include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
@@ -16,6 +18,7 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "timed_mode/register_timed_mode.h"
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +31,7 @@ const char* kUsage =
     "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
+    "               [--fps]\n"
     "       tintoss save show FILE | save write FILE\n"
     "       tintoss check-scenes [--scenes DIR]\n";
 
@@ -44,6 +48,8 @@ void registerEverything() {
   registerGameAudioComponents(r);
   registerMatchComponents(r);
   registerLevelObjectComponents(r);
+  registerTimedModeComponents(r);
+  registerMenuComponents(r);
 }
 
 int run(int argc, char** argv) {
@@ -70,7 +76,10 @@ int run(int argc, char** argv) {
     return 2;
   }
   // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot).
-  return tt::runGame(options, tt::makeSdlBackend);
+  return tt::runGame(options, tt::makeSdlBackend, [](tt::Engine& engine, const tt::Options& o) {
+    // The overlay keeps itself across scene loads, so one made before the first scene stays.
+    if (o.fps) engine.createObject("Fps")->addComponent<Fps>();
+  });
 }
 
 }  // namespace

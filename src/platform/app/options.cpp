@@ -38,6 +38,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fps") {
+      o.fps = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--scene") {
