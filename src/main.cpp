@@ -22,6 +22,7 @@
 #include "services/register_services.h"
 #include "services/services.h"
 #include "timed_mode/register_timed_mode.h"
+#include "solve_command.h"  // tools/solve: `tintoss solve`
 
 #include <cstdio>
 #include <exception>
@@ -34,9 +35,10 @@ const char* kUsage =
     "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
-    "               [--fps]\n"
+    "               [--fps] [--watch]\n"
     "       tintoss save show FILE | save write FILE\n"
-    "       tintoss check-scenes [--scenes DIR]\n";
+    "       tintoss check-scenes [--scenes DIR]\n"
+    "       tintoss solve [--check] --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh]\n";
 
 void registerEverything() {
   tt::Registry& r = tt::Registry::global();
@@ -64,6 +66,8 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "save") return runSaveCommand(argc - 1, argv + 1);
+  if (!args.empty() && args[0] == "solve")
+    return solve::runSolveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "check-scenes") {
     std::string dir;
     if (args.size() == 3 && args[1] == "--scenes") dir = args[2];

@@ -4,6 +4,9 @@
 #include "level_fixture.h"
 #include "level_objects/magic_ball.h"
 #include "level_objects/magic_ball_part.h"
+#include "level_objects/can_bomb.h"
+#include "level_objects/switch_script.h"
+#include "platform/render/render_components.h"
 #include "platform/time/time.h"
 
 namespace {
@@ -130,6 +133,30 @@ TEST_F(Split, APartPlaysTheCanSoundsOnCansTheHalfBallSoundOnWallsAndNothingElse)
     engine.destroyImmediate(target);
     engine.destroyImmediate(engine.find("part"));
   }
+}
+
+TEST_F(Split, ItsPartsExplodeABombButPressNoSwitch) {
+  // The left part is pushed into a bomb, the right one into a switch, both level with the ball.
+  magicBall* m = splitBall(0);
+  m->gameObject().getComponent<tt::Rigidbody>()->setVelocity({0, 0, 0});
+  tt::GameObject* bomb = box("bomb", {-1.5f, 10, 0}, {0.3f, 0.4f, 0.3f}, "cane");
+  bomb->addComponent<tt::MeshRenderer>();
+  object("band", {-1.5f, 10, 0}, bomb)->addComponent<tt::MeshRenderer>();
+  auto* fuse = bomb->addComponent<canBomb>();
+  tt::GameObject* plate = box("switch", {1.5f, 10, 0}, {0.3f, 0.4f, 0.3f});
+  auto* press = plate->addComponent<switchScript>();
+  press->switchOff = object("pressed", {1.5f, 10, 0.5f});
+  press->switchOff->setActive(false);
+  frames(1);
+  m->OnMouseUp();
+  frames(60);
+  EXPECT_EQ(fuse->i, 1) << "one part reached the bomb";
+  EXPECT_FALSE(fuse->col->enabled()) << "and it went off";
+  tt::GameObject* right = engine.find("right");
+  ASSERT_TRUE(right);
+  EXPECT_LT(right->getComponent<tt::Rigidbody>()->velocity().x, 0.5f) << "the other bounced off the switch";
+  EXPECT_TRUE(plate->activeSelf()) << "and left it as it was";
+  EXPECT_FALSE(press->switchOff->activeSelf());
 }
 
 }  // namespace
