@@ -1,6 +1,7 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
 #include "level_objects/register_level_objects.h"
+#include "match/level_rules.h"
 #include "match/register_match.h"
 #include "menus/fps.h"
 #include "menus/register_menus.h"
@@ -53,6 +54,7 @@ void registerEverything() {
   registerGameAudioComponents(r);
   registerMatchComponents(r);
   registerLevelObjectComponents(r);
+  registerLevelRules();
   registerServicesComponents(r);
   registerTimedModeComponents(r);
   registerMenuComponents(r);
