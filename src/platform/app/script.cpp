@@ -11,6 +11,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_system.h"
 #endif
 
 #include <cmath>
@@ -430,6 +431,13 @@ bool ScriptPlayer::spot(const ScriptEvent& e, Engine& engine, Vec2& screen) {
     return false;
   }
   screen = Vec2(p.x, p.y);
+#ifdef TT_HAVE_UI
+  // A player pressing there would touch the screen element instead; say so, press anyway.
+  if (e.verb == ScriptEvent::Verb::Press)
+    if (auto* ui = engine.findSubsystem<UISystem>())
+      if (Graphic* g = ui->raycast(screen))
+        note(e, "spot: the throw spot is under " + g->gameObject().path() + ", which takes the press");
+#endif
   return true;
 #else
   (void)engine;

@@ -9,6 +9,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/register.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -203,6 +205,21 @@ TEST_F(ScriptVerbsTest, PressSpotPressesTheBallWhereverTheCameraStands) {
     EXPECT_EQ(probe->ups, 1) << pose;
     for (GameObject* r : engine.roots()) engine.destroyImmediate(r);
   }
+}
+
+TEST_F(ScriptVerbsTest, PressSpotUnderAScreenElementSaysWhichTakesThePress) {
+  open();
+  GameObject* cover = engine.createObject("Cover", engine.find("Canvas"));
+  auto* rt = cover->addComponent<RectTransform>();
+  rt->anchorMin = Vec2(0, 0);
+  rt->anchorMax = Vec2(1, 1);
+  cover->addComponent<Image>();
+  std::string err;
+  ASSERT_TRUE(play("0.1 press spot\n0.2 release spot\n", err)) << err;
+  EXPECT_EQ(engine.find("Ball")->getComponent<BallProbe>()->downs, 0);
+  EXPECT_NE(notes.str().find("s.txt:1: spot: the throw spot is under Canvas/Cover, which takes the press"),
+            std::string::npos)
+      << notes.str();
 }
 
 TEST_F(ScriptVerbsTest, PressSpotWithoutAThrowSpotStopsAtItsLine) {
