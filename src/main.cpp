@@ -1,5 +1,7 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
+#include "level_objects/register_level_objects.h"
+#include "match/level_rules.h"
 #include "match/register_match.h"
 #include "menus/fps.h"
 #include "menus/register_menus.h"
@@ -51,6 +53,8 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerLevelObjectComponents(r);
+  registerLevelRules();
   registerServicesComponents(r);
   registerTimedModeComponents(r);
   registerMenuComponents(r);

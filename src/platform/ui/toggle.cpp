@@ -23,8 +23,14 @@ void Toggle::setIsOn(bool on) {
   onValueChanged.invoke(on);
 }
 
+bool Toggle::tap() {
+  if (!accepts()) return false;
+  setIsOn(!isOn_);
+  return true;
+}
+
 void Toggle::pointerUp(Vec2, bool inside) {
-  if (inside && accepts()) setIsOn(!isOn_);
+  if (inside) tap();
 }
 
 }  // namespace tt
