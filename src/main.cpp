@@ -6,6 +6,9 @@
 #include "platform/app/options.h"
 #include "platform/app/run.h"
 #include "platform/app/sdl_backend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_backend.h"
+#endif
 #include "platform/audio/audio_source.h"
 #include "platform/core/animator.h"
 #include "platform/core/registry.h"
@@ -67,8 +70,13 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "tintoss: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot).
+  // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot);
+  // in the browser build it draws into the page's canvas.
+#ifdef __EMSCRIPTEN__
+  return tt::runGame(options, tt::makeWebBackend);
+#else
   return tt::runGame(options, tt::makeSdlBackend);
+#endif
 }
 
 }  // namespace

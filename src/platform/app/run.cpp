@@ -5,6 +5,9 @@
 #include "platform/app/script.h"
 #include "platform/core/scene_manager.h"
 #include "platform/storage/data_folder.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_backend.h"
+#endif
 #ifdef TT_HAVE_AUDIO
 #include "platform/audio/audio_system.h"
 #endif
@@ -76,11 +79,26 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
 
 }  // namespace
 
-int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
-            const std::function<void(Engine&, const Options&)>& setup,
-            const std::function<bool(GameObject&, std::string&)>& clickButton) {
-  if (!o.dataDir.empty()) setDataFolder(o.dataDir);
+struct GameRun::State {
+  Options options;
   Engine engine;
+  std::unique_ptr<Backend> backend;
+  ScriptPlayer script;
+  std::unique_ptr<FrameLoop> loop;
+  double scriptStart = -1;
+  int64_t frames = 0;
+  int code = 0;
+};
+
+GameRun::GameRun() = default;
+GameRun::~GameRun() = default;
+
+std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup,
+                                  const ClickButton& clickButton) {
+  if (!o.dataDir.empty()) setDataFolder(o.dataDir);
+  s_ = std::make_unique<State>();
+  s_->options = o;
+  Engine& engine = s_->engine;
   engine.random.seed(o.seed ? *o.seed : std::random_device{}());
   engine.screenSize = Vec2(o.windowWidth, o.windowHeight);
 
@@ -99,15 +117,15 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
   }
 
   const bool headless = o.headless || !makeWindowed;
-  std::unique_ptr<Backend> backend =
-      headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
+  s_->backend = headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
+  Backend* backend = s_->backend.get();
   std::string error;
   if (!backend || !backend->init(engine, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
     return 1;
   }
 
-  ScriptPlayer script;
+  ScriptPlayer& script = s_->script;
   if (!o.script.empty()) {
     if (!script.load(o.script, error)) {
       std::fprintf(stderr, "tintoss: %s\n", error.c_str());
@@ -144,42 +162,63 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
     return 2;
   }
 
-  FrameLoop loop(engine, *backend);
-  double scriptStart = -1;
+  s_->loop = std::make_unique<FrameLoop>(engine, *backend);
   if (!o.script.empty()) {
-    loop.beforeInput = [&](RawInput& raw) {
-      if (scriptStart < 0) return;
-      script.apply(engine.clock.realtimeSinceStartup - scriptStart, raw, engine);
+    State* st = s_.get();
+    st->loop->beforeInput = [st](RawInput& raw) {
+      if (st->scriptStart < 0) return;
+      st->script.apply(st->engine.clock.realtimeSinceStartup - st->scriptStart, raw, st->engine);
     };
-    loop.afterSceneLoad = [&] {
-      if (scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
+    st->loop->afterSceneLoad = [st] {
+      if (st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
     };
   }
+  return std::nullopt;
+}
 
-  int code = 0;
-  for (int64_t n = 0; o.frames < 0 || n < o.frames; ++n) {
-    const bool go = loop.frame();
-    if (loop.sceneLoadFailed()) {
-      std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
-      code = 2;
-      break;
-    }
-    if (script.failed()) {
-      std::fprintf(stderr, "tintoss: %s\n", script.runError().c_str());
-      code = 2;
-      break;
-    }
-    if (!go) break;
+bool GameRun::frame() {
+  State& s = *s_;
+  if (s.options.frames >= 0 && s.frames >= s.options.frames) return false;
+  ++s.frames;
+  const bool go = s.loop->frame();
+  if (s.loop->sceneLoadFailed()) {
+    std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());
+    s.code = 2;
+    return false;
   }
+  if (s.script.failed()) {
+    std::fprintf(stderr, "tintoss: %s\n", s.script.runError().c_str());
+    s.code = 2;
+    return false;
+  }
+  return go;
+}
 
-  if (!o.screenshot.empty() && code == 0) {
-    if (!backend->screenshot(o.screenshot, error)) {
-      std::fprintf(stderr, "tintoss: --screenshot %s: %s\n", o.screenshot.c_str(), error.c_str());
-      code = 1;
+int GameRun::finish() {
+  State& s = *s_;
+  std::string error;
+  if (!s.options.screenshot.empty() && s.code == 0) {
+    if (!s.backend->screenshot(s.options.screenshot, error)) {
+      std::fprintf(stderr, "tintoss: --screenshot %s: %s\n", s.options.screenshot.c_str(), error.c_str());
+      s.code = 1;
     }
   }
-  backend->shutdown();
-  return code;
+  s.backend->shutdown();
+  return s.code;
+}
+
+int runGame(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup,
+            const ClickButton& clickButton) {
+  auto run = std::make_unique<GameRun>();
+  const std::optional<int> failed = run->start(o, makeWindowed, setup, clickButton);
+#ifdef __EMSCRIPTEN__
+  return runInBrowser(std::move(run), failed);
+#else
+  if (failed) return *failed;
+  while (run->frame()) {
+  }
+  return run->finish();
+#endif
 }
 
 int checkScenes(const std::string& scenesDirOption) {
