@@ -1,6 +1,10 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
-#include "match/practice_throw.h"
+#include "level_objects/register_level_objects.h"
+#include "match/level_rules.h"
+#include "match/register_match.h"
+#include "menus/fps.h"
+#include "menus/register_menus.h"
 #include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
@@ -18,6 +22,11 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "services/persistent_objects.h"
+#include "services/register_services.h"
+#include "services/services.h"
+#include "timed_mode/register_timed_mode.h"
+#include "solve_command.h"  // tools/solve: `tintoss solve`
 
 #include <cstdio>
 #include <exception>
@@ -30,8 +39,10 @@ const char* kUsage =
     "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
+    "               [--fps] [--watch]\n"
     "       tintoss save show FILE | save write FILE\n"
-    "       tintoss check-scenes [--scenes DIR]\n";
+    "       tintoss check-scenes [--scenes DIR]\n"
+    "       tintoss solve [--check] --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh]\n";
 
 void registerEverything() {
   tt::Registry& r = tt::Registry::global();
@@ -45,6 +56,11 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerLevelObjectComponents(r);
+  registerLevelRules();
+  registerServicesComponents(r);
+  registerTimedModeComponents(r);
+  registerMenuComponents(r);
 }
 
 int run(int argc, char** argv) {
@@ -55,6 +71,8 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "save") return runSaveCommand(argc - 1, argv + 1);
+  if (!args.empty() && args[0] == "solve")
+    return solve::runSolveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "check-scenes") {
     std::string dir;
     if (args.size() == 3 && args[1] == "--scenes") dir = args[2];
@@ -70,13 +88,29 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "tintoss: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  bool persistentFailed = false;
+  auto setup = [&](tt::Engine& engine, const tt::Options& o) {
+    // The overlay keeps itself across scene loads, so one made before the first scene stays.
+    if (o.fps) engine.createObject("Fps")->addComponent<Fps>();
+    installServices(engine, o.services == "off" ? svc::Mode::Off : svc::Mode::Local);
+    // The first scene of the build list holds the objects that live for the whole run; any
+    // other scene opened directly gets them first.
+    if (o.scene.empty()) return;
+    std::string why;
+    if (!createPersistentObjects(engine, tt::findScenesDir(o.scenesDir), why)) {
+      std::fprintf(stderr, "tintoss: %s\n", why.c_str());
+      persistentFailed = true;
+      engine.quitRequested = true;
+    }
+  };
   // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot);
   // in the browser build it draws into the page's canvas.
 #ifdef __EMSCRIPTEN__
-  return tt::runGame(options, tt::makeWebBackend);
+  const int code = tt::runGame(options, tt::makeWebBackend, setup);
 #else
-  return tt::runGame(options, tt::makeSdlBackend);
+  const int code = tt::runGame(options, tt::makeSdlBackend, setup);
 #endif
+  return persistentFailed ? 2 : code;
 }
 
 }  // namespace

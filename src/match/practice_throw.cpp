@@ -1,7 +1,6 @@
 #include "match/practice_throw.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -54,13 +53,4 @@ void PracticeThrow::OnMouseUp() {
   }
   body_->AddForce(f, tt::ForceMode::Force);
   if (resetAfter > 0) tt::startRoutine(*this, ReturnToSpot());
-}
-
-void registerMatchComponents(tt::Registry& r) {
-  r.add<PracticeThrow>("PracticeThrow")
-      .field("Distance", &PracticeThrow::Distance)
-      .field("aimForce", &PracticeThrow::aimForce)
-      .field("forwardForce", &PracticeThrow::forwardForce)
-      .field("spin", &PracticeThrow::spin)
-      .field("resetAfter", &PracticeThrow::resetAfter);
 }

@@ -9,7 +9,6 @@
 #include "platform/time/routine.h"
 
 namespace tt {
-class Registry;
 class Rigidbody;
 }  // namespace tt
 
@@ -38,5 +37,3 @@ class PracticeThrow : public tt::Component {
   bool aimed_ = false;
   bool thrown_ = false;
 };
-
-void registerMatchComponents(tt::Registry& r);

@@ -2,18 +2,16 @@
 
 #include "platform/app/frame_loop.h"
 #include "platform/app/headless_backend.h"
+#include "platform/app/scene_watch.h"
 #include "platform/app/script.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/web_backend.h"
 #endif
 #ifdef TT_HAVE_AUDIO
 #include "platform/audio/audio_system.h"
-#endif
-#ifdef TT_HAVE_UI
-#include "platform/ui/actions.h"
-#include "platform/ui/button.h"
 #endif
 
 #include <charconv>
@@ -84,6 +82,7 @@ struct GameRun::State {
   Engine engine;
   std::unique_ptr<Backend> backend;
   ScriptPlayer script;
+  std::unique_ptr<SceneWatch> watcher;
   std::unique_ptr<FrameLoop> loop;
   double scriptStart = -1;
   int64_t frames = 0;
@@ -93,12 +92,12 @@ struct GameRun::State {
 GameRun::GameRun() = default;
 GameRun::~GameRun() = default;
 
-std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup,
-                                  const ClickButton& clickButton) {
+std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup) {
   if (!o.dataDir.empty()) setDataFolder(o.dataDir);
   s_ = std::make_unique<State>();
-  s_->options = o;
-  Engine& engine = s_->engine;
+  State* st = s_.get();
+  st->options = o;
+  Engine& engine = st->engine;
   engine.random.seed(o.seed ? *o.seed : std::random_device{}());
   engine.screenSize = Vec2(o.windowWidth, o.windowHeight);
 
@@ -117,34 +116,18 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   }
 
   const bool headless = o.headless || !makeWindowed;
-  s_->backend = headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
-  Backend* backend = s_->backend.get();
+  st->backend = headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
   std::string error;
-  if (!backend || !backend->init(engine, error)) {
+  if (!st->backend || !st->backend->init(engine, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
     return 1;
   }
 
-  ScriptPlayer& script = s_->script;
   if (!o.script.empty()) {
-    if (!script.load(o.script, error)) {
+    if (!st->script.load(o.script, error)) {
       std::fprintf(stderr, "tintoss: %s\n", error.c_str());
       return 2;
     }
-    script.click = clickButton;
-#ifdef TT_HAVE_UI
-    if (!script.click)
-      script.click = [](GameObject& o, std::string& err) {
-        auto* b = o.getComponent<Button>();
-        if (!b) {
-          err = "\"" + o.path() + "\" is not a button";
-          return false;
-        }
-        // A button that does not take presses right now ignores the tap, as it would a finger.
-        if (!b->click()) std::fprintf(stderr, "tintoss: script: \"%s\" did not take the click\n", o.path().c_str());
-        return true;
-      };
-#endif
   }
 
 #ifdef TT_HAVE_AUDIO
@@ -156,36 +139,58 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   }
 #endif
 
+  if (o.watch) {
+    std::error_code fsErr;
+    if (o.scene.empty() || !fs::is_regular_file(o.scene, fsErr)) {
+      std::fprintf(stderr, "tintoss: --watch needs --scene FILE, a scene opened from its file\n");
+      return 2;
+    }
+    st->watcher = std::make_unique<SceneWatch>(o.scene);
+  }
+
   if (setup) setup(engine, o);
   if (!requestFirstScene(engine, o.scene, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.c_str());
     return 2;
   }
 
-  s_->loop = std::make_unique<FrameLoop>(engine, *backend);
+  st->loop = std::make_unique<FrameLoop>(engine, *st->backend);
   if (!o.script.empty()) {
-    State* st = s_.get();
     st->loop->beforeInput = [st](RawInput& raw) {
       if (st->scriptStart < 0) return;
       st->script.apply(st->engine.clock.realtimeSinceStartup - st->scriptStart, raw, st->engine);
     };
-    st->loop->afterSceneLoad = [st] {
-      if (st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
-    };
   }
+  st->loop->afterSceneLoad = [st] {
+    if (!st->options.script.empty() && st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
+    if (st->watcher) {
+      st->watcher->watch(st->engine.scenes().activeScene().files);
+      showSceneError(st->engine, "");
+    }
+  };
   return std::nullopt;
 }
 
 bool GameRun::frame() {
   State& s = *s_;
+  Engine& engine = s.engine;
   if (s.options.frames >= 0 && s.frames >= s.options.frames) return false;
   ++s.frames;
-  const bool go = s.loop->frame();
-  if (s.loop->sceneLoadFailed()) {
+  bool go = s.loop->frame();
+  if (s.loop->sceneLoadFailed() && s.watcher) {
+    // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
+    std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());
+    std::vector<std::string> files = engine.scenes().activeScene().files;
+    files.push_back(s.loop->error().file);
+    s.watcher->watch(files);
+    showSceneError(engine, s.loop->error().str());
+    go = !engine.quitRequested;
+  } else if (s.loop->sceneLoadFailed()) {
     std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());
     s.code = 2;
     return false;
   }
+  if (s.watcher && s.watcher->changed()) engine.scenes().loadSceneFile(s.watcher->scene());
   if (s.script.failed()) {
     std::fprintf(stderr, "tintoss: %s\n", s.script.runError().c_str());
     s.code = 2;
@@ -207,10 +212,9 @@ int GameRun::finish() {
   return s.code;
 }
 
-int runGame(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup,
-            const ClickButton& clickButton) {
+int runGame(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup) {
   auto run = std::make_unique<GameRun>();
-  const std::optional<int> failed = run->start(o, makeWindowed, setup, clickButton);
+  const std::optional<int> failed = run->start(o, makeWindowed, setup);
 #ifdef __EMSCRIPTEN__
   return runInBrowser(std::move(run), failed);
 #else
@@ -230,20 +234,22 @@ int checkScenes(const std::string& scenesDirOption) {
     return 2;
   }
   int bad = 0;
-  for (const SceneEntry& s : engine.scenes().buildList()) {
+  const int count = engine.scenes().sceneCountInBuildSettings();
+  for (int index = 0; index < count; ++index) {
+    const SceneEntry& s = engine.scenes().buildList()[static_cast<size_t>(index)];
     LoadedScene loaded;
     if (!loadSceneFile(engine, s.path, loaded, err)) {
       std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
       ++bad;
       continue;
     }
-#ifdef TT_HAVE_UI
-    // Buttons, toggles and sliders name the operations they call; check those names too.
-    for (const std::string& problem : checkUIBindings(engine)) {
-      std::fprintf(stderr, "tintoss: %s: %s\n", s.path.c_str(), problem.c_str());
+    // The rules the platform and the game add: widget bindings, a level's data...
+    SceneCheck check(engine, loaded, s.path, index, count);
+    SceneRules::global().runAll(check);
+    for (const SceneFinding& f : check.findings) {
+      std::fprintf(stderr, "tintoss: %s\n", check.describe(f).c_str());
       ++bad;
     }
-#endif
     for (GameObject* g : loaded.roots) engine.destroyImmediate(g);
     for (GameObject* g : loaded.templates) engine.destroyImmediate(g);
   }

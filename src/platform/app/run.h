@@ -16,18 +16,16 @@ std::string findScenesDir(const std::string& option);
 
 using MakeBackend = std::function<std::unique_ptr<Backend>(const Options&)>;
 using SetupGame = std::function<void(Engine&, const Options&)>;
-using ClickButton = std::function<bool(GameObject&, std::string&)>;
 
 // Runs the game until quit or --frames; returns the process exit code (2: bad input).
 // `makeWindowed` builds the desktop backend (null: headless only). `setup` runs once the engine
 // exists and before the first scene loads (services, data folder...).
-// In the browser build the page's animation frames drive the run: runGame returns 0 as soon as
-// the first scene is asked for, and a run that cannot start returns its code as here.
-int runGame(const Options& options, const MakeBackend& makeWindowed, const SetupGame& setup = nullptr,
-            const ClickButton& clickButton = nullptr);
+// In the browser build the page's animation frames drive the run: runGame returns 0 once the
+// first scene is asked for (a run that cannot start returns its code as here).
+int runGame(const Options& options, const MakeBackend& makeWindowed, const SetupGame& setup = nullptr);
 
-// One run of the game, a frame at a time: runGame loops over frame(); the browser calls it
-// from its animation frames. Not copyable: the frame loop holds on to the engine and backend.
+// One run of the game, a frame at a time: runGame loops over frame(), the browser calls it from
+// its animation frames.
 class GameRun {
  public:
   GameRun();
@@ -37,19 +35,19 @@ class GameRun {
 
   // Everything before the first frame. A value is the exit code of a run that cannot start
   // (its message is on stderr).
-  std::optional<int> start(const Options& options, const MakeBackend& makeWindowed, const SetupGame& setup,
-                           const ClickButton& clickButton);
+  std::optional<int> start(const Options& options, const MakeBackend& makeWindowed, const SetupGame& setup);
   // One frame; false once the run is over (quit, --frames frames, a bad scene or script).
   bool frame();
   // The screenshot of --screenshot and the backend's shutdown; returns the exit code.
   int finish();
 
  private:
-  struct State;
+  struct State;  // the engine, the backend, the script, the frame loop: all of one run
   std::unique_ptr<State> s_;
 };
 
-// `tintoss check-scenes [--scenes DIR]`: reads every scene of the build list; 2 on the first bad one.
+// `tintoss check-scenes [--scenes DIR]`: reads every scene of the build list and runs the scene
+// rules (scene_rules.h) on it; each finding is one line naming the file and the place; 2 if any.
 int checkScenes(const std::string& scenesDir);
 
 }  // namespace tt

@@ -92,6 +92,16 @@ template <> struct FieldTraits<float> {
     return false;
   }
 };
+// A double field reads and writes as a Float (a measured rate shown to the player).
+template <> struct FieldTraits<double> {
+  static constexpr FieldKind kind = FieldKind::Float;
+  static FieldValue get(const double& v) { return v; }
+  static bool set(double& v, const FieldValue& x) {
+    if (auto* p = std::get_if<double>(&x)) { v = *p; return true; }
+    if (auto* p = std::get_if<int64_t>(&x)) { v = static_cast<double>(*p); return true; }
+    return false;
+  }
+};
 template <> struct FieldTraits<bool> {
   static constexpr FieldKind kind = FieldKind::Bool;
   static FieldValue get(const bool& v) { return v; }

@@ -69,6 +69,22 @@ struct Body {
 
   bool solid() const { return kind != BodyKind::Trigger; }
   bool simulated() const { return kind == BodyKind::Dynamic; }
+
+  Collider* firstCollider() const {
+    for (Collider* c : colliders)
+      if (c) return c;
+    return nullptr;
+  }
+  // The collider of shape `child`, or the first one when that is not known.
+  Collider* colliderOf(int child) const {
+    if (child >= 0 && child < int(colliders.size()) && colliders[size_t(child)])
+      return colliders[size_t(child)];
+    return firstCollider();
+  }
+  // The rigid body a contact names: the owner; none for a static collider or a trigger.
+  Rigidbody* owner() const {
+    return kind == BodyKind::Dynamic || kind == BodyKind::Kinematic ? rigidbody : nullptr;
+  }
 };
 
 inline btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }

@@ -2,7 +2,7 @@
 
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
+#include "platform/physics/contacts.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/world_settings.h"
 
@@ -19,15 +19,6 @@ using detail::Body;
 using detail::BodyKind;
 
 namespace {
-
-// A pair starts touching when a contact point is closer than this (m); once touching it stays so
-// while Bullet keeps any point in its manifold (up to 2 cm apart), so a resting can that jitters
-// by a fraction of a millimetre does not flicker between exit and enter.
-constexpr btScalar kTouchDistance = 0.001f;
-
-uint64_t pairKey(uint32_t a, uint32_t b) {
-  return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-}
 
 bool finite(const Vec3& v) { return isFinite(v); }
 bool finite(const Quat& q) {
@@ -110,42 +101,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> pendingColliders;
   std::vector<Body*> dirty;
 
-  // Pairs touching after the last step, sorted by key.
-  struct Touch {
-    uint64_t key;
-    Body* a;
-    Body* b;
-    bool trigger;
-  };
-  std::vector<Touch> touching;
-
-  // Pairs touching after this step.
-  struct Current {
-    uint64_t key;
-    Body* a;
-    Body* b;
-    const btPersistentManifold* manifold;
-    bool trigger;
-  };
-  std::vector<Current> current;
-
-  enum class EventKind : uint8_t { Enter, Stay, Exit, TriggerEnter };
-  struct Event {
-    EventKind kind;
-    Body* a;
-    Body* b;
-    const btPersistentManifold* manifold;  // null for an exit
-  };
-  std::vector<Event> events;
-
-  // Exits owed because one side left the world (switched off or destroyed) between steps.
-  struct PendingExit {
-    Ref<GameObject> receiver;
-    Ref<GameObject> other;
-    Ref<Collider> otherCollider;
-    Ref<Rigidbody> otherRigidbody;
-  };
-  std::vector<PendingExit> pendingExits;
+  detail::Contacts contacts;  // touching pairs and their events
 
   // While events are delivered, Bullet removals wait, so the manifolds being read stay valid.
   bool delivering = false;
@@ -178,63 +134,9 @@ struct PhysicsWorld::Impl {
       world.removeRigidBody(b->rb.get());
   }
 
-  Collider* firstCollider(const Body* b) const {
-    for (Collider* c : b->colliders)
-      if (c) return c;
-    return nullptr;
-  }
-
-  Collider* colliderOf(const Body* b, int child) const {
-    if (child >= 0 && child < int(b->colliders.size()) && b->colliders[size_t(child)])
-      return b->colliders[size_t(child)];
-    return firstCollider(b);
-  }
-
-  Rigidbody* rigidbodyOf(const Body* b) const {
-    return b->kind == BodyKind::Dynamic || b->kind == BodyKind::Kinematic ? b->rigidbody : nullptr;
-  }
-
-  // The pairs of a body that leaves the world end now; each side that is not being destroyed
-  // is owed an exit, delivered after the next step.
-  void endPairsOf(Body* gone) {
-    auto out = touching.begin();
-    for (auto& t : touching) {
-      if (t.a != gone && t.b != gone) {
-        *out++ = t;
-        continue;
-      }
-      Body* other = t.a == gone ? t.b : t.a;
-      // A body asleep on a shelf that goes would otherwise hang in the air.
-      if (other->kind == BodyKind::Dynamic && other->rb) other->rb->activate(true);
-      if (t.trigger) continue;
-      auto owe = [&](Body* receiver, Body* from) {
-        if (receiver->object->destroyRequested()) return;
-        PendingExit e;
-        e.receiver = receiver->object;
-        if (!from->object->destroyRequested()) {
-          e.other = from->object;
-          e.otherCollider = firstCollider(from);
-          e.otherRigidbody = rigidbodyOf(from);
-        }
-        pendingExits.push_back(std::move(e));
-      };
-      owe(other, gone);
-      owe(gone, other);
-    }
-    touching.erase(out, touching.end());
-  }
-
-  // Bodies resting on `b` sleep; a changed shape under them must not leave them hanging.
-  void wakePartners(const Body& b) {
-    for (const Touch& t : touching) {
-      const Body* other = t.a == &b ? t.b : t.b == &b ? t.a : nullptr;
-      if (other && other->kind == BodyKind::Dynamic && other->rb) other->rb->activate(true);
-    }
-  }
-
   void removeBody(Body* b) {
     removeFromBullet(b);
-    endPairsOf(b);
+    contacts.endPairsOf(b);
     b->alive = false;
     if (b->dirty) eraseValue(dirty, b);
     const uint32_t i = b->index;
@@ -422,7 +324,7 @@ struct PhysicsWorld::Impl {
   void build(Body& b) {
     assert(b.alive);
     assert(!delivering && "bodies are rebuilt between steps, never while events go out");
-    if (b.inWorld) wakePartners(b);
+    if (b.inWorld) contacts.wakePartners(b);
     removeFromBullet(&b);
     if (b.kind == BodyKind::Dynamic || b.kind == BodyKind::Kinematic)
       b.kind = b.rigidbody->isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -658,161 +560,9 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void gatherPairs() {
-    current.clear();
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const int k = m->getNumContacts();
-      if (k == 0) continue;
-      auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
-      auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
-      // Asked to be destroyed: out of every pair from now on.
-      if (a->object->destroyRequested() || b->object->destroyRequested()) continue;
-      // A trigger riding with a body overlaps that body's own shapes.
-      if (a->rigidbody && a->rigidbody == b->rigidbody) continue;
-      const uint64_t key = pairKey(a->id, b->id);
-      bool touch = false;
-      for (int j = 0; j < k && !touch; ++j) touch = m->getContactPoint(j).getDistance() < kTouchDistance;
-      if (!touch && !wasTouching(key)) continue;
-      current.push_back({key, a, b, m, !a->solid() || !b->solid()});
-    }
-    // Compound shapes make one manifold per pair of children: one entry per pair of bodies.
-    std::sort(current.begin(), current.end(),
-              [](const Current& x, const Current& y) { return x.key < y.key; });
-    current.erase(std::unique(current.begin(), current.end(),
-                              [](const Current& x, const Current& y) { return x.key == y.key; }),
-                  current.end());
-  }
-
-  bool wasTouching(uint64_t key) const {
-    auto it = std::lower_bound(touching.begin(), touching.end(), key,
-                               [](const Touch& t, uint64_t k) { return t.key < k; });
-    return it != touching.end() && it->key == key;
-  }
-
-  void compareWithLastStep() {
-    events.clear();
-    size_t i = 0, j = 0;
-    while (i < touching.size() || j < current.size()) {
-      if (j == current.size() || (i < touching.size() && touching[i].key < current[j].key)) {
-        const Touch& t = touching[i++];
-        if (!t.trigger) events.push_back({EventKind::Exit, t.a, t.b, nullptr});
-      } else if (i == touching.size() || current[j].key < touching[i].key) {
-        const Current& c = current[j++];
-        events.push_back({c.trigger ? EventKind::TriggerEnter : EventKind::Enter, c.a, c.b, c.manifold});
-      } else {
-        const Current& c = current[j++];
-        ++i;
-        // Most pairs are cans resting on shelves with nobody listening on either side.
-        if (!c.trigger && (listens(*c.a) || listens(*c.b)))
-          events.push_back({EventKind::Stay, c.a, c.b, c.manifold});
-      }
-    }
-    touching.clear();
-    for (const Current& c : current) touching.push_back({c.key, c.a, c.b, c.trigger});
-  }
-
-  // What `self` is told about `other`; selfIs0: self is the manifold's first body.
-  Collision describe(const Body* self, const Body* other, const btPersistentManifold* m, bool selfIs0) const {
-    Collision c;
-    c.gameObject = other->object;
-    c.rigidbody = rigidbodyOf(other);
-    c.relativeVelocity = detail::toVec3(self->preVelocity - other->preVelocity);
-    int child = -1;
-    if (m) {
-      const int k = std::min(m->getNumContacts(), Collision::kMaxContacts);
-      for (int j = 0; j < k; ++j) {
-        const btManifoldPoint& p = m->getContactPoint(j);
-        if (j == 0) child = selfIs0 ? p.m_index1 : p.m_index0;
-        ContactPoint& out = c.contacts[size_t(j)];
-        out.point = detail::toVec3((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-        // Bullet's normal points from the second body to the first.
-        out.normal = detail::toVec3(selfIs0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB);
-        out.separation = p.getDistance();
-      }
-      c.contactCount = k;
-    }
-    c.collider = colliderOf(other, other->colliders.size() > 1 ? child : -1);
-    return c;
-  }
-
-  template <class F>
-  static void toComponents(GameObject* o, F&& f) {
-    if (!o || o->destroyRequested()) return;
-    auto& list = o->components();
-    // Callbacks may add components; those hear from the next event on.
-    const size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-      Component* c = list[i].get();
-      if (!c->destroyRequested() && c->isActiveAndEnabled()) f(*c);
-    }
-  }
-
-  // Physics components never override the contact callbacks; any other component may.
-  static bool listens(Body& b) {
-    auto& list = b.object->components();
-    if (list.size() != b.componentsSeen) {
-      b.componentsSeen = list.size();
-      b.listens = std::any_of(list.begin(), list.end(), [](const auto& c) {
-        return !dynamic_cast<const Collider*>(c.get()) && !dynamic_cast<const Rigidbody*>(c.get());
-      });
-    }
-    return b.listens;
-  }
-
-  int childOf(const btPersistentManifold* m, bool of0) const {
-    if (!m || m->getNumContacts() == 0) return -1;
-    const btManifoldPoint& p = m->getContactPoint(0);
-    return of0 ? p.m_index0 : p.m_index1;
-  }
-
   void deliver() {
     delivering = true;
-    if (!pendingExits.empty()) {
-      std::vector<PendingExit> owed;
-      owed.swap(pendingExits);
-      for (auto& e : owed) {
-        Collision c;
-        c.gameObject = e.other.get();
-        c.collider = e.otherCollider.get();
-        c.rigidbody = e.otherRigidbody.get();
-        toComponents(e.receiver.get(), [&](Component& comp) { comp.OnCollisionExit(c); });
-      }
-    }
-    for (const Event& e : events) {
-      const bool toA = listens(*e.a), toB = listens(*e.b);
-      if (!toA && !toB) continue;
-      switch (e.kind) {
-        case EventKind::Enter:
-        case EventKind::Stay:
-        case EventKind::Exit: {
-          auto call = [&](Component& comp, const Collision& c) {
-            if (e.kind == EventKind::Enter) comp.OnCollisionEnter(c);
-            else if (e.kind == EventKind::Stay) comp.OnCollisionStay(c);
-            else comp.OnCollisionExit(c);
-          };
-          if (toA) {
-            const Collision ca = describe(e.a, e.b, e.manifold, true);
-            toComponents(e.a->object, [&](Component& comp) { call(comp, ca); });
-          }
-          if (toB) {
-            const Collision cb = describe(e.b, e.a, e.manifold, false);
-            toComponents(e.b->object, [&](Component& comp) { call(comp, cb); });
-          }
-          break;
-        }
-        case EventKind::TriggerEnter: {
-          const int childA = e.a->colliders.size() > 1 ? childOf(e.manifold, true) : -1;
-          const int childB = e.b->colliders.size() > 1 ? childOf(e.manifold, false) : -1;
-          if (Collider* other = colliderOf(e.b, childB); other && toA)
-            toComponents(e.a->object, [&](Component& comp) { comp.OnTriggerEnter(*other); });
-          if (Collider* other = colliderOf(e.a, childA); other && toB)
-            toComponents(e.b->object, [&](Component& comp) { comp.OnTriggerEnter(*other); });
-          break;
-        }
-      }
-    }
+    contacts.deliver();
     delivering = false;
     for (btRigidBody* rb : deferredRemovals) world.removeRigidBody(rb);
     deferredRemovals.clear();
@@ -824,8 +574,8 @@ struct PhysicsWorld::Impl {
     world.stepSimulation(PhysicsWorld::kFixedStep, 0);
     ++steps;
     writeBack();
-    gatherPairs();
-    compareWithLastStep();
+    contacts.gather(dispatcher);
+    contacts.compare();
     deliver();
   }
 };
@@ -863,9 +613,9 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
   m.world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   auto* b = static_cast<Body*>(cb.m_collisionObject->getUserPointer());
-  hit.collider = m.colliderOf(b, b->colliders.size() > 1 ? cb.child : -1);
+  hit.collider = b->colliderOf(b->colliders.size() > 1 ? cb.child : -1);
   if (!hit.collider) return false;
-  hit.rigidbody = m.rigidbodyOf(b);
+  hit.rigidbody = b->owner();
   hit.gameObject = &hit.collider->gameObject();
   hit.point = detail::toVec3(cb.m_hitPointWorld);
   hit.normal = detail::toVec3(cb.m_hitNormalWorld.normalized());
@@ -926,13 +676,7 @@ void PhysicsWorld::onComponentDestroyed(Component& c) {
 }
 
 void PhysicsWorld::onSceneUnloaded() {
-  // Whoever was owed an exit has gone with the scene, or is kept and no longer touches it.
-  impl_->pendingExits.clear();
+  impl_->contacts.forgetOwedExits();
 }
-
-// ------------------------------------------------------------------------------------- Collision
-
-Transform* Collision::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
-bool Collision::compareTag(const std::string& tag) const { return gameObject && gameObject->tag == tag; }
 
 }  // namespace tt

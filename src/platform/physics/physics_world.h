@@ -6,7 +6,7 @@
 //   3. stepSimulation(0.02, 0): one sub-step, so a force added since the last tick acts once;
 //   4. simulated poses written back to the transforms;
 //   5. touching pairs compared with the last step's: one enter, one stay per step, one exit per
-//      pair, and one trigger enter, delivered to the components of both objects.
+//      pair, and one trigger enter, delivered to the components of both objects (contacts.h).
 // Game code is never called from inside Bullet. A pair stops touching when either object is
 // asked to be destroyed: the survivor gets its exit at the next step, the doomed one nothing.
 #include "platform/core/engine.h"

@@ -31,8 +31,9 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
   }
   Options o;
   std::string err;
-  ASSERT_TRUE(parseOptions({"--headless", "--frames", "5", "--dt", "0.02", "--window", "640x360", "--seed", "9"}, o, err)) << err;
+  ASSERT_TRUE(parseOptions({"--headless", "--frames", "5", "--dt", "0.02", "--window", "640x360", "--seed", "9", "--fps"}, o, err)) << err;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.fps);
   EXPECT_EQ(o.frames, 5);
   EXPECT_DOUBLE_EQ(o.dt, 0.02);
   EXPECT_EQ(o.windowWidth, 640);

@@ -1,0 +1,199 @@
+#include "match/game_manager.h"
+
+#include "audio/audio_manager.h"
+#include "match/player_health.h"
+#include "match/player_release.h"
+#include "persistence/pref_keys.h"
+#include "persistence/save_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/storage/prefs.h"
+#include "platform/time/time.h"
+#include "platform/tween/panel_pop.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+#include <cmath>
+#include <string>
+
+using tt::Prefs;
+
+tt::Ref<GameManager> GameManager::instance;
+
+namespace {
+
+void show(const tt::Ref<tt::GameObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+
+void setText(const tt::Ref<tt::Text>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+// The scale the panel's content is meant to have: the win panel grows to its own size.
+tt::Vec3 contentScale(tt::GameObject& panel) {
+  if (panel.transform().childCount() == 0) return tt::Vec3(1);
+  return panel.transform().child(0)->localScale();
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+  if (!instance) instance = this;
+  else if (instance.get() != this) gameObject().engine().destroy(&gameObject());
+  ScoreUpdate(Prefs::getInt(PrefKey::scoreCount, 0));
+  for (auto& star : Stars) show(star, false);
+  flag = true;
+  currentLevelIndex = gameObject().engine().scenes().activeScene().buildIndex;
+  adWatched = false;
+}
+
+void GameManager::Start() {
+  UIFlag = false;
+  boolSound = SaveData::instance ? SaveData::instance->data.isSoundOn : true;
+  if (soundToggle) soundToggle->setIsOn(!boolSound);
+  setText(currentLevel, "Level: " + std::to_string(currentLevelIndex));
+  setText(GOlevelText, std::to_string(currentLevelIndex));
+  tt::Time::setTimeScale(1);
+  if (speedSlider) {
+    speedSlider->setMaxValue(maxSliderValue);
+    speedSlider->setMinValue(minSliderValue);
+    speedSlider->setValue(defaultSliderValue);
+  }
+  time = 0;
+  UIFlag = true;
+  timeFlag = true;
+}
+
+void GameManager::Update() {
+  if (tt::Input::getKeyDown(tt::Key::Escape)) PauseGame();
+  if (timeFlag) time += tt::Time::deltaTime();
+  if (speedSlider) SpeedSliderValue = speedSlider->value();
+}
+
+void GameManager::ScoreUpdate(int s) {
+  Score = s;
+  setText(scoreText, "SCORE: " + std::to_string(s));
+  setText(pauseScore, "SCORE: " + std::to_string(s));
+}
+
+void GameManager::BallUsed(int ball) {
+  if (ball >= 0 && static_cast<size_t>(ball) < ballCount.size()) show(ballCount[static_cast<size_t>(ball)], true);
+}
+
+void GameManager::GameOver(int score) {
+  if (!flag) return;
+  Check();
+  flag = false;
+  if (gameOverMenu) tt::popIn(*gameOverMenu, tt::Vec3(1), false);
+  setText(GOscoreText, "Score: " + std::to_string(score));
+  if (GOlevelText && currentLevel) GOlevelText->text = currentLevel->text;
+  show(extraBall, false);
+  show(continueGame, false);
+}
+
+void GameManager::Check() {
+  if (Prefs::getInt(PrefKey::highScore, 0) >= Score) {
+    Prefs::setInt(PrefKey::isHighScore, 0);
+  } else {
+    if (SaveData::instance) SaveData::instance->SaveHighScore(Score);
+    Prefs::setInt(PrefKey::isHighScore, 1);
+  }
+}
+
+void GameManager::ExtraBall() { adWatched = true; }
+
+void GameManager::RewardCallBack(bool ans) {
+  playerHealth* health = playerHealth::instance.get();
+  if (!ans) {
+    show(errorTxt, true);
+    show(extraBall, false);
+    show(continueGame, false);
+    return;
+  }
+  if (health) {
+    health->addScore(1);
+    if (health->player) health->player->ReleaseExtra();
+    health->remainingBall -= 1;
+  }
+  if (!ballCount.empty()) show(ballCount.back(), false);
+  flag = true;
+  if (gameOverMenu) tt::popOut(*gameOverMenu, false, tt::PopTween::Scale);
+}
+
+void GameManager::GameWin() {
+  if (!flag) return;
+  const int old = Score;
+  const int u = playerHealth::instance ? playerHealth::instance->remainingBall : 0;
+  Score = old + 6 - u;
+  timeFlag = false;
+  finishTime = static_cast<int>(std::floor(time));
+  flag = false;
+  if (gameWinMenu) tt::popIn(*gameWinMenu, contentScale(*gameWinMenu), false);
+  if (GWLevelText && !words.empty())
+    GWLevelText->text = words[static_cast<size_t>(
+        gameObject().engine().random.range(0, static_cast<int>(words.size())))];
+  int stars = 1;
+  if (finishTime <= 15) stars = 3;
+  else if (finishTime <= 25) stars = 2;
+  for (int k = 0; k < stars && static_cast<size_t>(k) < Stars.size(); ++k) show(Stars[static_cast<size_t>(k)], true);
+  if (SaveData::instance) SaveData::instance->SaveStar(currentLevelIndex, stars);
+  show(gameWinMenu, true);
+  setText(GWscoreText, "Score: " + std::to_string(old) + "+" + std::to_string(6 - u) + "= " +
+                           std::to_string(Score));
+  if (!(playerHealth::instance && playerHealth::instance->bonusStage)) Prefs::setInt(PrefKey::scoreCount, Score);
+  Check();
+}
+
+void GameManager::NextLevel() {
+  if (playerHealth::instance) playerHealth::instance->LoadNext();
+}
+
+void GameManager::RestartGame() {
+  tt::Tween::killAll();
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
+  scene = gameObject().engine().scenes().activeScene().buildIndex;
+  sceneLoad();
+  Prefs::deleteKey(PrefKey::scoreCount);
+}
+
+void GameManager::Home() {
+  scene = 0;
+  sceneLoad();
+}
+
+void GameManager::sceneLoad() {
+  tt::Tween::killAll();
+  gameObject().engine().scenes().loadScene(scene);
+}
+
+void GameManager::nextScene() {
+  tt::Tween::killAll();
+  gameObject().engine().scenes().loadScene(gameObject().engine().scenes().activeScene().buildIndex + 1);
+}
+
+void GameManager::PauseGame() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
+  pauseToggle = !pauseToggle;
+  if (pauseToggle) {
+    tt::Time::setTimeScale(0);
+    if (gamePauseMenu) tt::popIn(*gamePauseMenu, tt::Vec3(1), true);
+  } else {
+    tt::Time::setTimeScale(1);
+    if (gamePauseMenu) tt::popOut(*gamePauseMenu, true, tt::PopTween::Fade);
+  }
+}
+
+void GameManager::ResumeGame() { PauseGame(); }
+
+void GameManager::SoundToggle() {
+  if (!UIFlag) return;
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
+  boolSound = !boolSound;
+  if (SaveData::instance) SaveData::instance->SaveSound(boolSound);
+  if (AudioManager::Instance) AudioManager::Instance->UpdateAudio();
+}

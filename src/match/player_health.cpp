@@ -1,0 +1,85 @@
+#include "match/player_health.h"
+
+#include "audio/audio_manager.h"
+#include "match/game_manager.h"
+#include "match/player_release.h"
+#include "persistence/pref_keys.h"
+#include "persistence/save_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/storage/prefs.h"
+#include "platform/tween/tween.h"
+
+using tt::Prefs;
+
+tt::Ref<playerHealth> playerHealth::instance;
+
+void playerHealth::Awake() {
+  if (!instance) instance = this;
+  else if (instance.get() != this) gameObject().engine().destroy(&gameObject());
+  flag = true;
+  player = gameObject().getComponent<playerRelease>();
+}
+
+void playerHealth::Start() {
+  GameData = SaveData::instance;
+  if (GameData) {
+    GameData->LoadHighscore();
+    GameData->LoadScene();
+  }
+  activeScene = gameObject().engine().scenes().activeScene().buildIndex;
+  saveScene = Prefs::getInt(PrefKey::saveScene, 0);
+  maxBall = maxBall - 1;
+  scoreCount = Prefs::getInt(PrefKey::scoreCount, 0);
+}
+
+tt::Routine playerHealth::WaitAndGIve() {
+  co_await tt::WaitForSecondsRealtime(1);
+  if (player) player->releasePlayer();
+  if (!bonusStage) BallDamage(1);
+}
+
+void playerHealth::NextBall() { tt::startRoutine(*this, WaitAndGIve()); }
+
+void playerHealth::BallDamage(int damagRat) {
+  const int b = remainingBall;
+  if (b <= maxBall && GameManager::instance) GameManager::instance->BallUsed(b);
+  if (b >= maxBall && !checkRoutine) checkRoutine = tt::startRoutine(*this, WaitAndCheck());
+  remainingBall = b + damagRat;
+}
+
+tt::Routine playerHealth::WaitAndCheck() {
+  co_await tt::WaitForSecondsRealtime(3);
+  if (flag) {
+    if (GameManager::instance) GameManager::instance->GameOver(scoreCount);
+    Prefs::deleteKey(PrefKey::scoreCount);
+    if (AudioManager::Instance) AudioManager::Instance->Play("woo", false);
+  }
+  checkRoutine = tt::RoutineHandle();
+}
+
+void playerHealth::canFallCount() {
+  canCount += 1;
+  if (canCount < totalCan) return;
+  flag = false;
+  if (AudioManager::Instance) AudioManager::Instance->Play("clapping", false);
+  if (GameManager::instance) GameManager::instance->GameWin();
+  if (saveScene < activeScene + 1 && !bonusStage && GameData) {
+    GameData->data.sceneNumber = activeScene + 1;
+    GameData->Save();
+  }
+}
+
+void playerHealth::addScore(int scoreRat) {
+  scoreCount += scoreRat;
+  if (GameManager::instance) GameManager::instance->ScoreUpdate(scoreCount);
+}
+
+void playerHealth::LoadNext() {
+  tt::Tween::killAll();
+  int next = activeScene + 1;
+  if (bonusStage) next = AfterBonouseStage;
+  else if (jumpBonouseStage) next = jumpBonouseStageInt;
+  gameObject().engine().scenes().loadScene(next);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The tutorial's two-page how-to-play panel. It pops in on the scene's first frame; "next"
+// turns to the second page, "skip" (also the close control of page 2) starts the practice and
+// records level 1 as reached. Neither control plays the button click.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace tt {
+class GameObject;
+}
+
+class howToPlayMenu : public tt::Component {
+ public:
+  tt::Ref<tt::GameObject> holder;        // the panel: background image, its first child the box
+  tt::Ref<tt::GameObject> Description1;  // page 1
+  tt::Ref<tt::GameObject> Description2;  // page 2
+  tt::Ref<tt::GameObject> ballWrapper;   // the ball and its holder, hidden until the practice
+  tt::Ref<tt::GameObject> tutHand;       // the pointing hand, hidden until the practice
+  tt::Ref<tt::GameObject> FirstCan;      // the first can, hidden until the practice
+
+  void Start() override;
+
+  // btnObj: the next control's own object, which goes away with page 1.
+  void NextBtn(tt::GameObject* btnObj);
+  void SkipBtn();
+};

@@ -1,0 +1,28 @@
+#pragma once
+// One button of the level list: its number, a lock while the level is not reached, and the
+// stars won once it is.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+#include <vector>
+
+namespace tt {
+class Button;
+class GameObject;
+class Text;
+}  // namespace tt
+
+class LevelSelect;
+
+class LevelButton : public tt::Component {
+ public:
+  tt::Ref<tt::Text> levelTxt;
+  tt::Ref<tt::Button> levelButton;
+  tt::Ref<tt::GameObject> lockedUI;
+  tt::Ref<tt::GameObject> StarUI;
+  std::vector<tt::Ref<tt::GameObject>> starImg;  // first, second and third star
+
+  // i: the level number; l: the list the press goes back to; starNum: 1 to 3 stars shown, any
+  // other value none. A locked button keeps its number but takes no presses.
+  void InitialiseButton(int i, LevelSelect* l, bool unlock, int starNum);
+};

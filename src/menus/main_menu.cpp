@@ -1,0 +1,145 @@
+#include "menus/main_menu.h"
+
+#include "audio/audio_manager.h"
+#include "persistence/pref_keys.h"
+#include "persistence/save_data.h"
+#include "platform/app/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/storage/prefs.h"
+#include "platform/time/time.h"
+#include "platform/tween/panel_pop.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "services/ads_manager.h"
+#include "services/leader_board_script.h"
+
+#include "build_config.h"
+
+namespace {
+
+void click() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
+}
+
+void show(const tt::Ref<tt::GameObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+
+}  // namespace
+
+void MainMenu::Start() {
+  UIFlag = false;
+  gameData = SaveData::instance;
+  if (tt::Prefs::getInt(PrefKey::soundOnOff, 1) != 0) {
+    boolSound = true;
+    if (soundToggle) soundToggle->setIsOn(false);
+  } else {
+    boolSound = false;
+    if (soundToggle) soundToggle->setIsOn(true);
+  }
+  if (HighScore) HighScore->text = "HIGHSCORE: " + std::to_string(tt::Prefs::getInt(PrefKey::highScore, 0));
+  tt::Prefs::deleteKey(PrefKey::scoreCount);
+  const int stored = tt::Prefs::getInt(PrefKey::saveScene, 0);
+  saveScene = stored != 0 ? stored : kTutorialScene;
+  tt::Time::setTimeScale(1);
+  UIFlag = true;
+  if (playeButton) tt::Tween::scale(playeButton->transform(), tt::Vec3(1.1f, 1.1f, 0), 1.0).setLoopPingPong();
+  if (AdsManager::instance) {
+    AdsManager::instance->RequestBannerAd();
+    AdsManager::instance->LoadInterstitialAd();
+  }
+}
+
+void MainMenu::Update() {
+  if (tt::Input::getKey(tt::Key::Escape)) QuitGame();
+}
+
+void MainMenu::SelectMode(bool isBack) {
+  click();
+  if (AdsManager::instance) AdsManager::instance->RequestBannerAd();
+  show(FirstPanel, isBack);
+  show(ModeSlectionUI, !isBack);
+  if (AdsManager::instance && AdsManager::instance->isAdLoaded) {
+    AdsManager::instance->ShowInterstitialAd();
+    AdsManager::instance->isAdLoaded = false;
+  }
+}
+
+void MainMenu::PlaySave(bool levelMode) {
+  tt::Tween::killAll();  // the play control's pulse ends for good
+  if (AdsManager::instance) AdsManager::instance->RequestBannerAd();
+  click();
+  tt::SceneManager& scenes = gameObject().engine().scenes();
+  if (!levelMode) {
+    scenes.loadScene("TimeLimit");
+  } else if (saveScene == kTutorialScene) {
+    if (AdsManager::instance) AdsManager::instance->DestroyBannerAd();
+    scenes.loadScene(kTutorialScene);
+  } else {
+    show(MainUI, false);
+    show(LevelSelectionUI, true);
+  }
+}
+
+void MainMenu::LevelBack() {
+  click();
+  show(MainUI, true);
+  show(LevelSelectionUI, false);
+}
+
+void MainMenu::QuitGame() {
+  // Open, or still closing: the pop-up is not opened again.
+  if (!exitPop || exitPop->activeSelf()) return;
+  click();
+  tt::popIn(*exitPop, tt::Vec3(1), false);
+}
+
+void MainMenu::ExitConfirm(bool ans) {
+  click();
+  if (ans) {
+    tt::Tween::killAll();
+    tt::Application::Quit();
+    return;
+  }
+  if (exitPop) tt::popOut(*exitPop, false, tt::PopTween::Scale);
+}
+
+void MainMenu::SoundToggle() {
+  if (!UIFlag) return;
+  click();
+  boolSound = !boolSound;
+  if (gameData) gameData->SaveSound(boolSound);
+  if (AudioManager::Instance) AudioManager::Instance->UpdateAudio();
+}
+
+void MainMenu::ShowLeaderBoard() {
+  click();
+  AdsManager* ads = AdsManager::instance.get();
+  if (ads && ads->LeaderBoard && ads->LeaderBoard->connectedNow()) {
+    ads->LeaderBoard->ShowLeaderBoard();
+    return;
+  }
+  if (!comingSoon) return;
+  // A second press while the notice shows starts it over instead of racing the first fade.
+  noticeFade_.cancel();
+  comingSoon->gameObject().setActive(true);
+  tt::Ref<tt::Text> notice = comingSoon;
+  tt::Ref<MainMenu> self(this);
+  noticeFade_ = tt::Tween::fade(*comingSoon, 1, 1.0).from(0).onComplete([self, notice] {
+    if (!self || !notice) return;
+    self->noticeFade_ = tt::Tween::fade(*notice, 0, 1.0).onComplete([notice] {
+      if (notice) notice->gameObject().setActive(false);
+    });
+  });
+}
+
+void MainMenu::RateUs() {
+  click();
+  tt::Application::OpenURL(TINTOSS_STORE_URL);
+}
+
+void MainMenu::UrlOpen(const std::string& url) { tt::Application::OpenURL(url); }
+
+void MainMenu::Leaderboard() {}

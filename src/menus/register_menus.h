@@ -1,0 +1,7 @@
+#pragma once
+// Registers the menu and presentation components, their fields and their button operations.
+namespace tt {
+class Registry;
+}
+
+void registerMenuComponents(tt::Registry& r);

@@ -1,0 +1,27 @@
+#pragma once
+// One of the tutorial's four cans. When it falls into the "NextCan" volume the pointing hand
+// shows again and moves on to the next can, which appears; a ball hitting it hides the hand
+// until then. Exactly one of the step flags is set on each can.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace tt {
+class Animator;
+class GameObject;
+class MeshRenderer;
+}  // namespace tt
+
+class tutorialCan : public tt::Component {
+ public:
+  bool tutHand1 = false, tutHand2 = false, tutHand3 = false, tutHand4 = false;
+  tt::Ref<tt::GameObject> can2, can3, can4;
+
+  // Found on the can's first frame: the animation of the active object named "hand" and the
+  // renderer that draws the hand (on the same object).
+  tt::Ref<tt::Animator> handAnim;
+  tt::Ref<tt::MeshRenderer> handSprite;
+
+  void Start() override;
+  void OnTriggerEnter(tt::Collider& other) override;
+  void OnCollisionEnter(const tt::Collision& c) override;
+};
