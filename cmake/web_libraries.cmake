@@ -20,3 +20,8 @@ set_target_properties(PkgConfig::SQLITE3 PROPERTIES
 # caught in the browser too, not abort the page.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# GLM's half-float code compound-assigns a volatile, which clang warns of in C++20 on every file.
+add_compile_options(-Wno-deprecated-volatile)
+# Coroutines come from libc++ 13's <experimental/coroutine> (platform/time/coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
