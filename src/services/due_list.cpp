@@ -10,8 +10,9 @@ void DueList::at(double due, std::function<void()> fn) {
 }
 
 void DueList::after(double delay, std::function<void()> fn) {
+  const double now = clock_ ? clock_() : now_;
   std::lock_guard lock(m_);
-  entries_.push_back(Entry{now_ + delay, seq_++, std::move(fn)});
+  entries_.push_back(Entry{now + delay, seq_++, std::move(fn)});
 }
 
 void DueList::advance(double now) {

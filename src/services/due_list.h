@@ -13,10 +13,14 @@ namespace svc {
 
 class DueList {
  public:
+  // `clock`: the real-time clock of the frames, read when work is asked for (from the main
+  // thread, or from a worker while the main thread waits for it).
+  explicit DueList(std::function<double()> clock) : clock_(std::move(clock)) {}
+
   // Any thread. fn runs on the main thread in the first advance() at or after `due` that began
   // after this call (so never in the frame that asked, even with no delay).
   void at(double due, std::function<void()> fn);
-  // `delay` seconds after the last advance's time.
+  // `delay` seconds from now.
   void after(double delay, std::function<void()> fn);
   // Main thread, once a frame: runs what is due, earliest first, then in the order asked.
   void advance(double now);
@@ -32,6 +36,7 @@ class DueList {
     std::function<void()> fn;
   };
   mutable std::mutex m_;
+  std::function<double()> clock_;
   std::vector<Entry> entries_;
   double now_ = 0;
   uint64_t seq_ = 0;

@@ -31,7 +31,7 @@ class LocalAds : public ads::AdsSdk, public Timed {
  public:
   LocalAds(tt::Engine& engine, MainThreadQueue& q, const LocalSettings::Ads& s,
            std::shared_ptr<ui::Cover> cover)
-      : engine_(engine), q_(q), s_(s), cover_(std::move(cover)) {}
+      : engine_(engine), due_([&engine] { return engine.clock.realtimeSinceStartup; }), q_(q), s_(s), cover_(std::move(cover)) {}
 
   ~LocalAds() override {
     if (showing_ != Showing::None) cover_->lower();
@@ -261,10 +261,10 @@ class LocalAds : public ads::AdsSdk, public Timed {
   }
 
   tt::Engine& engine_;
+  DueList due_;
   MainThreadQueue& q_;
   LocalSettings::Ads s_;
   std::shared_ptr<ui::Cover> cover_;
-  DueList due_;
   double now_ = 0;
   bool initialized_ = false;
 

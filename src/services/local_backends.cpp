@@ -21,7 +21,7 @@ Backends makeLocalBackends(tt::Engine& engine, MainThreadQueue& queue) {
   auto log = std::make_shared<AnalyticsLog>(dir + "/analytics.jsonl");
   Backends b;
   b.ads = makeLocalAds(engine, queue, s.ads, cover);
-  b.firebase = makeLocalFirebase(queue, s.firebase, dir, log);
+  b.firebase = makeLocalFirebase(engine, queue, s.firebase, dir, log);
   b.playGames = makeLocalPlayGames(engine, queue, s.playGames, dir, cover);
   b.facebook = makeLocalFacebook(queue, s.facebook, log);
   return b;

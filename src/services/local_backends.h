@@ -44,7 +44,7 @@ class AnalyticsLog {
 std::unique_ptr<ads::AdsSdk> makeLocalAds(tt::Engine& engine, MainThreadQueue& queue,
                                           const LocalSettings::Ads& settings,
                                           std::shared_ptr<ui::Cover> cover);
-std::unique_ptr<firebase::FirebaseSdk> makeLocalFirebase(MainThreadQueue& queue,
+std::unique_ptr<firebase::FirebaseSdk> makeLocalFirebase(tt::Engine& engine, MainThreadQueue& queue,
                                                          const LocalSettings::Firebase& settings,
                                                          const std::string& dataDir,
                                                          std::shared_ptr<AnalyticsLog> log);

@@ -65,9 +65,10 @@ int64_t asLong(const firebase::ConfigValue& v) {
 
 class LocalFirebase : public firebase::FirebaseSdk, public Timed {
  public:
-  LocalFirebase(MainThreadQueue& q, const LocalSettings::Firebase& s, const std::string& dataDir,
-                std::shared_ptr<AnalyticsLog> log)
-      : q_(q),
+  LocalFirebase(tt::Engine& engine, MainThreadQueue& q, const LocalSettings::Firebase& s,
+                const std::string& dataDir, std::shared_ptr<AnalyticsLog> log)
+      : due_([&engine] { return engine.clock.realtimeSinceStartup; }),
+        q_(q),
         s_(s),
         serverPath_(dataDir + "/remote_config.json"),
         activePath_(dataDir + "/remote_config_active.json"),
@@ -172,6 +173,7 @@ class LocalFirebase : public firebase::FirebaseSdk, public Timed {
   void advance(double now) override { due_.advance(now); }
 
  private:
+  DueList due_;  // first: it is cleared before the rest goes
   // Main thread, when the fetch's delay ends: the "server" answers.
   void fetch(Task<> t) {
     Values values;
@@ -198,16 +200,15 @@ class LocalFirebase : public firebase::FirebaseSdk, public Timed {
   Values active_;
   std::optional<Values> fetched_;
   LastFetchStatus lastFetch_ = LastFetchStatus::Pending;
-  DueList due_;
 };
 
 }  // namespace
 
-std::unique_ptr<firebase::FirebaseSdk> makeLocalFirebase(MainThreadQueue& queue,
+std::unique_ptr<firebase::FirebaseSdk> makeLocalFirebase(tt::Engine& engine, MainThreadQueue& queue,
                                                          const LocalSettings::Firebase& settings,
                                                          const std::string& dataDir,
                                                          std::shared_ptr<AnalyticsLog> log) {
-  return std::make_unique<LocalFirebase>(queue, settings, dataDir, std::move(log));
+  return std::make_unique<LocalFirebase>(engine, queue, settings, dataDir, std::move(log));
 }
 
 }  // namespace svc

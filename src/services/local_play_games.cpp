@@ -30,7 +30,7 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
  public:
   LocalPlayGames(tt::Engine& engine, const LocalSettings::PlayGames& s, const std::string& dataDir,
                  std::shared_ptr<ui::Cover> cover)
-      : engine_(engine), s_(s), cover_(std::move(cover)) {
+      : engine_(engine), due_([&engine] { return engine.clock.realtimeSinceStartup; }), s_(s), cover_(std::move(cover)) {
     std::string error;
     if (!store_.open(dataDir + "/leaderboards.db", error))
       std::fprintf(stderr, "tintoss: %s; the leaderboards are unavailable this run\n", error.c_str());
@@ -146,10 +146,10 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
   }
 
   tt::Engine& engine_;
+  DueList due_;
   LocalSettings::PlayGames s_;
   std::shared_ptr<ui::Cover> cover_;
   ScoreStore store_;
-  DueList due_;
   bool debug_ = false;
   bool active_ = false;
   bool open_ = false;

@@ -7,7 +7,7 @@
 //                    "failToShow": false,   // shows fail: nothing appears
 //                    "loadDelay": 0.5 },    // seconds from a request to its outcome
 //     "firebase":  { "available": true,     // false: the dependency check reports unavailable
-//                    "delay": 0.5 },        // seconds for the check, and again for the fetch
+//                    "delay": 0.25 },       // seconds for the check, and again for the fetch
 //     "playGames": { "signIn": "success",   // or "cancel", "fail"
 //                    "player": "You",       // the local profile's name on the leaderboards
 //                    "delay": 0.5 },
@@ -28,7 +28,7 @@ struct LocalSettings {
   } ads;
   struct Firebase {
     bool available = true;
-    double delay = 0.5;
+    double delay = 0.25;
   } firebase;
   struct PlayGames {
     std::string signIn = "success";
