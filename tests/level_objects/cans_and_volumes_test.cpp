@@ -48,7 +48,7 @@ TEST_F(LevelObjectsTest, TheCleanUpVolumeCountsCansAndRemovesAllButTheUntaggedHa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " " + c.name + (c.tutorial ? " tutorial" : ""));
-    open({.overrides = std::string(R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 9 },
+    open({.extra = "", .overrides = std::string(R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 9 },
                                       { "on": "@cleaner", "type": "gameCleaner", "isTutorial": )") +
                        (c.tutorial ? "true" : "false") + " }"});
     // Dropped just above the floor, inside the volume.
