@@ -176,6 +176,7 @@ TEST_F(ScriptVerbsTest, BadLinesNameTheLine) {
       {"1 slide GameManager.speedSlider", "s.txt:1: slide takes Type.field VALUE"},
       {"1 slide GameManager.speedSlider fast", "s.txt:1: slide GameManager.speedSlider: \"fast\" is not a number"},
       {"1 slide GameManager.Score 3", "s.txt:1: GameManager.Score does not hold a slider"},
+      {"1 slide GameManager.ballCount[0] 3", "s.txt:1: slide takes Type.field VALUE"},
       {"1 slide GameManager.speedSlidr 3", "s.txt:1: GameManager has no field \"speedSlidr\""},
       {"1 slide Manager.speedSlider 3", "s.txt:1: no component type \"Manager\""},
       {"1 dump GameManager.scoreText.txt", "s.txt:1: dump Text has no field \"txt\""},
