@@ -168,17 +168,18 @@ def time_over_panel():
     """The level screen's panel look: a dark backdrop that fades in and a card that grows, with
     the count, the best, the new-record banner and the ways on."""
     ui, at, rect, label, image = loop.ui, loop.at, loop.rect, loop.label, loop.image
-    banner = ui("New Record", at((0.5, 1), (0, -112), (430, 74)), image("pill", "#ffb300", False),
+    banner = ui("New Record", at((0.5, 1), (0, -96), (500, 72)), image("pill", "#ffb300", False),
                 {"type": "newRecordText"},
-                children=[ui("Star L", at((0, 0.5), (40, 0), (54, 54), (0.5, 0.5)),
+                children=[ui("Star L", at((0, 0.5), (46, 0), (50, 50), (0.5, 0.5)),
                              image("star", "#ffffff", False)),
-                          label("Text", "NEW RECORD!", 38, "#ffffff", rect((0, 0), (1, 1), (0, 2))),
-                          ui("Star R", at((1, 0.5), (-40, 0), (54, 54), (0.5, 0.5)),
+                          label("Text", "NEW RECORD!", 38, "#ffffff",
+                                rect((0, 0), (1, 1), (0, 2), (-150, 0))),
+                          ui("Star R", at((1, 0.5), (-46, 0), (50, 50), (0.5, 0.5)),
                              image("star", "#ffffff", False))])
     return loop.panel("Time Over Panel", "time_over", "TIME'S UP!", "#e8412c", (860, 700), [
         banner,
-        label("Caption", "CANS HIT", 36, "#5a6478", at((0.5, 1), (0, -180), (600, 50))),
-        label("Count", "0", 150, "#263248", at((0.5, 1), (0, -230), (600, 170)),
+        label("Caption", "CANS HIT", 36, "#5a6478", at((0.5, 1), (0, -192), (600, 50))),
+        label("Count", "0", 150, "#263248", at((0.5, 1), (0, -238), (600, 170)),
               ident="hit_count_text"),
         label("Best", "Best: 0", 52, "#ff7043", at((0.5, 1), (0, -400), (600, 70)),
               ident="best_text"),
