@@ -178,7 +178,7 @@ void checkLevelRules(SceneCheck& c) {
         c.report(v, "", v->type()->name + " needs a trigger collider on its object");
     }
   for (Component* v : counting)
-    if (tt::boolField(*v, "isTutorial") != tutorial)
+    if (!timed && tt::boolField(*v, "isTutorial") != tutorial)
       c.report(v, "gameCleaner.isTutorial",
                tutorial ? "is false in the tutorial: its cans would earn points"
                         : "is true outside the tutorial: the level's cans would earn no points");

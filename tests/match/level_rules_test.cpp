@@ -70,7 +70,7 @@ struct Level {
         {{"name", "Spot"}, {"id", "spot"}},
         {{"name", "Loop"},
          {"components",
-          {{{"type", "playerHealth"}, {"maxBall", 3}, {"totalCan", 3}},
+          {{{"type", "playerHealth"}, {"id", "tracker"}, {"maxBall", 3}, {"totalCan", 3}},
            {{"type", "playerRelease"}, {"maxBall", 3}, {"releaseObj", {"@ball"}}}}},
          {"children", {ball("Ball")}}},
         {{"name", "Can 1"}, {"tag", "cane"}, {"components", {{{"type", "can"}}}}},
@@ -304,6 +304,20 @@ TEST_F(LevelRulesTest, AFindingInAPrefabNamesThePrefabAndTheLine) {
   const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("\"Stars\""), '\n'));
   EXPECT_NE(lines[0].find("prefabs/ui.json:" + std::to_string(line) +
                           ": object \"Controller\": field \"GameManager.Stars\": needs three stars"),
+            std::string::npos)
+      << lines[0];
+}
+
+TEST_F(LevelRulesTest, AValueALevelOverridesIsFoundOnTheOverridesLine) {
+  Level l;
+  l.scene["overrides"] = {{{"on", "@tracker"}, {"type", "playerHealth"}, {"totalCan", 9}}};
+  std::vector<std::string> lines;
+  ASSERT_EQ(check(l, &lines).size(), 1u);
+  const std::string text = l.scene.dump(2);
+  const size_t at = text.find("\"totalCan\": 9");
+  ASSERT_NE(at, std::string::npos);
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+  EXPECT_NE(lines[0].find("level.json:" + std::to_string(line) + ": object \"Loop\": field \"playerHealth.totalCan\""),
             std::string::npos)
       << lines[0];
 }
