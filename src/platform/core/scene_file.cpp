@@ -137,6 +137,11 @@ class Loader {
   void place(const Object* o, const std::string& field, int line) {
     scene_.places[{o, field}] = {fileIndex_.back(), line};
   }
+  void placeField(const Component* c, const std::string& key, const JsonValue& v) {
+    place(c, key, v.line);
+    if (v.isArray())
+      for (size_t i = 0; i < v.array.size(); ++i) place(c, key + "[" + std::to_string(i) + "]", v.array[i].line);
+  }
 
   bool fail(const std::string& file, int line, const std::string& obj, const std::string& field,
             const std::string& msg) {
@@ -200,6 +205,12 @@ class Loader {
       if (!f) return fail(file, v.line, path, type->name + "." + key, "unknown field of " + type->name);
       // The override replaces the references the field was given before, null included.
       std::erase_if(refs_, [&](const PendingRef& r) { return r.component == comp && r.field == f; });
+      // Findings about the field point at the override, the value in force.
+      std::erase_if(scene_.places, [&](const auto& e) {
+        return e.first.first == comp && e.first.second.starts_with(key) &&
+               (e.first.second.size() == key.size() || e.first.second[key.size()] == '[');
+      });
+      placeField(comp, key, v);
       if (!readField(*comp, *f, v, file, path, type->name + "." + key)) return false;
     }
     return true;
@@ -325,9 +336,7 @@ class Loader {
       }
       const FieldDesc* f = type->field(key);
       if (!f) return fail(file, v.line, path, type->name + "." + key, "unknown field of " + type->name);
-      place(raw, key, v.line);
-      if (f->list && v.isArray())
-        for (size_t i = 0; i < v.array.size(); ++i) place(raw, key + "[" + std::to_string(i) + "]", v.array[i].line);
+      placeField(raw, key, v);
       if (!readField(*raw, *f, v, file, path, type->name + "." + key)) return false;
     }
     return true;
