@@ -17,6 +17,9 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "services/persistent_objects.h"
+#include "services/register_services.h"
+#include "services/services.h"
 #include "timed_mode/register_timed_mode.h"
 
 #include <cstdio>
@@ -46,6 +49,7 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerServicesComponents(r);
   registerTimedModeComponents(r);
   registerMenuComponents(r);
 }
@@ -73,11 +77,24 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "tintoss: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot).
-  return tt::runGame(options, tt::makeSdlBackend, [](tt::Engine& engine, const tt::Options& o) {
+  bool persistentFailed = false;
+  auto setup = [&](tt::Engine& engine, const tt::Options& o) {
     // The overlay keeps itself across scene loads, so one made before the first scene stays.
     if (o.fps) engine.createObject("Fps")->addComponent<Fps>();
-  });
+    installServices(engine, o.services == "off" ? svc::Mode::Off : svc::Mode::Local);
+    // The first scene of the build list holds the objects that live for the whole run; any
+    // other scene opened directly gets them first.
+    if (o.scene.empty()) return;
+    std::string why;
+    if (!createPersistentObjects(engine, tt::findScenesDir(o.scenesDir), why)) {
+      std::fprintf(stderr, "tintoss: %s\n", why.c_str());
+      persistentFailed = true;
+      engine.quitRequested = true;
+    }
+  };
+  // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot).
+  const int code = tt::runGame(options, tt::makeSdlBackend, setup);
+  return persistentFailed ? 2 : code;
 }
 
 }  // namespace

@@ -4,13 +4,10 @@
 #include "platform/app/headless_backend.h"
 #include "platform/app/script.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
 #ifdef TT_HAVE_AUDIO
 #include "platform/audio/audio_system.h"
-#endif
-#ifdef TT_HAVE_UI
-#include "platform/ui/actions.h"
-#include "platform/ui/button.h"
 #endif
 
 #include <charconv>
@@ -77,8 +74,7 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
 }  // namespace
 
 int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
-            const std::function<void(Engine&, const Options&)>& setup,
-            const std::function<bool(GameObject&, std::string&)>& clickButton) {
+            const std::function<void(Engine&, const Options&)>& setup) {
   if (!o.dataDir.empty()) setDataFolder(o.dataDir);
   Engine engine;
   engine.random.seed(o.seed ? *o.seed : std::random_device{}());
@@ -113,20 +109,6 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
       std::fprintf(stderr, "tintoss: %s\n", error.c_str());
       return 2;
     }
-    script.click = clickButton;
-#ifdef TT_HAVE_UI
-    if (!script.click)
-      script.click = [](GameObject& o, std::string& err) {
-        auto* b = o.getComponent<Button>();
-        if (!b) {
-          err = "\"" + o.path() + "\" is not a button";
-          return false;
-        }
-        // A button that does not take presses right now ignores the tap, as it would a finger.
-        if (!b->click()) std::fprintf(stderr, "tintoss: script: \"%s\" did not take the click\n", o.path().c_str());
-        return true;
-      };
-#endif
   }
 
 #ifdef TT_HAVE_AUDIO
@@ -191,20 +173,22 @@ int checkScenes(const std::string& scenesDirOption) {
     return 2;
   }
   int bad = 0;
-  for (const SceneEntry& s : engine.scenes().buildList()) {
+  const int count = engine.scenes().sceneCountInBuildSettings();
+  for (int index = 0; index < count; ++index) {
+    const SceneEntry& s = engine.scenes().buildList()[static_cast<size_t>(index)];
     LoadedScene loaded;
     if (!loadSceneFile(engine, s.path, loaded, err)) {
       std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
       ++bad;
       continue;
     }
-#ifdef TT_HAVE_UI
-    // Buttons, toggles and sliders name the operations they call; check those names too.
-    for (const std::string& problem : checkUIBindings(engine)) {
-      std::fprintf(stderr, "tintoss: %s: %s\n", s.path.c_str(), problem.c_str());
+    // The rules the platform and the game add: widget bindings, a level's data...
+    SceneCheck check(engine, loaded, s.path, index, count);
+    SceneRules::global().runAll(check);
+    for (const SceneFinding& f : check.findings) {
+      std::fprintf(stderr, "tintoss: %s\n", check.describe(f).c_str());
       ++bad;
     }
-#endif
     for (GameObject* g : loaded.roots) engine.destroyImmediate(g);
     for (GameObject* g : loaded.templates) engine.destroyImmediate(g);
   }

@@ -18,10 +18,10 @@ std::string findScenesDir(const std::string& option);
 // exists and before the first scene loads (services, data folder...).
 int runGame(const Options& options,
             const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
-            const std::function<void(Engine&, const Options&)>& setup = nullptr,
-            const std::function<bool(GameObject&, std::string&)>& clickButton = nullptr);
+            const std::function<void(Engine&, const Options&)>& setup = nullptr);
 
-// `tintoss check-scenes [--scenes DIR]`: reads every scene of the build list; 2 on the first bad one.
+// `tintoss check-scenes [--scenes DIR]`: reads every scene of the build list and runs the scene
+// rules (scene_rules.h) on it; each finding is one line naming the file and the place; 2 if any.
 int checkScenes(const std::string& scenesDir);
 
 }  // namespace tt

@@ -2,6 +2,15 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
+#ifdef TT_HAVE_INPUT
+#include "platform/render/camera.h"
+#endif
+#ifdef TT_HAVE_UI
+#include "platform/ui/actions.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#endif
 
 #include <cmath>
 #include <iostream>
@@ -12,58 +21,236 @@ namespace tt {
 
 namespace {
 
-nlohmann::json toJson(const FieldValue& v) {
+using Json = nlohmann::json;
+
+Json refJson(Object* o) {
+  if (!o) return nullptr;
+  if (auto* g = dynamic_cast<GameObject*>(o)) return g->path();
+  if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject().path() + ":" + (c->type() ? c->type()->name : "?");
+  return "?";
+}
+
+Json toJson(const FieldValue& v) {
   struct Visitor {
-    nlohmann::json operator()(int64_t x) const { return x; }
-    nlohmann::json operator()(double x) const { return x; }
-    nlohmann::json operator()(bool x) const { return x; }
-    nlohmann::json operator()(const std::string& x) const { return x; }
-    nlohmann::json operator()(const Vec2& x) const { return {x.x, x.y}; }
-    nlohmann::json operator()(const Vec3& x) const { return {x.x, x.y, x.z}; }
-    nlohmann::json operator()(const Color& x) const { return {x.r, x.g, x.b, x.a}; }
-    nlohmann::json operator()(Object* o) const {
-      if (!o) return nullptr;
-      if (auto* g = dynamic_cast<GameObject*>(o)) return g->path();
-      if (auto* c = dynamic_cast<Component*>(o))
-        return c->gameObject().path() + ":" + (c->type() ? c->type()->name : "?");
-      return "?";
-    }
+    Json operator()(int64_t x) const { return x; }
+    Json operator()(double x) const { return x; }
+    Json operator()(bool x) const { return x; }
+    Json operator()(const std::string& x) const { return x; }
+    Json operator()(const Vec2& x) const { return {x.x, x.y}; }
+    Json operator()(const Vec3& x) const { return {x.x, x.y, x.z}; }
+    Json operator()(const Color& x) const { return {x.r, x.g, x.b, x.a}; }
+    Json operator()(Object* o) const { return refJson(o); }
   };
   return std::visit(Visitor{}, v);
 }
 
-bool fieldJson(Engine& engine, const std::string& query, nlohmann::json& out, std::string& error) {
-  const size_t dot = query.find('.');
-  if (dot == std::string::npos) {
-    error = "\"" + query + "\" is not Component.field";
+// ---- dump queries: Type.field[.field...], a list entry as field[i] ----
+
+struct Segment {
+  std::string name;
+  bool indexed = false;
+  size_t index = 0;
+};
+
+bool splitQuery(const std::string& q, std::vector<Segment>& out, std::string& why) {
+  out.clear();
+  std::istringstream in(q);
+  std::string part;
+  while (std::getline(in, part, '.')) {
+    Segment s;
+    if (const size_t b = part.find('['); b != std::string::npos) {
+      const std::string digits = part.substr(b + 1, part.size() - b - 2);
+      if (part.back() != ']' || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+          digits.size() > 6) {
+        why = "\"" + q + "\": \"" + part + "\" is not field[INDEX]";
+        return false;
+      }
+      s.indexed = true;
+      s.index = std::stoul(digits);
+      part.resize(b);
+    }
+    if (part.empty()) {
+      why = "\"" + q + "\" is not Component.field[.field...]";
+      return false;
+    }
+    s.name = part;
+    out.push_back(std::move(s));
+  }
+  if (out.size() < 2 || q.back() == '.') {
+    why = "\"" + q + "\" is not Component.field[.field...]";
     return false;
   }
-  const std::string typeName = query.substr(0, dot), fieldName = query.substr(dot + 1);
-  const ComponentType* type = Registry::global().find(typeName);
+  return true;
+}
+
+bool isObjectProperty(const std::string& n) {
+  return n == "active" || n == "name" || n == "tag" || n == "position";
+}
+
+std::string prefix(const std::vector<Segment>& segs, size_t k) {
+  std::string p;
+  for (size_t i = 0; i < k; ++i) {
+    if (i) p += ".";
+    p += segs[i].name;
+    if (segs[i].indexed) p += "[" + std::to_string(segs[i].index) + "]";
+  }
+  return p;
+}
+
+// Walks the names through the registry before the run, so a misspelt step is caught at once.
+// Past a reference to a component type the registry does not know, the run checks the rest.
+bool checkQuery(const std::vector<Segment>& segs, std::string& why) {
+  const ComponentType* type = Registry::global().find(segs[0].name);
   if (!type) {
-    error = "no component type \"" + typeName + "\"";
+    why = "no component type \"" + segs[0].name + "\"";
     return false;
   }
-  const FieldDesc* f = type->field(fieldName);
+  if (segs[0].indexed) {
+    why = "\"" + prefix(segs, 1) + "\": a component type takes no [INDEX]";
+    return false;
+  }
+  enum class On { Component, Object, Value } on = On::Component;
+  for (size_t k = 1; k < segs.size(); ++k) {
+    const Segment& s = segs[k];
+    const std::string here = prefix(segs, k);
+    switch (on) {
+      case On::Value:
+        why = "\"" + here + "\" is a value; it has no \"" + s.name + "\"";
+        return false;
+      case On::Object:
+        if (s.indexed) {
+          why = "\"" + prefix(segs, k + 1) + "\": only a list field takes [INDEX]";
+          return false;
+        }
+        if (isObjectProperty(s.name)) {
+          on = On::Value;
+        } else if ((type = Registry::global().find(s.name))) {
+          on = On::Component;
+        } else {
+          why = "\"" + here + "\" is an object: it has active, name, tag, position or a component by type name, not \"" + s.name + "\"";
+          return false;
+        }
+        break;
+      case On::Component: {
+        const FieldDesc* f = type->field(s.name);
+        if (!f) {
+          if (isObjectProperty(s.name) && !s.indexed) {
+            on = On::Value;
+            break;
+          }
+          why = type->name + " has no field \"" + s.name + "\"";
+          return false;
+        }
+        if (s.indexed && !f->list) {
+          why = "\"" + prefix(segs, k + 1) + "\": " + type->name + "." + s.name + " is not a list";
+          return false;
+        }
+        if (f->kind == FieldKind::Object || f->kind == FieldKind::Prefab) {
+          on = On::Object;
+        } else if (f->kind == FieldKind::Component) {
+          type = Registry::global().of(f->refType);
+          if (!type) return true;  // a base type (Collider...): the run looks at what it holds
+        } else {
+          on = On::Value;
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+bool walk(Object* o, const std::vector<Segment>& segs, size_t k, Json& out, std::string& why);
+
+bool walkValue(const FieldValue& v, const std::vector<Segment>& segs, size_t k, Json& out, std::string& why) {
+  if (auto* o = std::get_if<Object*>(&v)) return walk(*o, segs, k, out, why);
+  if (k < segs.size()) {
+    why = "\"" + prefix(segs, k) + "\" is a value; it has no \"" + segs[k].name + "\"";
+    return false;
+  }
+  out = toJson(v);
+  return true;
+}
+
+bool walk(Object* o, const std::vector<Segment>& segs, size_t k, Json& out, std::string& why) {
+  if (k == segs.size() || !o) {
+    out = refJson(o);  // an empty reference reads null, whatever follows it
+    return true;
+  }
+  const Segment& s = segs[k];
+  if (auto* g = dynamic_cast<GameObject*>(o)) {
+    if (s.name == "active") out = g->activeSelf();
+    else if (s.name == "name") out = g->name;
+    else if (s.name == "tag") out = g->tag;
+    else if (s.name == "position") {
+      const Vec3 p = g->transform().position();
+      out = {p.x, p.y, p.z};
+    } else {
+      return walk(g->getComponentByTypeName(s.name), segs, k + 1, out, why);
+    }
+    if (k + 1 < segs.size()) return walkValue(FieldValue{0.0}, segs, k + 1, out, why);
+    return true;
+  }
+  auto* c = dynamic_cast<Component*>(o);
+  const FieldDesc* f = c && c->type() ? c->type()->field(s.name) : nullptr;
   if (!f) {
-    error = typeName + " has no field \"" + fieldName + "\"";
+    if (c && isObjectProperty(s.name) && !s.indexed) return walk(&c->gameObject(), segs, k, out, why);
+    why = (c && c->type() ? c->type()->name : std::string("that component")) + " has no field \"" + s.name + "\"";
     return false;
   }
+  if (!f->list) return walkValue(f->get(*c, 0), segs, k + 1, out, why);
+  const size_t n = f->size(*c);
+  if (s.indexed) {
+    if (s.index >= n) {
+      why = "\"" + prefix(segs, k + 1) + "\": " + c->type()->name + "." + f->name + " has " + std::to_string(n) + " entries";
+      return false;
+    }
+    return walkValue(f->get(*c, s.index), segs, k + 1, out, why);
+  }
+  out = Json::array();
+  for (size_t i = 0; i < n; ++i) {
+    Json e;
+    if (!walkValue(f->get(*c, i), segs, k + 1, e, why)) return false;
+    out.push_back(std::move(e));
+  }
+  return true;
+}
+
+// The first live, active component of a registered type.
+Component* firstOf(Engine& engine, const ComponentType* type) {
   Component* found = nullptr;
   engine.forEach<Component>([&](Component& c) {
     if (!found && c.type() == type) found = &c;
   });
-  if (!found) {
+  return found;
+}
+
+bool queryJson(Engine& engine, const std::string& query, Json& out, std::string& why) {
+  std::vector<Segment> segs;
+  if (!splitQuery(query, segs, why)) return false;
+  const ComponentType* type = Registry::global().find(segs[0].name);
+  if (!type) {
+    why = "no component type \"" + segs[0].name + "\"";
+    return false;
+  }
+  Component* c = firstOf(engine, type);
+  if (!c) {
     out = nullptr;  // no such component in the scene right now
     return true;
   }
-  if (f->list) {
-    out = nlohmann::json::array();
-    for (size_t i = 0; i < f->size(*found); ++i) out.push_back(toJson(f->get(*found, i)));
-  } else {
-    out = toJson(f->get(*found, 0));
+  return walk(c, segs, 1, out, why);
+}
+
+// "Text" in double quotes with \" and \\; false when it is not one whole quoted text.
+bool unquote(const std::string& s, std::string& out) {
+  if (s.size() < 2 || s.front() != '"') return false;
+  out.clear();
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) out += s[++i];
+    else if (s[i] == '"') return i + 1 == s.size();
+    else out += s[i];
   }
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -107,21 +294,27 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
     if (e.time < last) return bad("events must come in time order");
     last = e.time;
     if (!(ls >> verb)) return bad("missing verb after the time");
+    bool rest = false;  // the verb read the rest of the line
     if (verb == "press" || verb == "drag" || verb == "release") {
       e.verb = verb == "press" ? ScriptEvent::Verb::Press
                : verb == "drag" ? ScriptEvent::Verb::Drag
                                 : ScriptEvent::Verb::Release;
       std::string xs, ys;
-      if (!(ls >> xs >> ys)) return bad(verb + " takes X Y in viewport coordinates");
-      try {
-        size_t ux = 0, uy = 0;
-        e.point = Vec2(std::stof(xs, &ux), std::stof(ys, &uy));
-        if (ux != xs.size() || uy != ys.size() || !std::isfinite(e.point.x) || !std::isfinite(e.point.y)) throw 0;
-      } catch (...) {
-        return bad(verb + " takes X Y in viewport coordinates");
+      if (!(ls >> xs)) return bad(verb + " takes X Y in viewport coordinates, or spot");
+      if (xs == "spot") {
+        e.atSpot = true;
+      } else {
+        if (!(ls >> ys)) return bad(verb + " takes X Y in viewport coordinates, or spot");
+        try {
+          size_t ux = 0, uy = 0;
+          e.point = Vec2(std::stof(xs, &ux), std::stof(ys, &uy));
+          if (ux != xs.size() || uy != ys.size() || !std::isfinite(e.point.x) || !std::isfinite(e.point.y)) throw 0;
+        } catch (...) {
+          return bad(verb + " takes X Y in viewport coordinates, or spot");
+        }
+        if (e.point.x < 0 || e.point.x > 1 || e.point.y < 0 || e.point.y > 1)
+          return bad("viewport coordinates run from 0 to 1");
       }
-      if (e.point.x < 0 || e.point.x > 1 || e.point.y < 0 || e.point.y > 1)
-        return bad("viewport coordinates run from 0 to 1");
     } else if (verb == "key") {
       std::string k;
       ls >> k;
@@ -129,59 +322,221 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
       e.verb = ScriptEvent::Verb::Key;
     } else if (verb == "click") {
       e.verb = ScriptEvent::Verb::Click;
-      std::getline(ls >> std::ws, e.path);
-      if (e.path.empty()) return bad("click takes the path of a button object");
+      rest = true;
+      std::getline(ls >> std::ws, e.target);
+      while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+      if (e.target.empty()) return bad("click takes the path of a button, \"LABEL\" or Type.Operation");
+#ifdef TT_HAVE_UI
+      CallText call;
+      std::string why;
+      if (e.target[0] == '"') {
+        e.clickBy = ScriptEvent::ClickBy::Label;
+        std::string label;
+        if (!unquote(e.target, label)) return bad("click \"LABEL\": the label needs its closing quote, and nothing after it");
+        e.target = label;
+      } else if (e.target.find('/') == std::string::npos && splitCall(e.target, call, why)) {
+        e.clickBy = ScriptEvent::ClickBy::Call;
+        ActionArg arg;
+        if (const Action* a = Actions::global().find(call.name); a && !parseArg(a->arg, call, arg, why))
+          return bad(why);
+      } else if (e.target.find('(') != std::string::npos && e.target.find('/') == std::string::npos) {
+        return bad(why);  // meant as a call, but not one
+      }
+#else
+      if (e.target[0] == '"') return bad("this build has no buttons to click");
+#endif
+    } else if (verb == "slide") {
+      e.verb = ScriptEvent::Verb::Slide;
+      std::string v, extra;
+      if (!(ls >> e.target >> v)) return bad("slide takes Type.field VALUE");
+      std::vector<Segment> segs;
+      std::string why;
+      if (!splitQuery(e.target, segs, why) || segs.size() != 2 || segs[0].indexed) return bad("slide takes Type.field VALUE");
+      const ComponentType* type = Registry::global().find(segs[0].name);
+      if (!type) return bad("no component type \"" + segs[0].name + "\"");
+      const FieldDesc* f = type->field(segs[1].name);
+      if (!f) return bad(type->name + " has no field \"" + segs[1].name + "\"");
+      const ComponentType* held = f->kind == FieldKind::Component ? Registry::global().of(f->refType) : nullptr;
+      if (f->list != segs[1].indexed || !(f->kind == FieldKind::Object || (held && held->name == "Slider")))
+        return bad(e.target + " does not hold a slider");
+      try {
+        size_t used = 0;
+        e.value = std::stof(v, &used);
+        if (used != v.size() || !std::isfinite(e.value)) throw 0;
+      } catch (...) {
+        return bad("slide " + e.target + ": \"" + v + "\" is not a number");
+      }
     } else if (verb == "dump") {
       e.verb = ScriptEvent::Verb::Dump;
+      rest = true;
       std::string f;
       while (ls >> f) {
-        if (f != "scene" && f.find('.') == std::string::npos)
-          return bad("dump takes Component.field names or scene, not \"" + f + "\"");
+        if (f != "scene") {
+          std::vector<Segment> segs;
+          std::string why;
+          if (f.find('.') == std::string::npos)
+            return bad("dump takes Component.field names or scene, not \"" + f + "\"");
+          if (!splitQuery(f, segs, why) || !checkQuery(segs, why)) return bad("dump " + why);
+        }
         e.fields.push_back(f);
       }
       if (e.fields.empty()) return bad("dump takes at least one field");
     } else if (verb == "quit") {
       e.verb = ScriptEvent::Verb::Quit;
     } else {
-      return bad("unknown verb \"" + verb + "\" (press, drag, release, key, click, dump, quit)");
+      return bad("unknown verb \"" + verb + "\" (press, drag, release, key, click, slide, dump, quit)");
     }
     std::string extra;
-    if (e.verb != ScriptEvent::Verb::Click && e.verb != ScriptEvent::Verb::Dump && (ls >> extra))
-      return bad("unexpected \"" + extra + "\" at the end of the line");
+    if (!rest && (ls >> extra)) return bad("unexpected \"" + extra + "\" at the end of the line");
     events_.push_back(std::move(e));
   }
   return true;
+}
+
+void ScriptPlayer::fail(const ScriptEvent& e, const std::string& message) {
+  if (runError_.empty()) runError_ = name_ + ":" + std::to_string(e.line) + ": " + message;
+}
+
+void ScriptPlayer::note(const ScriptEvent& e, const std::string& message) {
+  (notes ? *notes : std::cerr) << "tintoss: " << name_ << ":" << e.line << ": " << message << "\n";
+}
+
+bool ScriptPlayer::spot(const ScriptEvent& e, Engine& engine, Vec2& screen) {
+#ifdef TT_HAVE_INPUT
+  // By name: the platform knows no game header.
+  const ComponentType* type = Registry::global().find("GameManager");
+  Component* gm = type ? firstOf(engine, type) : nullptr;
+  if (!gm) {
+    fail(e, "spot: no GameManager in the scene");
+    return false;
+  }
+  const FieldDesc* f = type->field("spawnPos");
+  FieldValue v = f && !f->list ? f->get(*gm, 0) : FieldValue{};
+  auto* o = std::get_if<Object*>(&v);
+  auto* where = o ? dynamic_cast<GameObject*>(*o) : nullptr;
+  if (!where) {
+    fail(e, "spot: GameManager.spawnPos names no object");
+    return false;
+  }
+  Camera* cam = Camera::main();
+  if (!cam) {
+    fail(e, "spot: the scene has no camera");
+    return false;
+  }
+  const Vec3 p = cam->worldToScreenPoint(where->transform().position());
+  if (!(p.z > 0) || p.x < 0 || p.y < 0 || p.x > engine.screenSize.x || p.y > engine.screenSize.y) {
+    fail(e, "spot: the throw spot is not on the screen");
+    return false;
+  }
+  screen = Vec2(p.x, p.y);
+  return true;
+#else
+  (void)engine;
+  (void)screen;
+  fail(e, "spot: this build has no camera");
+  return false;
+#endif
+}
+
+void ScriptPlayer::click(const ScriptEvent& e, Engine& engine) {
+#ifdef TT_HAVE_UI
+  Button* button = nullptr;
+  if (e.clickBy == ScriptEvent::ClickBy::Path) {
+    GameObject* o = engine.findByPath(e.target);
+    if (!o) return fail(e, "no object at \"" + e.target + "\"");
+    button = o->getComponent<Button>();
+    if (!button) return fail(e, "\"" + e.target + "\" is not a button");
+  } else {
+    CallText want;
+    std::string why;
+    if (e.clickBy == ScriptEvent::ClickBy::Call) splitCall(e.target, want, why);
+    std::vector<Button*> found;
+    engine.forEach<Button>([&](Button& b) {
+      bool match = false;
+      if (e.clickBy == ScriptEvent::ClickBy::Label) {
+        for (Text* t : b.gameObject().getComponentsInChildren<Text>())
+          if (t->isActiveAndEnabled() && t->text == e.target) match = true;
+      } else {
+        for (const std::string& op : b.operations()) {
+          CallText have;
+          if (splitCall(op, have, why) && sameCall(want, have)) match = true;
+        }
+      }
+      if (match) found.push_back(&b);
+    });
+    const std::string what = e.clickBy == ScriptEvent::ClickBy::Label ? "reads \"" + e.target + "\""
+                                                                       : "is bound to " + e.target;
+    if (found.empty()) return fail(e, "no active button " + what);
+    if (found.size() > 1) {
+      std::string list;
+      for (Button* b : found) list += (list.empty() ? "" : ", ") + b->gameObject().path();
+      return fail(e, std::to_string(found.size()) + " active buttons " + (e.clickBy == ScriptEvent::ClickBy::Label ? "read \"" + e.target + "\"" : "are bound to " + e.target) + ": " + list);
+    }
+    button = found[0];
+  }
+  // A button that does not take presses right now ignores the tap, as it would a finger.
+  if (!button->click()) note(e, "\"" + button->gameObject().path() + "\" did not take the click");
+#else
+  (void)engine;
+  fail(e, "this build has no buttons to click");
+#endif
+}
+
+void ScriptPlayer::slide(const ScriptEvent& e, Engine& engine) {
+#ifdef TT_HAVE_UI
+  const size_t dot = e.target.find('.');
+  const ComponentType* type = Registry::global().find(e.target.substr(0, dot));
+  Component* holder = type ? firstOf(engine, type) : nullptr;
+  if (!holder) return fail(e, "no " + e.target.substr(0, dot) + " in the scene");
+  const FieldDesc* f = type->field(e.target.substr(dot + 1));
+  FieldValue v = f->get(*holder, 0);
+  auto* o = std::get_if<Object*>(&v);
+  Slider* s = nullptr;
+  if (o && *o) {
+    s = dynamic_cast<Slider*>(*o);
+    if (auto* g = dynamic_cast<GameObject*>(*o); g && !s) s = g->getComponent<Slider>();
+  }
+  if (!s) return fail(e, e.target + " holds no slider");
+  // What a drag to that value does: clamped and rounded as the slider keeps its values, the
+  // change event when it changed; a slider that takes no presses stays where it is.
+  if (!s->accepts()) return note(e, "\"" + s->gameObject().path() + "\" did not take the slide");
+  s->setValue(e.value);
+#else
+  (void)engine;
+  fail(e, "this build has no sliders");
+#endif
 }
 
 void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
   const Vec2 screen = engine.screenSize;
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9 && runError_.empty()) {
     const ScriptEvent& e = events_[next_++];
+    Vec2 at = e.point * screen;
+    if ((e.verb == ScriptEvent::Verb::Press || e.verb == ScriptEvent::Verb::Drag ||
+         e.verb == ScriptEvent::Verb::Release) &&
+        e.atSpot && !spot(e, engine, at))
+      break;
     switch (e.verb) {
       case ScriptEvent::Verb::Press:
         held_ = true;
-        pointer_ = e.point * screen;
+        pointer_ = at;
         break;
       case ScriptEvent::Verb::Drag:
-        pointer_ = e.point * screen;
+        pointer_ = at;
         break;
       case ScriptEvent::Verb::Release:
-        pointer_ = e.point * screen;
+        pointer_ = at;
         held_ = false;
         break;
       case ScriptEvent::Verb::Key:
         raw.keysTapped.push_back(e.key);
         break;
-      case ScriptEvent::Verb::Click: {
-        GameObject* o = engine.findByPath(e.path);
-        std::string err;
-        if (!o) {
-          runError_ = name_ + ":" + std::to_string(e.line) + ": no object at \"" + e.path + "\"";
-        } else if (!click || !click(*o, err)) {
-          runError_ = name_ + ":" + std::to_string(e.line) + ": " + (err.empty() ? "cannot click \"" + e.path + "\"" : err);
-        }
+      case ScriptEvent::Verb::Click:
+        click(e, engine);
         break;
-      }
+      case ScriptEvent::Verb::Slide:
+        slide(e, engine);
+        break;
       case ScriptEvent::Verb::Dump:
         dump(e, now, engine);
         break;
@@ -200,7 +555,7 @@ void ScriptPlayer::dump(const ScriptEvent& e, double now, Engine& engine) {
   line["t"] = std::round(now * 1e6) / 1e6;
   for (const std::string& f : e.fields) {
     if (f == "scene") {
-      nlohmann::json bodies = nlohmann::json::array();
+      Json bodies = Json::array();
       const ComponentType* rb = Registry::global().find("Rigidbody");
       engine.forEach<Component>([&](Component& c) {
         if (!rb || c.type() != rb) return;
@@ -210,12 +565,9 @@ void ScriptPlayer::dump(const ScriptEvent& e, double now, Engine& engine) {
       line["scene"] = bodies;
       continue;
     }
-    nlohmann::json v;
+    Json v;
     std::string err;
-    if (!fieldJson(engine, f, v, err)) {
-      runError_ = name_ + ":" + std::to_string(e.line) + ": " + err;
-      return;
-    }
+    if (!queryJson(engine, f, v, err)) return fail(e, "dump " + err);
     line[f] = v;
   }
   (out ? *out : std::cout) << line.dump() << "\n";

@@ -2,19 +2,31 @@
 // The input script, the game's replay format (tests, the level solver, bug reports). One event a
 // line, `TIME VERB ARGS`, TIME in seconds of real time since the first scene started:
 //   0.50 press 0.5 0.2      viewport coordinates 0..1 from the bottom-left
-//   0.60 drag 0.52 0.35
+//   0.50 press spot         the screen point of the ball on the throw spot (GameManager.spawnPos
+//                           seen by the main camera), whatever the level's camera
+//   0.60 drag 0.52 0.35     (drag and release take `spot` too)
 //   0.70 release 0.52 0.35
 //   1.00 key escape
-//   2.00 click Canvas/PausePanel/Resume    press the UI button at that object path
-//   3.00 dump GameManager.Score playerHealth.remainingBall    one JSON line on stdout
+//   2.00 click Canvas/PausePanel/Resume    a player's press on the button at that object path
+//   2.00 click "Next"                      ... on the one active button whose label reads Next
+//   2.00 click GameManager.NextLevel       ... on the one active button bound to that call
+//   2.00 click MainMenu.SelectMode(true)       (scene bindings and named handlers code added)
+//   2.50 slide GameManager.speedSlider 3.5 moves the slider held in that field, as a drag would
+//   3.00 dump GameManager.Score playerHealth.player.ballCount GameManager.gameOverMenu.active
+//                           one JSON line on stdout; references are followed field by field, an
+//                           object has active, name, tag, position and its components by type
+//                           name, a list maps the rest over its entries or takes [i]
 //   3.00 dump scene         path and world position of every active rigid body
 //   9.00 quit
 // Blank lines and lines starting with # are ignored. Events apply at the first frame whose time
 // reaches them, in file order; with a fixed --dt a script replays identically.
+//
+// A click argument with a '/' is a path; Type.Operation with an optional (ARG) is a call; a
+// quoted text is a label. A button that does not accept presses ignores the click (a note goes
+// to stderr); no button or several matching stops the run with the script's line.
 #include "platform/core/engine.h"
 #include "platform/input/raw_input.h"
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,34 +35,42 @@ namespace tt {
 
 struct ScriptEvent {
   double time = 0;
-  enum class Verb { Press, Drag, Release, Key, Click, Dump, Quit } verb = Verb::Quit;
+  enum class Verb { Press, Drag, Release, Key, Click, Slide, Dump, Quit } verb = Verb::Quit;
   Vec2 point{0, 0};
+  bool atSpot = false;  // press/drag/release spot
   Key key = Key::Escape;
-  std::string path;
-  std::vector<std::string> fields;
+  enum class ClickBy { Path, Label, Call } clickBy = ClickBy::Path;
+  std::string target;  // click: the path, label or call; slide: Type.field
+  float value = 0;     // slide
+  std::vector<std::string> fields;  // dump queries
   int line = 0;
 };
 
 class ScriptPlayer {
  public:
-  // Parses the whole file first; false with "FILE:LINE: message" on a bad line.
+  // Parses the whole file first; false with "FILE:LINE: message" on a bad line. Names of
+  // component types and fields are checked against the registry, so register first.
   bool load(const std::string& path, std::string& error);
   bool parse(const std::string& text, const std::string& name, std::string& error);
 
   // Applies the events due at `now` (seconds since the first scene started) to `raw` and the
-  // engine. A problem that only shows at run time (a click on a path that is not a button)
-  // stops the run with `error` set.
+  // engine. A problem that only shows at run time (no button reads that label) stops the run
+  // with `runError()` set.
   void apply(double now, RawInput& raw, Engine& engine);
   bool finished() const { return next_ >= events_.size(); }
   bool failed() const { return !runError_.empty(); }
   const std::string& runError() const { return runError_; }
 
-  // Presses a UI button; the executable fills it (the UI library sits above this one).
-  std::function<bool(GameObject& button, std::string& error)> click;
   std::ostream* out = nullptr;  // where dumps go (stdout by default)
+  std::ostream* notes = nullptr;  // where ignored presses are noted (stderr by default)
 
  private:
   void dump(const ScriptEvent& e, double now, Engine& engine);
+  void click(const ScriptEvent& e, Engine& engine);
+  void slide(const ScriptEvent& e, Engine& engine);
+  bool spot(const ScriptEvent& e, Engine& engine, Vec2& screen);
+  void fail(const ScriptEvent& e, const std::string& message);
+  void note(const ScriptEvent& e, const std::string& message);
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::string name_;

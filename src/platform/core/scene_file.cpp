@@ -24,6 +24,23 @@ std::string DataError::str() const {
   return o.str();
 }
 
+SourcePlace LoadedScene::placeOf(const Object* o, const std::string& field) const {
+  auto at = [&](const Object* obj, const std::string& f, SourcePlace& out) {
+    auto it = places.find({obj, f});
+    if (it == places.end()) return false;
+    out = {files[static_cast<size_t>(it->second.first)], it->second.second};
+    return true;
+  };
+  SourcePlace p;
+  if (!field.empty()) {
+    if (at(o, field, p)) return p;
+    if (const size_t b = field.find('['); b != std::string::npos && at(o, field.substr(0, b), p)) return p;
+  }
+  if (at(o, "", p)) return p;
+  if (auto* c = dynamic_cast<const Component*>(o); c && at(&c->gameObject(), "", p)) return p;
+  return p;
+}
+
 bool readTextFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -49,7 +66,7 @@ struct PendingRef {
 
 class Loader {
  public:
-  Loader(Engine& e, DataError& err) : engine_(e), err_(err) {}
+  Loader(Engine& e, DataError& err, LoadedScene& scene) : engine_(e), err_(err), scene_(scene) {}
 
   bool loadFile(const std::string& path, GameObject* parent, bool asTemplate, const JsonValue* pose,
                 std::vector<GameObject*>* roots, std::vector<GameObject*>* templates, int line) {
@@ -69,9 +86,11 @@ class Loader {
     JsonError je;
     if (!parseJson(text, *doc, je)) return fail(path, je.line, "", "", "syntax error: " + je.message);
     stack_.push_back(canon);
-    files_.push_back(path);
+    scene_.files.push_back(path);
     const JsonValue& root = *docs_.emplace_back(std::move(doc));
+    fileIndex_.push_back(static_cast<int>(scene_.files.size()) - 1);
     bool ok = readDocument(root, path, parent, asTemplate, pose, roots, templates);
+    fileIndex_.pop_back();
     stack_.pop_back();
     return ok;
   }
@@ -109,7 +128,15 @@ class Loader {
   static std::string fieldName(const PendingRef& r) {
     return (r.component->type() ? r.component->type()->name : "?") + "." + r.field->name;
   }
-  std::string currentFile() const { return stack_.empty() ? std::string() : files_.back(); }
+  // The file being read (not the include read last: that one is finished).
+  std::string currentFile() const {
+    return fileIndex_.empty() ? std::string() : scene_.files[static_cast<size_t>(fileIndex_.back())];
+  }
+  // Records where an entry of the file being read is (the file read last is the current one:
+  // includes are read whole before the including file goes on).
+  void place(const Object* o, const std::string& field, int line) {
+    scene_.places[{o, field}] = {fileIndex_.back(), line};
+  }
 
   bool fail(const std::string& file, int line, const std::string& obj, const std::string& field,
             const std::string& msg) {
@@ -202,6 +229,7 @@ class Loader {
     }
     GameObject* g = engine_.createDormant(name, parent, asTemplate);
     created.push_back(g);
+    place(g, "", o.line);
     if (!parent && roots) roots->push_back(g);
     const std::string path = g->path();
     for (auto& [key, v] : o.object) {
@@ -246,6 +274,7 @@ class Loader {
     auto comp = type->create();
     Component* raw = comp.get();
     g.attach(std::move(comp));  // dormant object: no callback runs
+    place(raw, "", c.line);
     for (auto& [key, v] : c.object) {
       if (key == "type" || key == "comment") continue;
       if (key == "id") {
@@ -259,6 +288,9 @@ class Loader {
       }
       const FieldDesc* f = type->field(key);
       if (!f) return fail(file, v.line, path, type->name + "." + key, "unknown field of " + type->name);
+      place(raw, key, v.line);
+      if (f->list && v.isArray())
+        for (size_t i = 0; i < v.array.size(); ++i) place(raw, key + "[" + std::to_string(i) + "]", v.array[i].line);
       if (!readField(*raw, *f, v, file, path, type->name + "." + key)) return false;
     }
     return true;
@@ -375,8 +407,9 @@ class Loader {
 
   Engine& engine_;
   DataError& err_;
+  LoadedScene& scene_;
+  std::vector<int> fileIndex_;
   std::vector<std::string> stack_;
-  std::vector<std::string> files_;
   std::vector<std::unique_ptr<JsonValue>> docs_;
   std::unordered_map<std::string, Object*> ids_;
   std::vector<PendingRef> refs_;
@@ -385,8 +418,8 @@ class Loader {
 }  // namespace
 
 bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, DataError& err) {
-  Loader loader(engine, err);
   LoadedScene scene;
+  Loader loader(engine, err, scene);
   bool ok = loader.loadFile(path, nullptr, false, nullptr, &scene.roots, &scene.templates, 0) &&
             loader.resolve();
   if (!ok) {

@@ -14,7 +14,9 @@
 // includes; "@id" names an object, a component or a template, and the field's type decides which.
 #include "platform/core/engine.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tt {
@@ -29,9 +31,23 @@ struct DataError {
   std::string str() const;
 };
 
+// Where a piece of a scene came from: the file (the scene's own or an included prefab) and line.
+struct SourcePlace {
+  std::string file;
+  int line = 0;
+};
+
 struct LoadedScene {
   std::vector<GameObject*> roots;      // scene objects, dormant
   std::vector<GameObject*> templates;  // template roots
+
+  // The place of every object and component entry (field "") and of every field written in the
+  // file ("ballCount", and "ballCount[2]" for a list's element), so checks made after loading
+  // can point the designer at a line. Falls back from the element to the field, to the
+  // component's entry, to its object's; an empty file when the object was not read from a file.
+  SourcePlace placeOf(const Object* o, const std::string& field = "") const;
+  std::vector<std::string> files;
+  std::map<std::pair<const Object*, std::string>, std::pair<int, int>> places;  // file index, line
 };
 
 // Creates every object of the file dormant (no callbacks run). On failure deletes what it made

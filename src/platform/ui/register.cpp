@@ -1,6 +1,8 @@
 #include "platform/ui/register.h"
 
 #include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/grid_layout.h"
@@ -26,6 +28,9 @@ struct FieldTraits<TextAnchor> {
 namespace tt {
 
 void registerUIComponents(Registry& r) {
+  // check-scenes: every widget names operations that exist, with arguments they take.
+  SceneRules::global().add("widget bindings", [](SceneCheck& c) { checkUIBindings(c.engine, c.findings); });
+
   using Targets = std::vector<Ref<GameObject>>;
   using Methods = std::vector<std::string>;
 

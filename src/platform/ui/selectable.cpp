@@ -1,6 +1,7 @@
 #include "platform/ui/selectable.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene_rules.h"
 
 #include <cstdio>
 
@@ -15,9 +16,10 @@ void Selectable::Awake() {
   // Bad bindings come from the scene file; say so once, when the widget comes alive.
   std::vector<std::pair<std::string, Bindings>> events;
   listBindings(events);
-  std::vector<std::string> problems;
+  std::vector<SceneFinding> problems;
   for (auto& [field, b] : events) checkBindings(*this, field, b, problems);
-  for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  for (auto& p : problems)
+    std::fprintf(stderr, "%s: %s: %s\n", gameObject().path().c_str(), p.field.c_str(), p.message.c_str());
 }
 
 }  // namespace tt

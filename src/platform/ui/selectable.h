@@ -32,13 +32,15 @@ class Selectable : public Component {
   void Awake() override;
   void OnDisable() override { pressed_ = false; }
 
+  // Takes presses now: interactable, active and enabled.
+  bool accepts() const { return interactable && isActiveAndEnabled(); }
+
  protected:
   friend class UISystem;
   // Screen pixels, bottom-left origin. `inside`: the release is over this same widget.
   virtual void pointerDown(Vec2) {}
   virtual void pointerDrag(Vec2) {}
   virtual void pointerUp(Vec2, bool /*inside*/) {}
-  bool accepts() const { return interactable && isActiveAndEnabled(); }
 
  private:
   bool pressed_ = false;

@@ -1,6 +1,7 @@
 // A UI built from a scene file: registered fields, named alignments, and buttons bound to game
 // operations by name.
 #include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
 #include "platform/core/scene_file.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/button.h"
@@ -28,6 +29,15 @@ class Controller : public Component {
   void SoundToggle() { ++sounds; }
 };
 
+// A menu whose operations take one constant argument from the binding.
+class Menu : public Component {
+ public:
+  std::vector<std::string> calls;
+  void SelectMode(bool timed) { calls.push_back(timed ? "mode timed" : "mode levels"); }
+  void LoadLevel(int n) { calls.push_back("level " + std::to_string(n)); }
+  void Show(const std::string& panel) { calls.push_back("show " + panel); }
+};
+
 class UISceneTest : public UIFixture {
  protected:
   void SetUp() override {
@@ -35,6 +45,11 @@ class UISceneTest : public UIFixture {
     Registry::global().add<Controller>("Controller");
     Actions::global().add("Controller.PauseGame", &Controller::PauseGame);
     Actions::global().add("Controller.SoundToggle", &Controller::SoundToggle);
+    Registry::global().add<Menu>("Menu");
+    Actions::global()
+        .add("Menu.SelectMode", &Menu::SelectMode)
+        .add("Menu.LoadLevel", &Menu::LoadLevel)
+        .add("Menu.Show", &Menu::Show);
     dir = fs::temp_directory_path() /
           ("tt_ui_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -146,6 +161,67 @@ TEST_F(UISceneTest, ACopiedButtonCallsItsOwnCopy) {
   tap({960, 540});
   EXPECT_EQ(copy->getComponent<Controller>()->pauses, 1);
   EXPECT_EQ(s.templates[0]->getComponent<Controller>()->pauses, 0);
+}
+
+// A button of the menu bound to `method`, as a scene file writes it.
+std::string menuScene(const std::string& methods) {
+  return R"({ "objects": [
+  { "name": "Menu", "id": "menu", "components": [ { "type": "Menu" } ] },
+  { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "B", "components": [ { "type": "Image" },
+      { "type": "Button", "onClickTargets": ["@menu", "@menu"],
+        "onClickMethods": [)" + methods + R"(] } ] } ] } ] })";
+}
+
+TEST_F(UISceneTest, BindingsCarryTheirConstantArgument) {
+  struct Case {
+    const char* methods;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {R"x("Menu.SelectMode(true)", "Menu.SelectMode(false)")x", {"mode timed", "mode levels"}},
+      {R"x("Menu.LoadLevel(12)", "Menu.LoadLevel(-3)")x", {"level 12", "level -3"}},
+      {R"x("Menu.Show(settings)", "Menu.Show(\"two (words) \\\"quoted\\\"\")")x", {"show settings", "show two (words) \"quoted\""}},
+  };
+  for (const Case& c : cases) {
+    LoadedScene s;
+    DataError err;
+    ASSERT_TRUE(load(menuScene(c.methods), s, err)) << err.str();
+    tap({960, 540});
+    EXPECT_EQ(engine.find("Menu")->getComponent<Menu>()->calls, c.calls) << c.methods;
+    for (GameObject* g : s.roots) engine.destroyImmediate(g);
+  }
+  EXPECT_EQ(callText("Menu.Show", "two (words)"), "Menu.Show(\"two (words)\")");
+  EXPECT_EQ(callText("Menu.LoadLevel", 7), "Menu.LoadLevel(7)");
+}
+
+TEST_F(UISceneTest, TheSceneCheckNamesFileLineObjectAndFieldOfABadBinding) {
+  struct Case {
+    const char* method;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"Menu.LoadLevel(twelve)", "Menu.LoadLevel takes a whole number, not \"twelve\""},
+      {"Menu.LoadLevel(99999999999)", "Menu.LoadLevel takes a whole number, not \"99999999999\""},
+      {"Menu.LoadLevel", "Menu.LoadLevel takes a whole number in parentheses"},
+      {"Menu.SelectMode(yes)", "Menu.SelectMode takes true or false, not \"yes\""},
+      {"Menu.Show()", "Menu.Show takes a text in parentheses"},
+      {"Menu.LoadLevel(3", "the argument's \")\" is missing"},
+      {"Menu.Hide(x)", "\"Menu.Hide(x)\" is not an operation a widget can call"},
+      {"LoadLevel(3)", "\"LoadLevel(3)\" is not Type.Operation or Type.Operation(ARGUMENT)"},
+  };
+  for (const Case& c : cases) {
+    LoadedScene s;
+    DataError err;
+    ASSERT_TRUE(load(menuScene(std::string("\"Menu.SelectMode(true)\",\n \"") + c.method + "\""), s, err)) << err.str();
+    SceneCheck check(engine, s, "menu.json", 0, 1);
+    SceneRules::global().runAll(check);
+    ASSERT_EQ(check.findings.size(), 1u) << c.method;
+    const std::string line = check.describe(check.findings[0]);
+    EXPECT_NE(line.find("ui.json:7: object \"Canvas/B\": field \"Button.onClickMethods[1]\": "), std::string::npos) << line;
+    EXPECT_NE(line.find(c.finding), std::string::npos) << line;
+    for (GameObject* g : s.roots) engine.destroyImmediate(g);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "services/ads_manager.h"
+
+#include "build_config.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "services/firebase_analytics_manager.h"
+#include "services/leader_board_script.h"
+#include "services/services.h"
+
+tt::Ref<AdsManager> AdsManager::instance;
+
+AdsManager::AdsManager()
+    : levelBanner(TINTOSS_AD_UNIT_BANNER),
+      interstitial(TINTOSS_AD_UNIT_INTERSTITIAL),
+      rewardAds(TINTOSS_AD_UNIT_REWARDED) {}
+
+void AdsManager::Awake() {
+  afterLevel = 0;
+  // A Ref reads empty once its object is gone, so a destroyed coordinator counts as none. A
+  // later copy (the main menu loaded again) removes its object at the end of the frame and
+  // meanwhile touches only itself and the SDK.
+  if (!instance) instance = this;
+  else if (instance.get() != this) gameObject().engine().destroy(&gameObject());
+  Initialize();
+  gameObject().dontDestroyOnLoad();
+  currentLevel = 0;
+  LeaderBoard = gameObject().getComponent<LeaderBoardScript>();
+  Analytics = gameObject().getComponent<FirebaseAnalyticsManager>();
+}
+
+void AdsManager::Initialize() {
+  Services::current().ads().Initialize();
+  isAdLoaded = false;
+  isRewardLoaded = false;
+}
+
+// The handlers hold the coordinator by Ref: an SDK object may outlive it (a test's scene ends).
+#define ADS_HANDLER(call) [self = tt::Ref<AdsManager>(this)](auto&&... a) { \
+    if (AdsManager* m = self.get()) m->call(a...); }
+
+void AdsManager::RequestBannerAd() {
+  if (bannnerLoad) return;
+  auto banner = Services::current().ads().LoadBanner(levelBanner, svc::ads::AdSize::Banner,
+                                                     svc::ads::AdPosition::Bottom);
+  // A reused banner gets one more pair of subscribers; both only set the flag.
+  banner->OnAdLoaded += ADS_HANDLER(BannerLoaded);
+  banner->OnAdFailedToLoad += ADS_HANDLER(BannerFailed);
+}
+
+void AdsManager::DestroyBannerAd() { Services::current().ads().DestroyBanner(); }
+
+void AdsManager::BannerLoaded() { bannnerLoad = true; }
+void AdsManager::BannerFailed(const std::string&) { bannnerLoad = false; }
+
+void AdsManager::LoadInterstitialAd() {
+  isUIAd = false;
+  if (isAdLoaded) return;
+  auto ad = Services::current().ads().LoadInterstitial(interstitial);
+  ad->OnAdLoaded += ADS_HANDLER(InterstitialAd_OnAdLoaded);
+  ad->OnAdFailedToLoad += ADS_HANDLER(InterstitialAd_OnAdFailedToLoad);
+  ad->OnAdClosed += ADS_HANDLER(InterstitialAd_OnAdClosed);
+}
+
+void AdsManager::InterstitialAd_OnAdLoaded() { isAdLoaded = true; }
+void AdsManager::InterstitialAd_OnAdFailedToLoad(const std::string&) { isAdLoaded = false; }
+
+bool AdsManager::ShowInterstitialAd() {
+  ++currentLevel;
+  // Equality, not at-least: a spacing that arrives below the count already reached never shows.
+  if (currentLevel != afterLevel) return false;
+  currentLevel = 0;
+  Services::current().ads().ShowInterstitial();
+  return true;
+}
+
+void AdsManager::ShowMeAd() {
+  isUIAd = true;
+  Services::current().ads().ShowInterstitial();
+}
+
+void AdsManager::InterstitialAd_OnAdClosed() {
+  // The level controller's sceneLoad / NextLevel go here once the level loop lands.
+}
+
+void AdsManager::LoadRewardAd() {
+  if (isRewardLoaded) return;
+  auto ad = Services::current().ads().LoadRewarded(rewardAds);
+  ad->OnAdLoaded += ADS_HANDLER(RewardAd_OnAdLoaded);
+  ad->OnAdFailedToLoad += ADS_HANDLER(RewardAd_OnAdFailedToLoad);
+}
+
+void AdsManager::RewardAd_OnAdLoaded() { isRewardLoaded = true; }
+void AdsManager::RewardAd_OnAdFailedToLoad(const std::string&) { isRewardLoaded = false; }
+
+void AdsManager::ShowReward(std::function<void(bool)> Fun) {
+  Services::current().ads().ShowRewarded(std::move(Fun));
+  isRewardLoaded = false;
+}
+
+#undef ADS_HANDLER
