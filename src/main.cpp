@@ -1,5 +1,7 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "audio/register_audio.h"
+#include "level_objects/register_level_objects.h"
+#include "match/level_rules.h"
 #include "match/register_match.h"
 #include "menus/fps.h"
 #include "menus/register_menus.h"
@@ -21,6 +23,7 @@
 #include "services/register_services.h"
 #include "services/services.h"
 #include "timed_mode/register_timed_mode.h"
+#include "solve_command.h"  // tools/solve: `tintoss solve`
 
 #include <cstdio>
 #include <exception>
@@ -33,9 +36,10 @@ const char* kUsage =
     "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
     "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
     "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
-    "               [--fps]\n"
+    "               [--fps] [--watch]\n"
     "       tintoss save show FILE | save write FILE\n"
-    "       tintoss check-scenes [--scenes DIR]\n";
+    "       tintoss check-scenes [--scenes DIR]\n"
+    "       tintoss solve [--check] --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh]\n";
 
 void registerEverything() {
   tt::Registry& r = tt::Registry::global();
@@ -49,6 +53,8 @@ void registerEverything() {
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
   registerMatchComponents(r);
+  registerLevelObjectComponents(r);
+  registerLevelRules();
   registerServicesComponents(r);
   registerTimedModeComponents(r);
   registerMenuComponents(r);
@@ -62,6 +68,8 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "save") return runSaveCommand(argc - 1, argv + 1);
+  if (!args.empty() && args[0] == "solve")
+    return solve::runSolveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "check-scenes") {
     std::string dir;
     if (args.size() == 3 && args[1] == "--scenes") dir = args[2];

@@ -11,11 +11,8 @@
 #include "platform/time/time.h"
 #include "platform/tween/panel_pop.h"
 #include "platform/ui/text.h"
-#if __has_include("services/ads_manager.h")  // until the services land on main
 #include "services/ads_manager.h"
 #include "services/leader_board_script.h"
-#define TT_HAVE_SERVICES 1
-#endif
 
 #include <cmath>
 #include <cstdio>
@@ -122,10 +119,8 @@ void TimeLevelManager::Complete() {
   const int best = tt::Prefs::getInt(PrefKey::highScore2, 0);
   if (canHit > best) {
     if (SaveData::instance) SaveData::instance->SaveTimeScore(canHit);
-#ifdef TT_HAVE_SERVICES
     if (AdsManager::instance && AdsManager::instance->LeaderBoard)
       AdsManager::instance->LeaderBoard->ReportTimeScore(canHit);
-#endif
     show(BestTxt, "Best: " + std::to_string(canHit));
     tt::Prefs::setInt(PrefKey::isHighScore, 1);
   } else {

@@ -1,6 +1,7 @@
 // The timed game's controller: the countdown and its end, when cans are released and how, and
 // what the time-over decides about the best.
 #include "persistence/pref_keys.h"
+#include "services/gp_resorse.h"
 #include "platform/core/random.h"
 #include "platform/time/time.h"
 #include "timed_fixture.h"
@@ -194,10 +195,14 @@ TEST(TimedGame, TimeOutDecidesTheBestOnlyOnAStrictlyHigherCount) {
     EXPECT_EQ(tt::Prefs::getInt(PrefKey::highScore2, -1), std::max(c.savedBest, 0))
         << "the mirror catches up only at the next start";
     if (c.newBest) {
+      ASSERT_EQ(s.leaderboardPosts.size(), 1u);
+      EXPECT_EQ(s.leaderboardPosts[0].first, c.hits);
+      EXPECT_EQ(s.leaderboardPosts[0].second, GPResorse::leaderboard_survive_mode);
       SaveData::instance->Load();
       EXPECT_EQ(SaveData::instance->data.TimeModeHighScores, c.hits) << "saved at once";
     } else {
       EXPECT_EQ(fileBytes(s.folder.saveFile()), fileBefore) << "nothing written";
+      EXPECT_TRUE(s.leaderboardPosts.empty()) << "nothing posted";
     }
   }
 }
@@ -241,6 +246,7 @@ TEST_F(Timed, AHitAfterTimeOutCountsOnTheWallButNotInTheResult) {
   EXPECT_EQ(tt::Prefs::getInt(PrefKey::isHighScore, -1), 0);
   SaveData::instance->Load();
   EXPECT_EQ(SaveData::instance->data.TimeModeHighScores, 1);
+  EXPECT_TRUE(leaderboardPosts.empty());
 }
 
 }  // namespace

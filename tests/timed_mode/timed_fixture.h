@@ -20,6 +20,9 @@
 #include "platform/ui/text.h"
 #include "platform/core/registry.h"
 #include "platform/physics/register.h"
+#include "services/ads_manager.h"
+#include "services/leader_board_script.h"
+#include "services/services.h"
 #include "timed_mode/can_score_ad.h"
 #include "timed_mode/register_timed_mode.h"
 #include "timed_mode/time_level_manager.h"
@@ -32,6 +35,23 @@
 #include <vector>
 
 namespace timed_test {
+
+// Play Games signed in at once, keeping the scores reported to it.
+class RecordingPlayGames : public svc::playgames::PlayGames {
+ public:
+  std::vector<std::pair<int64_t, std::string>>* reports = nullptr;
+  void DebugLogEnabled(bool) override {}
+  void Activate() override {}
+  void Authenticate(svc::playgames::SignInInteractivity,
+                    std::function<void(svc::playgames::SignInStatus)> onResult) override {
+    onResult(svc::playgames::SignInStatus::Success);
+  }
+  void ReportScore(int64_t score, const std::string& board, std::function<void(bool)> done) override {
+    reports->push_back({score, board});
+    done(true);
+  }
+  void ShowLeaderboardUI() override {}
+};
 
 // A fresh, empty data folder for the life of the object (save file and preferences).
 struct TempDataFolder {
@@ -68,6 +88,7 @@ struct TimedScene {
   tt::Text* bestText = nullptr;
   tt::AudioSource* soundFx = nullptr;
   std::vector<tt::GameObject*> templates;
+  std::vector<std::pair<int64_t, std::string>> leaderboardPosts;
 
   TimedScene() {
     // Copies of templates need every component type registered.
@@ -75,6 +96,15 @@ struct TimedScene {
     registerTimedModeComponents(tt::Registry::global());
     engine.subsystem<tt::AudioSystem>().setCapture(true);
     engine.createObject("Save")->addComponent<SaveData>();
+    auto playGames = std::make_unique<RecordingPlayGames>();
+    playGames->reports = &leaderboardPosts;
+    svc::Backends services;
+    services.playGames = std::move(playGames);
+    engine.subsystem<Services>().install(std::move(services));
+    tt::GameObject* ads = engine.createDormant("Ads");
+    ads->addComponent<LeaderBoardScript>();
+    ads->addComponent<AdsManager>();
+    engine.makeLive(*ads);
 
     tt::GameObject* cam = engine.createObject("Main Camera");
     cam->tag = "MainCamera";

@@ -24,6 +24,8 @@ namespace tt {
 bool FrameLoop::frame() {
   Clock& c = engine_.clock;
 
+  sceneFailed_ = false;
+
   // 1. Input.
   RawInput raw;
   const bool open = backend_.poll(raw);

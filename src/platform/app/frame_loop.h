@@ -27,7 +27,8 @@ class FrameLoop {
   static constexpr int kMaxFixedStepsPerFrame = 8;
 
   // Runs one frame. False when the window was closed, quit was asked for, or a scene failed to
-  // load (then `error()` says why and the previous scene is still there).
+  // load (then `error()` says why, the previous scene is still there, and the next frame goes
+  // on with it if the caller wants).
   bool frame();
   const DataError& error() const { return error_; }
   bool sceneLoadFailed() const { return sceneFailed_; }

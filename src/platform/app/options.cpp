@@ -42,6 +42,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.fps = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
     } else if (a == "--data-dir") {

@@ -2,7 +2,7 @@
 // The game's command line:
 //   tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N] [--dt S]
 //           [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]
-//           [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR] [--fps]
+//           [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR] [--fps] [--watch]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +26,7 @@ struct Options {
   std::string script;
   std::string audioOut;
   bool fps = false;          // the frame-rate overlay in the top-left corner
+  bool watch = false;        // reload a scene opened from a file when it or an include changes
 };
 
 // Fills `out` from argv[1..]; false with a one-line `error` on a bad option.

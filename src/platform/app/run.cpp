@@ -2,6 +2,7 @@
 
 #include "platform/app/frame_loop.h"
 #include "platform/app/headless_backend.h"
+#include "platform/app/scene_watch.h"
 #include "platform/app/script.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_rules.h"
@@ -120,6 +121,16 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
   }
 #endif
 
+  std::unique_ptr<SceneWatch> watcher;
+  if (o.watch) {
+    std::error_code fsErr;
+    if (o.scene.empty() || !fs::is_regular_file(o.scene, fsErr)) {
+      std::fprintf(stderr, "tintoss: --watch needs --scene FILE, a scene opened from its file\n");
+      return 2;
+    }
+    watcher = std::make_unique<SceneWatch>(o.scene);
+  }
+
   if (setup) setup(engine, o);
   if (!requestFirstScene(engine, o.scene, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.c_str());
@@ -133,19 +144,32 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
       if (scriptStart < 0) return;
       script.apply(engine.clock.realtimeSinceStartup - scriptStart, raw, engine);
     };
-    loop.afterSceneLoad = [&] {
-      if (scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
-    };
   }
+  loop.afterSceneLoad = [&] {
+    if (!o.script.empty() && scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
+    if (watcher) {
+      watcher->watch(engine.scenes().activeScene().files);
+      showSceneError(engine, "");
+    }
+  };
 
   int code = 0;
   for (int64_t n = 0; o.frames < 0 || n < o.frames; ++n) {
-    const bool go = loop.frame();
-    if (loop.sceneLoadFailed()) {
+    bool go = loop.frame();
+    if (loop.sceneLoadFailed() && watcher) {
+      // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
+      std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
+      std::vector<std::string> files = engine.scenes().activeScene().files;
+      files.push_back(loop.error().file);
+      watcher->watch(files);
+      showSceneError(engine, loop.error().str());
+      go = !engine.quitRequested;
+    } else if (loop.sceneLoadFailed()) {
       std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
       code = 2;
       break;
     }
+    if (watcher && watcher->changed()) engine.scenes().loadSceneFile(watcher->scene());
     if (script.failed()) {
       std::fprintf(stderr, "tintoss: %s\n", script.runError().c_str());
       code = 2;

@@ -10,6 +10,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_system.h"
 #endif
 
 #include <cmath>
@@ -351,13 +353,13 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
       if (!(ls >> e.target >> v)) return bad("slide takes Type.field VALUE");
       std::vector<Segment> segs;
       std::string why;
-      if (!splitQuery(e.target, segs, why) || segs.size() != 2 || segs[0].indexed) return bad("slide takes Type.field VALUE");
+      if (!splitQuery(e.target, segs, why) || segs.size() != 2 || segs[0].indexed || segs[1].indexed) return bad("slide takes Type.field VALUE");
       const ComponentType* type = Registry::global().find(segs[0].name);
       if (!type) return bad("no component type \"" + segs[0].name + "\"");
       const FieldDesc* f = type->field(segs[1].name);
       if (!f) return bad(type->name + " has no field \"" + segs[1].name + "\"");
       const ComponentType* held = f->kind == FieldKind::Component ? Registry::global().of(f->refType) : nullptr;
-      if (f->list != segs[1].indexed || !(f->kind == FieldKind::Object || (held && held->name == "Slider")))
+      if (f->list || segs[1].indexed || !(f->kind == FieldKind::Object || (held && held->name == "Slider")))
         return bad(e.target + " does not hold a slider");
       try {
         size_t used = 0;
@@ -429,6 +431,13 @@ bool ScriptPlayer::spot(const ScriptEvent& e, Engine& engine, Vec2& screen) {
     return false;
   }
   screen = Vec2(p.x, p.y);
+#ifdef TT_HAVE_UI
+  // A player pressing there would touch the screen element instead; say so, press anyway.
+  if (e.verb == ScriptEvent::Verb::Press)
+    if (auto* ui = engine.findSubsystem<UISystem>())
+      if (Graphic* g = ui->raycast(screen))
+        note(e, "spot: the throw spot is under " + g->gameObject().path() + ", which takes the press");
+#endif
   return true;
 #else
   (void)engine;
@@ -440,42 +449,45 @@ bool ScriptPlayer::spot(const ScriptEvent& e, Engine& engine, Vec2& screen) {
 
 void ScriptPlayer::click(const ScriptEvent& e, Engine& engine) {
 #ifdef TT_HAVE_UI
-  Button* button = nullptr;
+  // Buttons and toggles take taps; a slider's depends on where it lands (see slide).
+  auto tappable = [](Selectable* s) { return dynamic_cast<Button*>(s) || dynamic_cast<Toggle*>(s); };
+  Selectable* widget = nullptr;
   if (e.clickBy == ScriptEvent::ClickBy::Path) {
     GameObject* o = engine.findByPath(e.target);
     if (!o) return fail(e, "no object at \"" + e.target + "\"");
-    button = o->getComponent<Button>();
-    if (!button) return fail(e, "\"" + e.target + "\" is not a button");
+    widget = o->getComponent<Selectable>();
+    if (!widget || !tappable(widget)) return fail(e, "\"" + e.target + "\" is not a button or toggle");
   } else {
     CallText want;
     std::string why;
     if (e.clickBy == ScriptEvent::ClickBy::Call) splitCall(e.target, want, why);
-    std::vector<Button*> found;
-    engine.forEach<Button>([&](Button& b) {
+    std::vector<Selectable*> found;
+    engine.forEach<Selectable>([&](Selectable& w) {
+      if (!tappable(&w)) return;
       bool match = false;
       if (e.clickBy == ScriptEvent::ClickBy::Label) {
-        for (Text* t : b.gameObject().getComponentsInChildren<Text>())
+        for (Text* t : w.gameObject().getComponentsInChildren<Text>())
           if (t->isActiveAndEnabled() && t->text == e.target) match = true;
       } else {
-        for (const std::string& op : b.operations()) {
+        for (const std::string& op : w.operations()) {
           CallText have;
           if (splitCall(op, have, why) && sameCall(want, have)) match = true;
         }
       }
-      if (match) found.push_back(&b);
+      if (match) found.push_back(&w);
     });
-    const std::string what = e.clickBy == ScriptEvent::ClickBy::Label ? "reads \"" + e.target + "\""
-                                                                       : "is bound to " + e.target;
-    if (found.empty()) return fail(e, "no active button " + what);
+    const bool byLabel = e.clickBy == ScriptEvent::ClickBy::Label;
+    if (found.empty()) return fail(e, "no active button " + (byLabel ? "reads \"" + e.target + "\"" : "is bound to " + e.target));
     if (found.size() > 1) {
       std::string list;
-      for (Button* b : found) list += (list.empty() ? "" : ", ") + b->gameObject().path();
-      return fail(e, std::to_string(found.size()) + " active buttons " + (e.clickBy == ScriptEvent::ClickBy::Label ? "read \"" + e.target + "\"" : "are bound to " + e.target) + ": " + list);
+      for (Selectable* w : found) list += (list.empty() ? "" : ", ") + w->gameObject().path();
+      return fail(e, std::to_string(found.size()) + " active buttons " +
+                         (byLabel ? "read \"" + e.target + "\"" : "are bound to " + e.target) + ": " + list);
     }
-    button = found[0];
+    widget = found[0];
   }
-  // A button that does not take presses right now ignores the tap, as it would a finger.
-  if (!button->click()) note(e, "\"" + button->gameObject().path() + "\" did not take the click");
+  // A widget that does not take presses right now ignores the tap, as it would a finger.
+  if (!widget->tap()) note(e, "\"" + widget->gameObject().path() + "\" did not take the click");
 #else
   (void)engine;
   fail(e, "this build has no buttons to click");

@@ -22,8 +22,9 @@
 // reaches them, in file order; with a fixed --dt a script replays identically.
 //
 // A click argument with a '/' is a path; Type.Operation with an optional (ARG) is a call; a
-// quoted text is a label. A button that does not accept presses ignores the click (a note goes
-// to stderr); no button or several matching stops the run with the script's line.
+// quoted text is a label. Clicks tap buttons and toggles (a toggle flips). One that does not
+// accept presses ignores the click (a note goes to stderr); none or several matching stops the
+// run with the script's line.
 #include "platform/core/engine.h"
 #include "platform/input/raw_input.h"
 

@@ -137,6 +137,11 @@ class Loader {
   void place(const Object* o, const std::string& field, int line) {
     scene_.places[{o, field}] = {fileIndex_.back(), line};
   }
+  void placeField(const Component* c, const std::string& key, const JsonValue& v) {
+    place(c, key, v.line);
+    if (v.isArray())
+      for (size_t i = 0; i < v.array.size(); ++i) place(c, key + "[" + std::to_string(i) + "]", v.array[i].line);
+  }
 
   bool fail(const std::string& file, int line, const std::string& obj, const std::string& field,
             const std::string& msg) {
@@ -152,9 +157,11 @@ class Loader {
                     bool asTemplate, const JsonValue* pose, std::vector<GameObject*>* roots,
                     std::vector<GameObject*>* templates) {
     if (!root.isObject()) return fail(path, root.line, "", "", "a scene file holds one JSON object");
-    for (auto& [key, v] : root.object)
-      if (key != "objects" && key != "templates" && key != "comment")
-        return fail(path, v.line, "", "", "unknown key \"" + key + "\" (expected objects, templates)");
+    for (auto& [key, v] : root.object) {
+      if (key == "notes" && !v.isString()) return fail(path, v.line, "", "", "\"notes\" must be a string");
+      if (key != "objects" && key != "templates" && key != "overrides" && key != "comment" && key != "notes")
+        return fail(path, v.line, "", "", "unknown key \"" + key + "\" (expected objects, templates, overrides)");
+    }
     if (auto* objs = root.get("objects")) {
       if (!objs->isArray()) return fail(path, objs->line, "", "", "\"objects\" must be a list");
       for (auto& o : objs->array)
@@ -164,6 +171,47 @@ class Loader {
       if (!tpls->isArray()) return fail(path, tpls->line, "", "", "\"templates\" must be a list");
       for (auto& o : tpls->array)
         if (!readObject(o, path, nullptr, true, nullptr, templates, templates)) return false;
+    }
+    if (auto* ovs = root.get("overrides")) {
+      if (!ovs->isArray()) return fail(path, ovs->line, "", "", "\"overrides\" must be a list");
+      for (auto& o : ovs->array)
+        if (!readOverride(o, path)) return false;
+    }
+    return true;
+  }
+
+  // { "on": "@id", "type": "playerHealth", "totalCan": 9 }: sets fields of a component that an
+  // included file made (a level's numbers on the shared tracker), after the file's objects.
+  bool readOverride(const JsonValue& o, const std::string& file) {
+    if (!o.isObject()) return fail(file, o.line, "", "", "an override must be a JSON object");
+    auto* on = o.get("on");
+    if (!on || !on->isString() || on->string.size() < 2 || on->string[0] != '@')
+      return fail(file, o.line, "", "", "an override needs \"on\": \"@id\"");
+    auto* t = o.get("type");
+    if (!t || !t->isString()) return fail(file, o.line, "", "", "an override needs a \"type\"");
+    const ComponentType* type = Registry::global().find(t->string);
+    if (!type) return fail(file, t->line, "", "", "unknown component type \"" + t->string + "\"");
+    auto it = ids_.find(on->string.substr(1));
+    if (it == ids_.end())
+      return fail(file, on->line, "", "", "no object or component has the id \"" + on->string.substr(1) + "\"");
+    Component* comp = dynamic_cast<Component*>(it->second);
+    if (auto* g = dynamic_cast<GameObject*>(it->second)) comp = g->getComponentByTypeName(type->name);
+    if (!comp || comp->type() != type)
+      return fail(file, on->line, "", "", "\"" + on->string + "\" has no " + type->name);
+    const std::string path = comp->gameObject().path();
+    for (auto& [key, v] : o.object) {
+      if (key == "on" || key == "type" || key == "comment") continue;
+      const FieldDesc* f = type->field(key);
+      if (!f) return fail(file, v.line, path, type->name + "." + key, "unknown field of " + type->name);
+      // The override replaces the references the field was given before, null included.
+      std::erase_if(refs_, [&](const PendingRef& r) { return r.component == comp && r.field == f; });
+      // Findings about the field point at the override, the value in force.
+      std::erase_if(scene_.places, [&](const auto& e) {
+        return e.first.first == comp && e.first.second.starts_with(key) &&
+               (e.first.second.size() == key.size() || e.first.second[key.size()] == '[');
+      });
+      placeField(comp, key, v);
+      if (!readField(*comp, *f, v, file, path, type->name + "." + key)) return false;
     }
     return true;
   }
@@ -288,9 +336,7 @@ class Loader {
       }
       const FieldDesc* f = type->field(key);
       if (!f) return fail(file, v.line, path, type->name + "." + key, "unknown field of " + type->name);
-      place(raw, key, v.line);
-      if (f->list && v.isArray())
-        for (size_t i = 0; i < v.array.size(); ++i) place(raw, key + "[" + std::to_string(i) + "]", v.array[i].line);
+      placeField(raw, key, v);
       if (!readField(*raw, *f, v, file, path, type->name + "." + key)) return false;
     }
     return true;
@@ -423,6 +469,7 @@ bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, Da
   bool ok = loader.loadFile(path, nullptr, false, nullptr, &scene.roots, &scene.templates, 0) &&
             loader.resolve();
   if (!ok) {
+    out.files = scene.files;
     // Remove every root made so far; children go with them, so find the roots before deleting.
     std::vector<GameObject*> roots;
     for (GameObject* g : loader.created)

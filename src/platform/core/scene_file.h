@@ -2,7 +2,9 @@
 // Reading a scene file into dormant objects. The format (scenes/*.json):
 //
 //   { "objects":   [ OBJECT, ... ],      // the scene's trees, in creation order
-//     "templates": [ OBJECT, ... ] }     // objects that code copies; never live themselves
+//     "templates": [ OBJECT, ... ],      // objects that code copies; never live themselves
+//     "overrides": [ { "on": "@id", "type": "playerHealth", "totalCan": 9 }, ... ],
+//     "notes": "..." }                   // free text for the designers (so is any "comment")
 //   OBJECT = { "name": "Can", "id": "can1", "tag": "cane", "active": true,
 //              "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z] | s,
 //              "components": [ { "type": "Rigidbody", "id": "rb", "mass": 0.2, ... } ],
@@ -12,6 +14,8 @@
 // An include puts the included file's objects (and its templates) in its place; a pose on the
 // include entry replaces the pose of each included root. Ids are shared by a file and all it
 // includes; "@id" names an object, a component or a template, and the field's type decides which.
+// An override sets fields of a component that the file or one of its includes made, once that
+// file's objects are read: a level sets its numbers on the shared tracker this way.
 #include "platform/core/engine.h"
 
 #include <map>
@@ -51,7 +55,7 @@ struct LoadedScene {
 };
 
 // Creates every object of the file dormant (no callbacks run). On failure deletes what it made
-// and fills `err`. The caller makes the roots live (Engine::makeLive) once the old scene is gone.
+// and fills `err` (`out.files` still lists what was read, so a watcher knows what to watch). The caller makes the roots live (Engine::makeLive) once the old scene is gone.
 bool loadSceneFile(Engine& engine, const std::string& path, LoadedScene& out, DataError& err);
 
 // Reads a whole file; false when it cannot be opened.

@@ -84,7 +84,7 @@ bool SceneManager::loadScene(int buildIndex) {
     return false;
   }
   pending_ = ActiveScene{buildIndex, build_[static_cast<size_t>(buildIndex)].name,
-                         build_[static_cast<size_t>(buildIndex)].path};
+                         build_[static_cast<size_t>(buildIndex)].path, {}};
   return true;
 }
 
@@ -99,7 +99,7 @@ bool SceneManager::loadScene(const std::string& name) {
 }
 
 void SceneManager::loadSceneFile(const std::string& path) {
-  ActiveScene s{-1, fs::path(path).stem().string(), path};
+  ActiveScene s{-1, fs::path(path).stem().string(), path, {}};
   std::error_code ec;
   for (size_t i = 0; i < build_.size(); ++i)
     if (fs::equivalent(build_[i].path, path, ec)) {
@@ -119,6 +119,7 @@ bool SceneManager::applyPending(DataError& err) {
   spare.insert(spare.end(), loaded.templates.begin(), loaded.templates.end());
   engine_.unloadScene(spare);
   active_ = next;
+  active_.files = std::move(loaded.files);
   engine_.clock.sceneLoadTime = engine_.clock.time;
   for (GameObject* r : loaded.roots) engine_.makeLive(*r);
   return true;

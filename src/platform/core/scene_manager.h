@@ -24,6 +24,7 @@ struct ActiveScene {
   int buildIndex = -1;  // -1 for a scene opened by path that is not in the build list
   std::string name;
   std::string path;
+  std::vector<std::string> files;  // the scene file and every file it includes, once loaded
 };
 
 class SceneManager {

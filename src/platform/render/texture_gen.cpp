@@ -273,6 +273,62 @@ Bitmap checker() {
   });
 }
 
+// ---- level mechanics -----------------------------------------------------------------------
+
+// Yellow and black diagonal stripes, untinted: the edge of anything that moves (lift trims,
+// cage rims, switch plates), so a player learns that striped things move or act.
+Bitmap hazard() {
+  return paint(256, 256, [](float u, float v) {
+    const float s = std::fmod((u + v) * 4 + 100.0f, 1.0f);  // four stripe pairs, tiling seamlessly
+    const float edge = (std::abs(s - 0.5f) - 0.25f) * 256 / 4 / std::sqrt(2.0f);  // texels
+    const float grime = 0.9f + 0.1f * sdf::fbm(u * 8, v * 8, 8, 81);
+    return shade(mix(kYellow, kInk, std::clamp(0.5f - edge, 0.0f, 1.0f)), grime);
+  });
+}
+
+// A turntable's top (a cylinder's cap: uv across the disc): eight wedges in two tones of the
+// material colour, a white rim ring and a hub, so its turning can be seen even when slow.
+Bitmap turntable() {
+  return paint(512, 512, [](float u, float v) {
+    const vec2 p(u - 0.5f, v - 0.5f);
+    const float r = glm::length(p), px = 1.0f / 512;
+    const float a = std::atan2(p.y, p.x) / (2 * 3.14159265f) + 0.5f;  // 0..1 around
+    const float wedge = std::fmod(a * 8, 1.0f);
+    const float split = (std::min(wedge, 1 - wedge) * r * 2 * 3.14159265f / 8);  // units to a seam
+    Texel t = tinted(static_cast<int>(a * 8) % 2 ? 0.72f : 1.0f);
+    t = mix(t, tinted(0.45f), coverage(split - 0.003f, px));
+    // One arrow on the rim, pointing the way it turns.
+    const vec2 q(std::fmod(a + 0.0625f, 1.0f), r);
+    const vec2 tri[] = {{0.02f, 0.40f}, {0.02f, 0.46f}, {0.06f, 0.43f}};
+    t = mix(t, kWhite, coverage(sdf::polygon(q, tri), 0.004f));
+    t = mix(t, kWhite, coverage(sdf::ring(p, vec2(0), 0.475f, 0.02f), px));
+    t = mix(t, fixedColor(0.55f, 0.57f, 0.6f), coverage(r - 0.08f, px));
+    t = mix(t, kWhite, coverage(sdf::ring(p, vec2(0), 0.08f, 0.012f), px));
+    return t;
+  });
+}
+
+// The ball that splits: the material colour with a bright zigzag crack down the front and the
+// back (a sphere's u = 0.5 faces the camera, u = 0 its back) and a few sparkles, so it reads as
+// a ball that will come apart; its parts wear it too and show the crack's halves.
+Bitmap splitBall() {
+  return paint(512, 256, [](float u, float v) {
+    Texel t = tinted(u < 0.5f ? 1.0f : 0.78f);
+    const float zig = std::abs(std::fmod(v * 10 + 100.0f, 1.0f) - 0.5f) * 0.03f;  // in u
+    for (float line : {0.5f, 0.0f}) {
+      const float d = wrapDx(u, line + zig - 0.0075f) * 2 * 512 / 2;  // texels across, roughly
+      t = mix(t, kYellow, coverage(d - 6, 1.5f));
+      t = mix(t, kWhite, coverage(d - 2.5f, 1.5f));
+    }
+    for (int i = 0; i < 10; ++i) {
+      const vec2 c(sdf::hash(i, 1, 91), 0.2f + 0.6f * sdf::hash(i, 2, 91));
+      const vec2 p(wrapDx(u, c.x) * 2, v - c.y);
+      t = mix(t, kWhite, coverage(sdf::star(p, vec2(0), 0.035f, 0.012f), 0.004f));
+    }
+    return t;
+  });
+}
+
 // Wall posters: the UI's poster pictures on a quad, untinted, their transparent corners white.
 Bitmap poster(const char* name) {
   Bitmap img = drawSprite(name);
@@ -298,6 +354,8 @@ const std::vector<Entry>& entries() {
       {{"brick", false, true}, brick},           {{"tiles", false, true}, tiles},
       {{"floor", false, true}, floorTiles},      {{"metal", false, true}, metal},
       {{"checker", false, true}, checker},
+      {{"hazard", false, true}, hazard},         {{"turntable", false, false}, turntable},
+      {{"split_ball", false, true}, splitBall},
       {{"poster_1", false, false}, [] { return poster("poster_1"); }},
       {{"poster_2", false, false}, [] { return poster("poster_2"); }},
       {{"poster_3", false, false}, [] { return poster("poster_3"); }},

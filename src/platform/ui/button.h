@@ -29,11 +29,12 @@ class Button : public Selectable {
   void addOnClick(std::string operation, std::function<void()> handler);
   void removeNamedHandlers() { named_.clear(); }
   // The calls a press makes: the scene-set methods (whatever their targets) and the named handlers.
-  std::vector<std::string> operations() const;
+  std::vector<std::string> operations() const override;
 
   // What a tap on it does: the scene-set calls, the named handlers, then onClick's handlers,
   // when it accepts presses. True when it fired. Input scripts press buttons through this.
   bool click();
+  bool tap() override { return click(); }
 
   void listBindings(std::vector<std::pair<std::string, Bindings>>& out) const override {
     out.push_back({"onClick", {&onClickTargets, &onClickMethods}});

@@ -29,6 +29,19 @@ class Selectable : public Component {
   // The scene-set calls of each event this widget has, for checkUIBindings.
   virtual void listBindings(std::vector<std::pair<std::string, Bindings>>& out) const = 0;
 
+  // A player's tap, for input scripts: what a press released over the widget does (a button
+  // fires, a toggle flips) when it accepts presses. False when nothing happened. A slider's
+  // tap depends on where it lands, so it has none.
+  virtual bool tap() { return false; }
+  // The calls its taps make, as written ("Type.Operation(ARG)"): the scene-set methods.
+  virtual std::vector<std::string> operations() const {
+    std::vector<std::pair<std::string, Bindings>> events;
+    listBindings(events);
+    std::vector<std::string> out;
+    for (auto& [field, b] : events) out.insert(out.end(), b.methods->begin(), b.methods->end());
+    return out;
+  }
+
   void Awake() override;
   void OnDisable() override { pressed_ = false; }
 

@@ -19,12 +19,18 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
   setIsOnWithoutNotify(on);
-  invokeBindings({&onValueChangedTargets, &onValueChangedMethods});
+  invokeBindings({&onValueChangedTargets, &onValueChangedMethods, this});
   onValueChanged.invoke(on);
 }
 
+bool Toggle::tap() {
+  if (!accepts()) return false;
+  setIsOn(!isOn_);
+  return true;
+}
+
 void Toggle::pointerUp(Vec2, bool inside) {
-  if (inside && accepts()) setIsOn(!isOn_);
+  if (inside) tap();
 }
 
 }  // namespace tt

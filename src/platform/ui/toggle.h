@@ -24,6 +24,8 @@ class Toggle : public Selectable {
   void setIsOnWithoutNotify(bool on);
 
   void Awake() override;
+  // A tap flips it (with its change event) when it accepts presses.
+  bool tap() override;
   void listBindings(std::vector<std::pair<std::string, Bindings>>& out) const override {
     out.push_back({"onValueChanged", {&onValueChangedTargets, &onValueChangedMethods}});
   }

@@ -9,9 +9,12 @@
 #include "platform/render/camera.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/register.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,11 +46,12 @@ class FakeManager : public Component {
   Ref<Text> scoreText;
   std::vector<Ref<GameObject>> ballCount;
   int Score = 7;
-  int nextLevels = 0, extraBalls = 0, speedChanges = 0;
+  int nextLevels = 0, extraBalls = 0, speedChanges = 0, sounds = 0;
   std::vector<int> loaded;
   void NextLevel() { ++nextLevels; }
   void LoadLevel(int n) { loaded.push_back(n); }
   void SpeedChanged() { ++speedChanges; }
+  void SoundToggle() { ++sounds; }
 };
 
 class BallProbe : public Component {
@@ -85,6 +89,9 @@ std::string level(const std::string& cameraPose) {
     { "name": "Speed", "id": "speed", "components": [ { "type": "RectTransform", "anchoredPosition": [0, 500], "sizeDelta": [400, 40] },
         { "type": "Slider", "minValue": 1, "maxValue": 4, "value": 2,
           "onValueChangedTargets": ["@gm"], "onValueChangedMethods": ["GameManager.SpeedChanged"] } ] },
+    { "name": "Sound", "components": [ { "type": "RectTransform", "anchoredPosition": [900, 500], "sizeDelta": [10, 10] },
+        { "type": "Image" }, { "type": "Toggle", "isOn": false,
+          "onValueChangedTargets": ["@gm"], "onValueChangedMethods": ["GameManager.SoundToggle"] } ] },
     { "name": "Over", "id": "over", "children": [ )" + button("Next", "Next", "GameManager.NextLevel") + R"( ] },
     )" + button("Level3", "Go", "GameManager.LoadLevel(3)") + "," + button("Level4", "Go", "GameManager.LoadLevel(+4)") +
          "," + button("Locked", "Locked", "GameManager.LoadLevel(5)", false) + "," + button("Extra", "Watch", "") +
@@ -112,7 +119,8 @@ class ScriptVerbsTest : public ::testing::Test {
     Actions::global()
         .add("GameManager.NextLevel", &FakeManager::NextLevel)
         .add("GameManager.LoadLevel", &FakeManager::LoadLevel)
-        .add("GameManager.SpeedChanged", &FakeManager::SpeedChanged);
+        .add("GameManager.SpeedChanged", &FakeManager::SpeedChanged)
+        .add("GameManager.SoundToggle", &FakeManager::SoundToggle);
     engine.screenSize = Vec2(1920, 1080);
   }
 
@@ -168,6 +176,7 @@ TEST_F(ScriptVerbsTest, BadLinesNameTheLine) {
       {"1 slide GameManager.speedSlider", "s.txt:1: slide takes Type.field VALUE"},
       {"1 slide GameManager.speedSlider fast", "s.txt:1: slide GameManager.speedSlider: \"fast\" is not a number"},
       {"1 slide GameManager.Score 3", "s.txt:1: GameManager.Score does not hold a slider"},
+      {"1 slide GameManager.ballCount[0] 3", "s.txt:1: slide takes Type.field VALUE"},
       {"1 slide GameManager.speedSlidr 3", "s.txt:1: GameManager has no field \"speedSlidr\""},
       {"1 slide Manager.speedSlider 3", "s.txt:1: no component type \"Manager\""},
       {"1 dump GameManager.scoreText.txt", "s.txt:1: dump Text has no field \"txt\""},
@@ -199,6 +208,21 @@ TEST_F(ScriptVerbsTest, PressSpotPressesTheBallWhereverTheCameraStands) {
   }
 }
 
+TEST_F(ScriptVerbsTest, PressSpotUnderAScreenElementSaysWhichTakesThePress) {
+  open();
+  GameObject* cover = engine.createObject("Cover", engine.find("Canvas"));
+  auto* rt = cover->addComponent<RectTransform>();
+  rt->anchorMin = Vec2(0, 0);
+  rt->anchorMax = Vec2(1, 1);
+  cover->addComponent<Image>();
+  std::string err;
+  ASSERT_TRUE(play("0.1 press spot\n0.2 release spot\n", err)) << err;
+  EXPECT_EQ(engine.find("Ball")->getComponent<BallProbe>()->downs, 0);
+  EXPECT_NE(notes.str().find("s.txt:1: spot: the throw spot is under Canvas/Cover, which takes the press"),
+            std::string::npos)
+      << notes.str();
+}
+
 TEST_F(ScriptVerbsTest, PressSpotWithoutAThrowSpotStopsAtItsLine) {
   open();
   gm->spawnPos = nullptr;
@@ -228,7 +252,7 @@ TEST_F(ScriptVerbsTest, ClicksFindTheOneActiveButton) {
       {"click \"Hidden\"", {}, 0, 0, "s.txt:1: no active button reads \"Hidden\""},
       {"click GameManager.LoadLevel(6)", {}, 0, 0, "s.txt:1: no active button is bound to GameManager.LoadLevel(6)"},
       {"click GameManager.Home", {}, 0, 0, "s.txt:1: no active button is bound to GameManager.Home"},
-      {"click Canvas/Score", {}, 0, 0, "s.txt:1: \"Canvas/Score\" is not a button"},
+      {"click Canvas/Score", {}, 0, 0, "s.txt:1: \"Canvas/Score\" is not a button or toggle"},
       {"click Canvas/Nothing", {}, 0, 0, "s.txt:1: no object at \"Canvas/Nothing\""},
   };
   for (const Case& c : cases) {
@@ -243,6 +267,15 @@ TEST_F(ScriptVerbsTest, ClicksFindTheOneActiveButton) {
     EXPECT_EQ(gm->extraBalls, c.extraBalls) << c.line;
   }
   EXPECT_NE(notes.str().find("s.txt:1: \"Canvas/Locked\" did not take the click"), std::string::npos) << notes.str();
+
+  // A toggle takes a tap too: it flips, with its change event.
+  auto* sound = engine.findByPath("Canvas/Sound")->getComponent<Toggle>();
+  std::string err;
+  ASSERT_TRUE(play("0 click GameManager.SoundToggle\n", err)) << err;
+  EXPECT_TRUE(sound->isOn());
+  ASSERT_TRUE(play("0 click Canvas/Sound\n", err)) << err;
+  EXPECT_FALSE(sound->isOn());
+  EXPECT_EQ(gm->sounds, 2);
 }
 
 TEST_F(ScriptVerbsTest, SlideMovesTheSliderAsADragWouldWithItsEvent) {

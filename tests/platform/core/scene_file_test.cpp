@@ -53,6 +53,8 @@ TEST_F(SceneFileTest, ReadsObjectsChildrenTemplatesIncludesAndReferences) {
   ASSERT_TRUE(loadSceneFile(engine, path, s, err)) << err.str();
   ASSERT_EQ(s.roots.size(), 3u);
   ASSERT_EQ(s.templates.size(), 1u);
+  ASSERT_EQ(s.files.size(), 2u) << "the file and its include, for a watcher";
+  EXPECT_EQ(fs::path(s.files[1]).filename(), "ui.json");
   EXPECT_TRUE(probeLog().empty()) << "loading runs no callback";
   for (GameObject* r : s.roots) engine.makeLive(*r);
   EXPECT_EQ(probeLog(), (std::vector<std::string>{"spawner.Awake", "spawner.OnEnable", "hud.Awake",
@@ -73,9 +75,34 @@ TEST_F(SceneFileTest, ReadsObjectsChildrenTemplatesIncludesAndReferences) {
   EXPECT_EQ(engine.find("BallTemplate"), nullptr) << "templates are not in the scene";
 }
 
+TEST_F(SceneFileTest, OverridesSetFieldsOfIncludedComponentsAndReplaceTheirReferences) {
+  write("prefabs/common.json", R"({
+    "objects": [ { "name": "Tracker", "id": "tracker",
+                   "components": [ { "type": "Probe", "number": 6, "weights": [1, 2, 3],
+                                     "other": "@a", "peer": "@tracker", "mode": "calm" } ] },
+                 { "name": "A", "id": "a" }, { "name": "B", "id": "b" } ],
+    "notes": "shared pieces"
+  })");
+  const std::string path = write("level.json", R"({
+    "objects": [ { "include": "prefabs/common.json" } ],
+    "overrides": [ { "on": "@tracker", "type": "Probe", "number": 9, "weights": [4],
+                     "other": "@b", "peer": null } ]
+  })");
+  LoadedScene s;
+  DataError err;
+  ASSERT_TRUE(loadSceneFile(engine, path, s, err)) << err.str();
+  auto* p = engine.findByPath("Tracker")->getComponent<Probe>();
+  EXPECT_EQ(p->number, 9);
+  EXPECT_EQ(p->weights, (std::vector<float>{4.0f}));
+  EXPECT_EQ(p->other.get(), engine.findByPath("B"));
+  EXPECT_FALSE(p->peer) << "null replaces the prefab's reference";
+  EXPECT_EQ(p->mode, "calm") << "fields the override leaves out keep the prefab's values";
+}
+
 TEST_F(SceneFileTest, BadFilesNameTheFileLineObjectAndField) {
   write("prefabs/loop_a.json", R"({ "objects": [ { "include": "loop_b.json" } ] })");
   write("prefabs/loop_b.json", R"({ "objects": [ { "include": "loop_a.json" } ] })");
+  write("prefabs/fine.json", R"({ "objects": [ { "name": "Fine" } ] })");
   struct Case {
     const char* what;
     const char* text;
@@ -105,6 +132,15 @@ TEST_F(SceneFileTest, BadFilesNameTheFileLineObjectAndField) {
       {"include cycle", "{ \"objects\": [ { \"include\": \"prefabs/loop_a.json\" } ] }", "loop_b.json:1: include cycle through", "loop_b.json"},
       {"missing include", "{ \"objects\": [ { \"include\": \"prefabs/none.json\" } ] }",
        "cannot open included file"},
+      {"missing include after a good one",
+       "{ \"objects\": [ { \"include\": \"prefabs/fine.json\" },\n { \"include\": \"prefabs/none.json\" } ] }",
+       "bad.json:2: cannot open included file"},
+      {"override of a missing id", "{ \"overrides\": [ { \"on\": \"@nobody\", \"type\": \"Probe\" } ] }",
+       "no object or component has the id \"nobody\""},
+      {"override of a component the object lacks", "{ \"objects\": [ { \"name\": \"A\", \"id\": \"a\" } ],\n \"overrides\": [ { \"on\": \"@a\", \"type\": \"Probe\" } ] }",
+       ":2: \"@a\" has no Probe"},
+      {"override with a bad value", "{ \"objects\": [ { \"name\": \"A\", \"id\": \"a\", \"components\": [ { \"type\": \"Probe\" } ] } ],\n \"overrides\": [ { \"on\": \"@a\", \"type\": \"Probe\", \"number\": \"six\" } ] }",
+       ":2: object \"A\": field \"Probe.number\": expected a whole number"},
       {"bad position", "{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }",
        "object \"A\": \"position\" must be a list of 3 numbers"},
   };

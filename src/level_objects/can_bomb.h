@@ -1,0 +1,25 @@
+#pragma once
+// A bomb can: the first touch of a ball ("Player") or a split-ball part ("subPlayer") blows it
+// up. It disappears, leaves a blast effect where it stood, plays "blast", stops colliding and
+// counts as one fallen can (without a point); its object goes 1.2 s of game time later. Further
+// touches, in the same physics step or later, do nothing.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"
+
+namespace tt {
+class BoxCollider;
+class MeshRenderer;
+}  // namespace tt
+
+class canBomb : public tt::Component {
+ public:
+  tt::Prefab blastParticle;            // level editor: the blast effect template
+  tt::Ref<tt::MeshRenderer> canRender;   // the bomb's own renderer, taken when enabled
+  tt::Ref<tt::MeshRenderer> planeRender; // its first child's renderer, taken when enabled
+  tt::Ref<tt::BoxCollider> col;          // its own box collider, taken when enabled
+  int i = 0;                             // ball contacts so far
+
+  void OnEnable() override;
+  void OnCollisionEnter(const tt::Collision& other) override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The clean-up volume under the shelves. A can ("cane") that falls in scores a point (not in
+// the tutorial), counts as fallen and is removed; the tutorial's pointing hand (an untagged
+// object named "hand") is left alone; anything else that falls in (balls, split-ball parts) is
+// removed and counted nowhere.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+class playerHealth;
+
+class gameCleaner : public tt::Component {
+ public:
+  tt::Ref<playerHealth> theHealth;  // the level's tracker, taken on the first frame
+  bool isTutorial = false;          // level editor: count the cans but give no points
+
+  void Start() override;
+  void OnTriggerEnter(tt::Collider& other) override;
+};

@@ -1,0 +1,18 @@
+#include "level_objects/lift_round.h"
+
+#include "platform/core/game_object.h"
+#include "platform/time/time.h"
+
+void liftRound::Start() {
+  const tt::Vec3 p = transform().position();
+  x = p.x;
+  y = p.y;
+  z = p.z;
+}
+
+void liftRound::Update() {
+  tt::Transform& t = transform();
+  const float turn = glm::radians(kDegreesPerSecond * tt::Time::deltaTime());
+  // A positive turn about +y carries +z toward +x.
+  t.setPositionAndRotation(tt::Vec3(x, y, z), glm::angleAxis(turn, tt::Vec3(0, 1, 0)) * t.rotation());
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Pins one coordinate of an object's world position to its value on the first frame. Only the
+// first flag set, in the order x, y, z, is held: with lockX and lockY both set, only x is.
+#include "platform/core/component.h"
+
+class lockPosition : public tt::Component {
+ public:
+  bool lockX = false, lockY = false, lockZ = false;
+  float x = 0, y = 0, z = 0;  // world position on the first frame
+
+  void Start() override;
+  void Update() override;
+};

@@ -1,0 +1,19 @@
+#include "level_objects/magic_ball.h"
+
+#include "platform/core/engine.h"
+#include "platform/time/time.h"
+
+void magicBall::OnMouseUp() {
+  isThrow = true;
+  releaseTime = tt::Time::time() + releasTimeRat;
+}
+
+void magicBall::Update() {
+  // Strictly later: a delay of 0 splits on the first frame after the release, not in its own.
+  if (!isThrow || !(tt::Time::time() > releaseTime)) return;
+  if (i++ != 0) return;
+  tt::Engine& engine = gameObject().engine();
+  const tt::Quat none(1, 0, 0, 0);
+  if (magicBallLeft && leftPos) engine.instantiate(*magicBallLeft, leftPos->transform().position(), none);
+  if (magicBallRight && rightPos) engine.instantiate(*magicBallRight, rightPos->transform().position(), none);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A ball that splits in flight. Added beside ballThrow on a throwable ball: releasTimeRat
+// seconds of game time after the touch on it is released, a left and a right part are copied
+// at the current positions of their markers, from rest and unturned. The ball itself flies
+// on; the parts are no balls of the level's supply (see magic_ball_part.h). The split happens
+// once; a further release before it postpones it by the full delay.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"  // tt::Prefab
+
+namespace tt {
+class GameObject;
+}
+
+class magicBall : public tt::Component {
+ public:
+  tt::Prefab magicBallLeft;
+  tt::Prefab magicBallRight;
+  tt::Ref<tt::GameObject> leftPos;   // where the left part is created, read at the split
+  tt::Ref<tt::GameObject> rightPos;
+  float releasTimeRat = 0.3f;  // s from the release to the split
+  float releaseTime = 0;       // game time at which the split is due
+  bool isThrow = false;        // the touch has been released
+  int i = 0;                   // splits asked for; the split happens when it leaves 0
+
+  void Update() override;
+  void OnMouseUp() override;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The switch that opens cages: the thrown ball (tag "Player") pressing it hides the switch,
+// shows its pressed look (switchOff), clicks and starts every cage in theCage. Parts of a
+// split ball do not press it. A pressed switch stays pressed for the rest of the level.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+#include <vector>
+
+class cageScript;
+namespace tt {
+class GameObject;
+}
+
+class switchScript : public tt::Component {
+ public:
+  tt::Ref<tt::GameObject> switchOff;       // shown once pressed
+  std::vector<tt::Ref<cageScript>> theCage;  // started in list order
+
+  void OnCollisionEnter(const tt::Collision& c) override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The rules a level's data must keep, checked by `tintoss check-scenes` on every scene that holds
+// a `playerHealth` (levels, the tutorial, bonus stages, the timed scene): a used-ball marker
+// for each ball the tracker counts, three stars, the spawner handing out as many balls as the
+// tracker counts, no more cans to win than the level holds, a clean-up volume, the balls,
+// cans and walls tagged as the game tests for them, and the screen elements the level
+// controller uses. They read components and fields by their registered names.
+namespace tt {
+class SceneCheck;
+}
+
+void checkLevelRules(tt::SceneCheck& check);
+
+// Adds checkLevelRules to the scene rules.
+void registerLevelRules();

@@ -1,0 +1,172 @@
+#include "search.h"
+#include "solve_command.h"
+#include "throw_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace solve {
+namespace {
+
+TEST(LevelListTest, RangesAndListsOfBuildIndexes) {
+  struct Case {
+    const char* text;
+    std::vector<int> levels;  // empty: rejected
+  };
+  const Case cases[] = {
+      {"1-3", {1, 2, 3}},   {"7", {7}},      {"62-63,1,2-3", {1, 2, 3, 62, 63}},
+      {"3-1", {}},          {"1-", {}},      {"a-b", {}},
+      {"", {}},             {"1,,2", {}},    {"-4", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> got;
+    std::string err;
+    const bool ok = parseLevelList(c.text, got, err);
+    EXPECT_EQ(ok, !c.levels.empty()) << c.text;
+    if (ok) EXPECT_EQ(got, c.levels) << c.text;
+    else EXPECT_NE(err.find("--levels takes"), std::string::npos) << err;
+  }
+}
+
+TEST(SolutionFileTest, HeaderReadsBackAndAPlainScriptIsRejected) {
+  Solution s;
+  s.level = 12;
+  s.balls = 1;
+  s.stars = 3;
+  s.finishTime = 4;
+  s.sceneHash = "0123456789abcdef";
+  s.script = throwScript({Throw{0.4, 0.6, 2.5, 0}}, Timing::kDecided);
+  std::string err;
+  const auto back = parseSolution(solutionFile(s), err);
+  ASSERT_TRUE(back) << err;
+  EXPECT_EQ(back->level, 12);
+  EXPECT_EQ(back->balls, 1);
+  EXPECT_EQ(back->stars, 3);
+  EXPECT_EQ(back->finishTime, 4);
+  EXPECT_EQ(back->sceneHash, s.sceneHash);
+  EXPECT_EQ(back->script, s.script) << "the replayed script is the one written";
+  EXPECT_FALSE(parseSolution(s.script, err));
+  EXPECT_NE(err.find("not a stored solution"), std::string::npos);
+}
+
+TEST(ThrowScriptTest, EachBallWaitsForTheOneBefore) {
+  const std::vector<Throw> throws = {Throw{0.5, 0.5, 2, 0}, Throw{0.5, 0.5, 2, 1.5}, Throw{0.5, 0.5, 2, 0}};
+  const std::vector<double> at = pressTimes(throws);
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_DOUBLE_EQ(at[0], Timing::kFirstPress);
+  // The next ball comes 1 s after a release: no press may come before it.
+  EXPECT_GT(at[1] - at[0], Timing::kHold + 1.0 + 1.5);
+  EXPECT_GT(at[2] - at[1], Timing::kHold + 1.0);
+  EXPECT_EQ(starsFor(15), 3);
+  EXPECT_EQ(starsFor(16), 2);
+  EXPECT_EQ(starsFor(25), 2);
+  EXPECT_EQ(starsFor(26), 1);
+}
+
+// A toy level: cans at points of the screen, each knocked down by a throw that lands near it at
+// a speed within its band; the search must find them in few balls.
+struct ToyLevel {
+  struct Target {
+    double x, y, lo, hi;
+  };
+  std::vector<Target> targets;
+  int calls = 0;
+
+  Outcome play(const std::vector<Throw>& plan) const {
+    std::vector<bool> down(targets.size(), false);
+    for (const Throw& t : plan)
+      for (size_t i = 0; i < targets.size(); ++i)
+        if (std::hypot(t.x - targets[i].x, t.y - targets[i].y) < 0.06 && t.speed >= targets[i].lo &&
+            t.speed <= targets[i].hi)
+          down[i] = true;
+    Outcome o;
+    o.ran = true;
+    o.totalCan = static_cast<int>(targets.size());
+    for (bool d : down) o.canCount += d;
+    o.won = o.canCount == o.totalCan;
+    o.finishTime = static_cast<int>(plan.size()) * 2;
+    // Near misses stir the stack, which is what leads the refinement.
+    for (const Throw& t : plan)
+      for (const Target& g : targets)
+        if (std::hypot(t.x - g.x, t.y - g.y) < 0.15) ++o.moved;
+    return o;
+  }
+  Evaluate evaluator() {
+    return [this](const std::vector<std::vector<Throw>>& plans) {
+      std::vector<Outcome> out;
+      for (const auto& p : plans) out.push_back(play(p));
+      calls += static_cast<int>(plans.size());
+      return out;
+    };
+  }
+};
+
+TEST(SearchTest, FindsThrowsThatWinAndReportsALevelThatCannotBe) {
+  ToyLevel toy{{{0.3, 0.6, 1.0, 2.5}, {0.7, 0.5, 2.0, 4.0}, {0.5, 0.8, 1.5, 3.5}}};
+  SearchLimits limits;
+  limits.budgetSeconds = 30;
+  const SearchResult r = searchLevel(LevelInfo{9, 6, 3}, toy.evaluator(), limits);
+  ASSERT_TRUE(r.won);
+  EXPECT_LE(r.throws.size(), 4u) << "one ball a can, and a spare at most";
+  EXPECT_TRUE(toy.play(r.throws).won) << "the throws returned are the ones that won";
+  const SearchResult again = searchLevel(LevelInfo{9, 6, 3}, toy.evaluator(), limits);
+  ASSERT_EQ(again.throws.size(), r.throws.size()) << "the same level gives the same throws";
+  for (size_t i = 0; i < r.throws.size(); ++i) EXPECT_EQ(again.throws[i].x, r.throws[i].x);
+
+  // Four cans and three balls: not winnable; the search gives up at its budget with its best.
+  ToyLevel hard{{{0.2, 0.5, 1, 4}, {0.4, 0.5, 1, 4}, {0.6, 0.5, 1, 4}, {0.8, 0.5, 1, 4}}};
+  limits.budgetSeconds = 0.3;
+  const SearchResult lost = searchLevel(LevelInfo{10, 3, 4}, hard.evaluator(), limits);
+  EXPECT_FALSE(lost.won);
+  EXPECT_EQ(lost.throws.size(), 3u);
+  EXPECT_EQ(lost.outcome.canCount, 3);
+}
+
+TEST(SearchTest, ARunThatFailsStopsTheSearchWithItsError) {
+  Evaluate broken = [](const std::vector<std::vector<Throw>>& plans) {
+    std::vector<Outcome> out(plans.size());
+    out[0].error = "level_03.json:12: unknown key";
+    for (size_t i = 1; i < out.size(); ++i) out[i].ran = true;
+    return out;
+  };
+  const SearchResult r = searchLevel(LevelInfo{3, 6, 5}, broken, SearchLimits{});
+  EXPECT_FALSE(r.won);
+  EXPECT_EQ(r.error, "level_03.json:12: unknown key");
+}
+
+TEST(SceneHashTest, FollowsTheLevelAndItsIncludesWhereverTheCheckoutIs) {
+  const fs::path root = fs::temp_directory_path() / ("tt_hash_" + std::to_string(::getpid()));
+  auto make = [&](const fs::path& dir) {
+    fs::create_directories(dir / "levels");
+    fs::create_directories(dir / "prefabs");
+    std::ofstream(dir / "levels/level_01.json") << R"({ "objects": [ { "include": "../prefabs/common.json" } ] })";
+    std::ofstream(dir / "prefabs/common.json") << R"({ "objects": [ { "name": "Floor" } ] })";
+    std::ofstream(dir / "prefabs/unused.json") << R"({ "objects": [] })";
+  };
+  make(root / "a");
+  make(root / "b");
+  std::string err;
+  auto hash = [&](const char* which) {
+    return sceneHash((root / which / "levels/level_01.json").string(), (root / which).string(), err);
+  };
+  const std::string a = hash("a");
+  ASSERT_FALSE(a.empty()) << err;
+  EXPECT_EQ(hash("b"), a) << "two checkouts of the same files agree";
+  std::ofstream(root / "b/prefabs/unused.json") << R"({ "objects": [ { "name": "X" } ] })";
+  EXPECT_EQ(hash("b"), a) << "a file the level does not include";
+  std::ofstream(root / "b/prefabs/common.json") << R"({ "objects": [ { "name": "Floor", "tag": "wall" } ] })";
+  EXPECT_NE(hash("b"), a) << "an included prefab";
+  std::ofstream(root / "b/levels/level_01.json") << R"({ "objects": [ )";
+  EXPECT_TRUE(hash("b").empty());
+  EXPECT_NE(err.find("level_01.json:1"), std::string::npos) << err;
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace solve

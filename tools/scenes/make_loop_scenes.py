@@ -1,0 +1,404 @@
+#!/usr/bin/env python3
+"""Writes the level loop's shared scene pieces and the first two levels:
+
+  scenes/prefabs/level_common.json  camera, light, room, throw spot, tracker + spawner with the
+                                    first ball, ball and blast templates, clean-up volume, sound
+  scenes/prefabs/level_ui.json      the level controller and its screen: score, level label,
+                                    used-ball markers, speed slider, sound toggle, pause button,
+                                    win / game-over / pause panels
+  scenes/levels/level_01.json, level_02.json
+
+A level file holds its shelves, cans and bombs and sets its own numbers on the shared objects
+through "overrides". The helpers shelf(), can() and level() are meant for every level script.
+Run from the repository root; the output is committed, this script is how it was made."""
+import json
+import os
+
+# ---------------------------------------------------------------------------------------------
+# The throw. The release force is (ox * 70 * x, oy * 70 * (y + e), z * s) in newtons, applied
+# for one 0.02 s physics step, where (ox, oy) is the world point under the finger 10 m in front
+# of the camera and s the speed setting. See NOTES below for why these numbers.
+BALL_MASS = 4.0 / 3.0
+BALL_X = 2.0
+BALL_Y = 2.0
+BALL_Z = 500.0
+BALL_DRAG = 0.0
+CAMERA_POS = [0, 1.9, -6.5]
+CAMERA_PITCH = 8
+CAMERA_FOV = 40
+SPOT = [0, 1.17, -4.0]  # the ball's centre on the stand
+
+NOTES = (
+    "Throw tuning. The release adds F = (ox*70*x, oy*70*(y+e), z*s) N for one 0.02 s step, "
+    "(ox, oy) being the world point under the finger 10 m in front of the camera. "
+    "Ball: mass 4/3 kg, drag 0, x = y = 2, z = 500, radius 0.17 m. "
+    "Why: with x = y the sideways and vertical pushes follow the aim point alike, and the mass "
+    "makes 70*2*0.02/m = 2.1 (m/s per metre of aim), so a ball released at speed 2 reaches a "
+    "point 7 m away in 0.48 s, the time it needs to fall its own height above the world origin "
+    "(1.17 m); it therefore flies through the point under the finger when that point is about "
+    "10 m from the camera. The middle shelf stands there (z = 3), the side shelves at x = +-2.6 "
+    "a little nearer, so a release over any of their cans hits that can. "
+    "z = 500 gives 500*2*0.02/m = 15 m/s forward at speed 2. "
+    "Speed 1 halves the forward push and takes 1 off x (x = 1 halves the sideways push, so the "
+    "ball still heads for the finger's side) but keeps the lift: it flies twice as long and "
+    "drops 4 times as far, landing short of the shelves (about 3.5 m from the stand). "
+    "Speed 4 doubles the forward push (30 m/s) and adds 1 to y (lift x1.5) while ox is doubled: "
+    "a hard, flat throw that passes 0.4 m above the point aimed at. "
+    "Camera: (0, 1.9, -6.5), pitched down 8 degrees, 40 degree field of view; the ball sits on "
+    "the screen's centre line a third of the way up, the same in every level because the camera, "
+    "the stand and the ball live here and levels never move them. Levels place shelves 2.4 to "
+    "4.5 m beyond the stand (z 2.4 to 4.5) with tops 0.9 to 1.6 m high.")
+
+CAN_SCALE = [0.3, 0.2, 0.3]  # 0.3 m across, 0.4 m tall
+CAN_MASS = 0.25
+DESIGNS = ["can_stripes", "can_rings", "can_band", "can_dots", "can_wave", "can_plain"]
+COLOURS = ["#e8412c", "#2f7de1", "#f2b632", "#3bb273", "#8e5bd6", "#f07f2e"]
+
+
+def renderer(mesh, color="#ffffff", texture="", shininess=0.3, **extra):
+    r = {"type": "MeshRenderer", "mesh": mesh, "color": color, "shininess": shininess}
+    if texture:
+        r["texture"] = texture
+    r.update(extra)
+    return r
+
+
+def box(name, pos, scale, color, texture="", tag=None, tiling=None, collider=True, shadows=True, **extra):
+    comps = [renderer("box", color, texture, 0.2, castShadows=shadows)]
+    if tiling:
+        comps[0]["tiling"] = tiling
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    o = {"name": name, "position": pos, "scale": scale, "components": comps}
+    if tag:
+        o["tag"] = tag
+    o.update(extra)
+    return o
+
+
+# ---------------------------------------------------------------------------------------------
+# Level pieces.
+
+def can(name, pos, i):
+    """An ordinary can standing upright with its base at pos[1] - 0.2."""
+    return {"name": name, "tag": "cane", "position": [round(v, 3) for v in pos], "scale": CAN_SCALE,
+            "components": [
+                renderer("cylinder", COLOURS[i % len(COLOURS)], DESIGNS[i % len(DESIGNS)], 0.7),
+                {"type": "Rigidbody", "mass": CAN_MASS, "angularDrag": 0.2},
+                {"type": "CylinderCollider", "friction": 0.5},
+                {"type": "can"}]}
+
+
+def bomb(name, pos):
+    """A bomb can: blows up when a ball touches it and counts as a fallen can."""
+    return {"name": name, "tag": "cane", "position": [round(v, 3) for v in pos], "scale": CAN_SCALE,
+            "components": [
+                renderer("cylinder", "#ffffff", "bomb", 0.7),
+                {"type": "Rigidbody", "mass": CAN_MASS, "angularDrag": 0.2},
+                {"type": "BoxCollider", "size": [0.9, 2, 0.9], "friction": 0.5},
+                {"type": "canBomb", "blastParticle": "@blast"}],
+            "children": [{"name": "Fuse", "position": [0, 1.25, 0], "scale": [0.12, 0.25, 0.12],
+                          "components": [renderer("cylinder", "#3a3a3a", "", 0.2)]}]}
+
+
+def shelf(name, x, top, z, width=2.4, depth=0.7):
+    """A wooden table whose top surface is at height `top`."""
+    objs = [box(name, [x, top - 0.05, z], [width, 0.1, depth], "#ffffff", "wood", tag="wall",
+                tiling=[3, 1])]
+    leg_h = top - 0.1
+    for dx in (-(width / 2 - 0.15), width / 2 - 0.15):
+        for dz in (-(depth / 2 - 0.13), depth / 2 - 0.13):
+            objs.append(box(name + " Leg", [round(x + dx, 3), round(leg_h / 2, 3), round(z + dz, 3)],
+                            [0.07, round(leg_h, 3), 0.07], "#6b4a2e", "wood"))
+    return objs
+
+
+def pyramid(x, top, z, rows, first, bombs=()):
+    """Cans stacked in rows (bottom first) centred on x, standing on a surface at `top`.
+    bombs: (row, index) pairs that are bomb cans. Returns the cans and the next can number."""
+    out, i = [], first
+    for r, count in enumerate(rows):
+        y = top + 0.2 + r * 0.401
+        for k in range(count):
+            cx = x + (k - (count - 1) / 2) * 0.31
+            if (r, k) in bombs:
+                out.append(bomb(f"Bomb {i + 1}", [cx, y, z]))
+            else:
+                out.append(can(f"Can {i + 1}", [cx, y, z], i))
+            i += 1
+    return out, i
+
+
+def level(objects, total_can, balls=6, notes=None, extra_overrides=()):
+    """A level file: the shared pieces, the level's own objects and its numbers."""
+    doc = {"objects": [{"include": "../prefabs/level_common.json"},
+                       {"include": "../prefabs/level_ui.json"}] + objects,
+           "overrides": [{"on": "@tracker", "type": "playerHealth", "totalCan": total_can, "maxBall": balls},
+                         {"on": "@tracker", "type": "playerRelease", "maxBall": balls}] + list(extra_overrides)}
+    if notes:
+        doc["notes"] = notes
+    return doc
+
+
+# ---------------------------------------------------------------------------------------------
+# level_common.json
+
+def ball(name, ident):
+    return {"name": name, "id": ident, "tag": "Player", "position": SPOT, "scale": [0.34, 0.34, 0.34],
+            "components": [
+                renderer("sphere", "#e53935", "", 0.85),
+                {"type": "Rigidbody", "mass": round(BALL_MASS, 4), "drag": BALL_DRAG, "angularDrag": 0.3},
+                {"type": "SphereCollider", "friction": 0.4},
+                {"type": "ballThrow", "zVelocity": BALL_Z, "yVelocity": BALL_Y, "xVelocity": BALL_X}]}
+
+
+def level_common():
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POS, "rotation": [CAMERA_PITCH, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": CAMERA_FOV, "skyTop": "#4b8fe8", "skyBottom": "#d9ecff"}]},
+        {"name": "Sun", "position": [0, 6, -4], "rotation": [48, -32, 0],
+         "components": [{"type": "Light", "color": "#fff3df", "intensity": 1.05, "shadowStrength": 0.72,
+                         "ambientSky": "#a9bedb", "ambientGround": "#6e625a"}]},
+        {"name": "Floor", "tag": "wall", "position": [0, -0.05, 4], "scale": [30, 0.1, 30],
+         "components": [renderer("box", "#ffffff", "floor", 0.15, tiling=[18, 18], castShadows=False),
+                        {"type": "BoxCollider"}]},
+        box("Back Wall", [0, 1.9, 5.4], [28, 3.8, 0.4], "#ffffff", "brick", tag="wall", tiling=[14, 2]),
+        box("Wall Trim", [0, 3.85, 5.2], [28, 0.15, 0.1], "#f4efe6", tag="wall", collider=False),
+        box("Skirting", [0, 0.08, 5.18], [28, 0.16, 0.06], "#f4efe6", collider=False, shadows=False),
+    ]
+    for n, (pos, turn, size, pic) in enumerate([([-4.3, 1.95, 5.18], -4, 1.0, 1), ([4.4, 2.1, 5.18], 3, 0.9, 2),
+                                                ([-6.6, 1.75, 5.18], 2, 0.8, 3), ([6.7, 1.85, 5.18], -2, 0.85, 4)],
+                                               start=1):
+        objects.append({"name": f"Poster {n}", "position": pos, "rotation": [0, 0, turn],
+                        "scale": [size * 0.75, size, 1],
+                        "components": [renderer("quad", "#ffffff", f"poster_{pic}", 0.1, castShadows=False)]})
+    # The throw spot: a ring on the floor and a slim stand with a cup the ball sits in.
+    sx, sz = SPOT[0], SPOT[2]
+    for name, pos, scale, color in [("Spot Ring", [sx, 0.005, sz], [0.9, 0.005, 0.9], "#ff7043"),
+                                    ("Spot Ring Inner", [sx, 0.008, sz], [0.7, 0.005, 0.7], "#ffffff")]:
+        objects.append({"name": name, "position": pos, "scale": scale,
+                        "components": [renderer("cylinder", color, "", 0.3, castShadows=False)]})
+    objects += [
+        {"name": "Stand", "position": [sx, 0.48, sz], "scale": [0.12, 0.48, 0.12],
+         "components": [renderer("cylinder", "#eceff1", "metal", 0.6), {"type": "CylinderCollider"}]},
+        {"name": "Stand Cup", "position": [sx, 0.97, sz], "scale": [0.3, 0.03, 0.3],
+         "components": [renderer("cylinder", "#ff7043", "", 0.5), {"type": "CylinderCollider"}]},
+        {"name": "Throw Spot", "id": "throwSpot", "position": SPOT},
+        # The tracker and the spawner; the first ball is the spawner's first child.
+        {"name": "Level", "id": "tracker", "position": SPOT,
+         "components": [{"type": "playerHealth", "maxBall": 6, "totalCan": 1},
+                        {"type": "playerRelease", "releaseObj": ["@ballTemplate"], "maxBall": 6}],
+         "children": [ball("Ball", "firstBall")]},
+        # Everything that reaches the floor ends here: cans count, the rest is removed.
+        {"name": "Clean-up Volume", "position": [0, 0.2, 5], "scale": [40, 0.4, 30],
+         "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "gameCleaner"}]},
+        {"name": "Audio", "components": [
+            {"type": "AudioSource", "id": "fx"},
+            {"type": "AudioManager", "soundFx": "@fx", "chainMusic": "chain",
+             "SoundFiles": ["ballHit", "blast", "button", "canHit", "chain", "clapping", "woo"]}]},
+    ]
+    templates = [
+        ball("Ball", "ballTemplate"),
+        {"name": "Blast", "id": "blast", "components": [
+            {"type": "ParticleSystem", "burstCount": 70, "lifetime": 0.7, "startSpeed": 5, "drag": 3,
+             "startSize": 0.25, "endSize": 0.9, "gravity": 1, "velocityBias": [0, 1.2, 0],
+             "startColor": "#ffd45a", "endColor": "#d8401a00", "destroyWhenDone": True}]},
+    ]
+    return {"notes": NOTES, "objects": objects, "templates": templates}
+
+
+# ---------------------------------------------------------------------------------------------
+# level_ui.json
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def at(anchor, pos, size, pivot=None):
+    return rect(anchor, anchor, pos, size, pivot or anchor)
+
+
+FILL = rect((0, 0), (1, 1))
+
+
+def image(sprite, color, target=True, ident=None):
+    o = {"type": "Image", "sprite": sprite, "color": color}
+    if not target:
+        o["raycastTarget"] = False
+    if ident:
+        o["id"] = ident
+    return o
+
+
+def text(s, size, color, align="MiddleCenter", bold=True, ident=None):
+    t = {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align, "bold": bold,
+         "raycastTarget": False}
+    if ident:
+        t["id"] = ident
+    return t
+
+
+def label(name, s, size, color, placement=FILL, ident=None, align="MiddleCenter", obj_ident=None, active=None):
+    o = {"name": name, "components": [placement, text(s, size, color, align, ident=ident)]}
+    if obj_ident:
+        o["id"] = obj_ident
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def ui(name, placement, *comps, children=(), ident=None, active=None):
+    o = {"name": name, "components": [placement] + list(comps)}
+    if children:
+        o["children"] = list(children)
+    if ident:
+        o["id"] = ident
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def button(name, caption, icon, color, pos, op, size=(170, 170), anchor=(0.5, 0)):
+    """A round-cornered button with an icon and its caption under it."""
+    return ui(name, at(anchor, pos, size, (0.5, 0)), image("button", color),
+              {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": [op]},
+              children=[ui("Icon", rect((0, 0), (1, 1), (0, 6), (-70, -70)), image(icon, "#ffffff", False)),
+                        label("Caption", caption, 30, "#5a6478", rect((0.5, 0), (0.5, 0), (0, -8), (260, 44), (0.5, 1)))])
+
+
+def panel(name, ident, title, title_color, content_size, children):
+    """A full-screen panel: a dark backdrop that fades in and a card (its first child) that grows."""
+    card = ui("Content", at((0.5, 0.5), (0, -20), content_size), image("panel", "#ffffff"),
+              children=[ui("Ribbon", at((0.5, 1), (0, 40), (560, 110), (0.5, 0.5)), image("button", title_color),
+                           children=[label("Title", title, 56, "#ffffff", rect((0, 0), (1, 1), (0, 4)))])]
+              + children)
+    return ui(name, FILL, image("", "#0b1220b3"), children=[card], ident=ident, active=False)
+
+
+def level_ui():
+    markers = []
+    for k in range(6):
+        markers.append(ui(f"Slot {k}", at((0, 0.5), (32 + 70 * k, 0), (60, 60), (0.5, 0.5)),
+                          image("ball", "#ffffff", False),
+                          children=[ui("Used", FILL, image("circle", "#e3e8f0", False), ident=f"used{k}", active=False,
+                                       children=[ui("Ring", FILL, image("ball_used", "#ffffff", False))])]))
+    hud = [
+        ui("Score Badge", at((0, 1), (40, -40), (420, 110)), image("pill", "#1b2a4acc", False),
+           children=[label("Score", "SCORE: 0", 54, "#ffffff", rect((0, 0), (1, 1), (0, 4), (-40, 0)), ident="scoreText")]),
+        ui("Balls", at((0, 1), (40, -170), (420, 64)), children=markers),
+        ui("Level Badge", at((0.5, 1), (0, -40), (360, 100)), image("pill", "#ffffffdd", False),
+           children=[label("Level", "Level: 1", 48, "#263248", rect((0, 0), (1, 1), (0, 2)), ident="levelText")]),
+        ui("Pause", at((1, 1), (-40, -40), (120, 120)), image("button", "#ffb300"),
+           {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.PauseGame"]},
+           children=[ui("Icon", rect((0, 0), (1, 1), (0, 0), (-44, -44)), image("pause", "#ffffff", False))]),
+        ui("Speed", at((0, 0), (60, 60), (560, 150)), image("panel", "#ffffffee"),
+           {"type": "Slider", "id": "speedSlider", "minValue": 1, "maxValue": 4, "value": 2,
+            "fillRect": "@speedFill", "handleRect": "@speedHandle"},
+           children=[
+               label("Label", "SPEED", 34, "#5a6478", rect((0, 1), (1, 1), (0, -12), (-60, 50), (0.5, 1)), align="MiddleLeft"),
+               ui("Track", rect((0, 0), (1, 0), (0, 42), (-90, 22)), image("pill", "#d5dbe6"), children=[
+                   ui("Fill Area", FILL, children=[ui("Fill", rect((0, 0), (0.33, 1)), image("pill", "#ff7043"), ident="speedFill")]),
+                   ui("Handle Area", FILL, children=[ui("Handle", at((0.33, 0.5), (0, 0), (70, 70), (0.5, 0.5)),
+                                                        image("knob", "#ffffff"), ident="speedHandle")])])]),
+        ui("Sound", at((1, 0), (-60, 60), (150, 150)), image("panel", "#ffffffee"),
+           {"type": "Toggle", "id": "soundToggle", "isOn": False, "graphic": "@soundOff",
+            "onValueChangedTargets": ["@controller"], "onValueChangedMethods": ["GameManager.SoundToggle"]},
+           children=[ui("On", at((0.5, 0.5), (0, 0), (100, 100)), image("circle", "#42a5f5", False),
+                        children=[ui("Icon", rect((0, 0), (1, 1), (0, 0), (-30, -30)), image("sound_on", "#ffffff", False))]),
+                     # The toggle's graphic, shown exactly while the toggle is on (muted): a red
+                     # cross over the speaker.
+                     ui("Muted", at((0.5, 0.5), (30, -30), (56, 56)), image("close", "#e8412c", False, ident="soundOff"))]),
+    ]
+
+    stars = []
+    for k, (x, y, s) in enumerate([(-190, 10, 150), (0, 40, 190), (190, 10, 150)]):
+        stars.append(ui(f"Star Slot {k + 1}", at((0.5, 1), (x, -150 - y), (s, s), (0.5, 0.5)),
+                        image("star_empty", "#ffffff", False),
+                        children=[ui("Star", FILL, image("star", "#ffffff", False), ident=f"star{k}")]))
+    win = panel("Win Panel", "winPanel", "Well Done!", "#43b05c", (900, 640), stars + [
+        label("Score", "Score: 0+6= 6", 56, "#ff7043", at((0.5, 1), (0, -330), (800, 80)), ident="winScoreText"),
+        button("Home", "HOME", "home", "#42a5f5", (-250, 70), "GameManager.Home", (150, 150)),
+        button("Restart", "RESTART", "restart", "#ffb300", (0, 70), "GameManager.RestartGame", (150, 150)),
+        button("Next", "NEXT", "next", "#43c463", (250, 70), "GameManager.NextLevel", (150, 150)),
+    ])
+    # The win panel's ribbon carries the praise word.
+    win["children"][0]["children"][0]["children"][0]["components"][1]["id"] = "praiseRibbon"
+
+    over = panel("Game Over Panel", "overPanel", "GAME OVER", "#e8412c", (900, 700), [
+        label("Level", "Level: 1", 44, "#5a6478", at((0.5, 1), (0, -120), (800, 60)), ident="overLevelText"),
+        label("Score", "Score: 0", 60, "#263248", at((0.5, 1), (0, -195), (800, 80)), ident="overScoreText"),
+        ui("Extra Ball", at((0.5, 1), (0, -300), (520, 96)), image("pill", "#fff3e0", False), ident="extraBall",
+           children=[ui("Ball", at((0, 0.5), (50, 0), (70, 70)), image("ball", "#ffffff", False)),
+                     label("Offer", "ONE MORE BALL?", 40, "#e8412c", rect((0, 0), (1, 1), (40, 2), (-100, 0)))]),
+        ui("Continue", at((0.5, 1), (0, -420), (520, 110)), image("button", "#43c463"),
+           {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.ExtraBall"]},
+           children=[ui("Icon", at((0, 0.5), (60, 2), (64, 64)), image("play", "#ffffff", False)),
+                     label("Caption", "WATCH VIDEO", 44, "#ffffff", rect((0, 0), (1, 1), (40, 4), (-100, 0)))],
+           ident="continueGame"),
+        label("Error", "No reward this time", 40, "#e8412c", at((0.5, 1), (0, -330), (800, 60)),
+              obj_ident="errorTxt", active=False),
+        button("Home", "HOME", "home", "#42a5f5", (-140, 70), "GameManager.Home", (150, 150)),
+        button("Restart", "RESTART", "restart", "#ffb300", (140, 70), "GameManager.RestartGame", (150, 150)),
+    ])
+
+    pause = panel("Pause Panel", "pausePanel", "PAUSED", "#42a5f5", (820, 520), [
+        label("Score", "SCORE: 0", 56, "#263248", at((0.5, 1), (0, -160), (700, 80)), ident="pauseScoreText"),
+        button("Home", "HOME", "home", "#42a5f5", (-230, 70), "GameManager.Home", (150, 150)),
+        button("Restart", "RESTART", "restart", "#ffb300", (0, 70), "GameManager.RestartGame", (150, 150)),
+        button("Resume", "RESUME", "play", "#43c463", (230, 70), "GameManager.ResumeGame", (150, 150)),
+    ])
+
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
+                                                "matchWidthOrHeight": 0.5}],
+              "children": hud + [win, over, pause]}
+    controller = {"name": "Game Manager", "id": "controller", "components": [{
+        "type": "GameManager",
+        "ballCount": [f"@used{k}" for k in range(6)],
+        "Stars": [f"@star{k}" for k in range(3)],
+        "gameOverMenu": "@overPanel", "gameWinMenu": "@winPanel",
+        "scoreText": "@scoreText", "GOscoreText": "@overScoreText", "GWscoreText": "@winScoreText",
+        "GWLevelText": "@praiseRibbon", "currentLevel": "@levelText", "GOlevelText": "@overLevelText",
+        "pauseScore": "@pauseScoreText", "gamePauseMenu": "@pausePanel",
+        "speedSlider": "@speedSlider", "soundToggle": "@soundToggle",
+        "extraBall": "@extraBall", "continueGame": "@continueGame", "errorTxt": "@errorTxt",
+        "spawnPos": "@throwSpot"}]}
+    return {"objects": [controller, canvas]}
+
+
+# ---------------------------------------------------------------------------------------------
+# The levels.
+
+def level_01():
+    objs = shelf("Table", 0, 1.0, 3.0)
+    cans, n = pyramid(0, 1.0, 3.0, [3, 2, 1], 0)
+    return level(objs + cans, total_can=n,
+                 notes="Level 1: one table straight ahead, a pyramid of six cans. Aim at the bottom row.")
+
+
+def level_02():
+    objs = shelf("Left Table", -2.6, 0.9, 2.4, width=1.6) + shelf("Right Table", 2.6, 0.9, 2.4, width=1.6)
+    objs += shelf("Middle Table", 0, 1.3, 3.6, width=2.0)
+    left, n = pyramid(-2.6, 0.9, 2.4, [2, 1], 0)
+    right, n = pyramid(2.6, 0.9, 2.4, [2, 1], n)
+    mid, n = pyramid(0, 1.3, 3.6, [3, 2, 1], n, bombs={(1, 0)})
+    return level(objs + left + right + mid, total_can=n,
+                 notes="Level 2: two small stacks on the sides and a pyramid with a bomb behind them.")
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("scenes/prefabs/level_common.json", level_common())
+    write("scenes/prefabs/level_ui.json", level_ui())
+    write("scenes/levels/level_01.json", level_01())
+    write("scenes/levels/level_02.json", level_02())
+
+
+if __name__ == "__main__":
+    main()

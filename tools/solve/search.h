@@ -1,0 +1,56 @@
+#pragma once
+// The search for throws that win a level. Greedy over the balls: from the throws chosen so far,
+// try a spread of random throws for the next ball, then small changes around the best few, and
+// keep the one that brought down the most cans (ties: the one that moved most of the rest).
+// A level won before its balls run out ends the search; one that is not starts again with
+// other random throws until the time budget is spent. The random throws come from a generator
+// seeded by the level number, so the result does not depend on how many runs go at once.
+#include "throw_script.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace solve {
+
+// What one run showed at its end.
+struct Outcome {
+  bool ran = false;        // false: the run itself failed (`error`)
+  std::string error;
+  int canCount = 0;
+  int totalCan = 0;
+  bool won = false;
+  int finishTime = 0;      // whole seconds on the level clock at the win
+  int moved = 0;           // bodies there at the start that moved or went since
+};
+
+struct LevelInfo {
+  int level = 0;
+  int balls = 6;     // the spawner's ball count
+  int totalCan = 0;
+};
+
+// Runs each plan (throws from the level start) and says how it ended; the plans of one call
+// may run at the same time.
+using Evaluate = std::function<std::vector<Outcome>(const std::vector<std::vector<Throw>>& plans)>;
+
+struct SearchResult {
+  bool won = false;
+  std::vector<Throw> throws;
+  Outcome outcome;   // of the winning plan, or of the best plan when none won
+  int runs = 0;
+  std::string error; // a run that failed outright (a broken level) stops the search
+};
+
+struct SearchLimits {
+  double budgetSeconds = 300;
+  int spread = 40;      // random throws tried per ball
+  int refineBest = 3;   // how many of them are refined
+  int refineEach = 8;   // changes tried around each
+};
+
+SearchResult searchLevel(const LevelInfo& level, const Evaluate& evaluate, const SearchLimits& limits,
+                         const std::function<void(const std::string&)>& progress = nullptr);
+
+}  // namespace solve

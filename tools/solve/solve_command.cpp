@@ -1,0 +1,668 @@
+#include "solve_command.h"
+
+#include "game_run.h"
+#include "search.h"
+#include "throw_script.h"
+
+#include "platform/app/run.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
+#include "platform/core/scene_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace solve {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// At most `jobs` game processes at once, shared by every level being solved.
+class RunPool {
+ public:
+  RunPool(GameBinary game, int jobs) : game_(std::move(game)) {
+    for (int i = 0; i < jobs; ++i) workers_.emplace_back([this] { work(); });
+  }
+  ~RunPool() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& w : workers_) w.join();
+  }
+
+  std::vector<RunResult> runAll(const std::vector<RunRequest>& requests) {
+    std::vector<RunResult> results(requests.size());
+    std::mutex doneM;
+    std::condition_variable doneCv;
+    size_t left = requests.size();
+    {
+      std::lock_guard<std::mutex> l(m_);
+      for (size_t i = 0; i < requests.size(); ++i)
+        queue_.push_back([&, i] {
+          RunResult r = runGame(game_, requests[i]);
+          std::lock_guard<std::mutex> dl(doneM);
+          results[i] = std::move(r);
+          if (--left == 0) doneCv.notify_all();
+        });
+    }
+    cv_.notify_all();
+    std::unique_lock<std::mutex> dl(doneM);
+    doneCv.wait(dl, [&] { return left == 0; });
+    return results;
+  }
+
+  RunResult run(const RunRequest& r) { return runAll({r}).front(); }
+
+ private:
+  void work() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        cv_.wait(l, [&] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      job();
+    }
+  }
+
+  GameBinary game_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> queue_;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Bodies of the scene at one moment, by object path (several bodies may share a path).
+using Bodies = std::vector<std::pair<std::string, std::array<double, 3>>>;
+
+Bodies bodiesOf(const nlohmann::json& dump) {
+  Bodies out;
+  if (!dump.contains("scene") || !dump["scene"].is_array()) return out;
+  for (const auto& b : dump["scene"]) {
+    if (!b.contains("path") || !b.contains("position")) continue;
+    const auto& p = b["position"];
+    out.push_back({b["path"].get<std::string>(), {p[0].get<double>(), p[1].get<double>(), p[2].get<double>()}});
+  }
+  return out;
+}
+
+// How many of the bodies at the start have moved more than a hand's width or are gone.
+int movedSince(const Bodies& start, const Bodies& now) {
+  std::map<std::string, std::vector<std::array<double, 3>>> left;
+  for (const auto& [path, p] : now) left[path].push_back(p);
+  int moved = 0;
+  for (const auto& [path, p] : start) {
+    auto& cands = left[path];
+    if (cands.empty()) {
+      ++moved;
+      continue;
+    }
+    size_t bestI = 0;
+    double bestD = 1e300;
+    for (size_t i = 0; i < cands.size(); ++i) {
+      const double dx = cands[i][0] - p[0], dy = cands[i][1] - p[1], dz = cands[i][2] - p[2];
+      const double d = dx * dx + dy * dy + dz * dz;
+      if (d < bestD) bestD = d, bestI = i;
+    }
+    if (bestD > 0.15 * 0.15) ++moved;
+    cands.erase(cands.begin() + static_cast<long>(bestI));
+  }
+  return moved;
+}
+
+int intField(const nlohmann::json& d, const char* key, int fallback = 0) {
+  if (!d.contains(key) || !d[key].is_number()) return fallback;
+  return d[key].get<int>();
+}
+
+Outcome outcomeOf(const RunResult& r, const Bodies& start) {
+  Outcome o;
+  if (!r.ok || r.dumps.empty()) {
+    o.error = r.ok ? "the run dumped nothing" : r.error;
+    return o;
+  }
+  const nlohmann::json& d = r.dumps.back();
+  if (!d.contains("playerHealth.flag") || !d["playerHealth.flag"].is_boolean()) {
+    o.error = "the scene has no playerHealth";
+    return o;
+  }
+  o.ran = true;
+  o.canCount = intField(d, "playerHealth.canCount");
+  o.totalCan = intField(d, "playerHealth.totalCan");
+  o.won = !d["playerHealth.flag"].get<bool>();
+  o.finishTime = intField(d, "GameManager.finishTime");
+  o.moved = movedSince(start, bodiesOf(d));
+  return o;
+}
+
+std::string twoDigits(int n) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d", n);
+  return b;
+}
+
+std::string solutionPath(const std::string& scenesDir, int level) {
+  return scenesDir + "/solutions/level_" + twoDigits(level) + ".txt";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return false;
+  }
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+std::string duration(double s) {
+  char b[32];
+  if (s < 60) std::snprintf(b, sizeof b, "%.1f s", s);
+  else std::snprintf(b, sizeof b, "%dm%02ds", static_cast<int>(s) / 60, static_cast<int>(s) % 60);
+  return b;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// What the level's first frames show: its ball count, its total, and where every body stands.
+struct Probe {
+  bool ok = false;
+  std::string error;
+  LevelInfo info;
+  bool bonusStage = false;
+  Bodies start;
+};
+
+Probe probeLevel(RunPool& pool, int level) {
+  Probe p;
+  RunRequest r;
+  r.scene = level;
+  r.script = std::string("0.10 dump ") + kStateFields + " playerHealth.bonusStage\n0.10 quit\n";
+  r.lastEventTime = 0.1;
+  const RunResult res = pool.run(r);
+  if (!res.ok || res.dumps.empty()) {
+    p.error = res.ok ? "the run dumped nothing" : res.error;
+    return p;
+  }
+  const nlohmann::json& d = res.dumps.back();
+  if (!d.contains("playerHealth.flag") || d["playerHealth.flag"].is_null()) {
+    p.error = "scene " + std::to_string(level) + " is not a level: it has no playerHealth";
+    return p;
+  }
+  p.ok = true;
+  p.info.level = level;
+  p.info.balls = std::max(1, intField(d, "playerRelease.maxBall", 6));
+  p.info.totalCan = intField(d, "playerHealth.totalCan");
+  p.bonusStage = d.contains("playerHealth.bonusStage") && d["playerHealth.bonusStage"].is_boolean() &&
+                 d["playerHealth.bonusStage"].get<bool>();
+  p.start = bodiesOf(d);
+  return p;
+}
+
+// The progress line: which levels are being solved now and how far the run is.
+class Progress {
+ public:
+  explicit Progress(size_t total) : total_(total), tty_(isatty(STDERR_FILENO)), start_(Clock::now()) {}
+
+  void begin(int level) {
+    std::lock_guard<std::mutex> l(m_);
+    active_[level] = "";
+    show();
+  }
+  void note(int level, const std::string& what) {
+    std::lock_guard<std::mutex> l(m_);
+    active_[level] = what;
+    if (tty_) show();
+  }
+  void end(int level, const std::string& line) {
+    std::lock_guard<std::mutex> l(m_);
+    active_.erase(level);
+    ++done_;
+    if (tty_) std::fprintf(stderr, "\r\033[K");
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    show();
+  }
+  void finish() {
+    std::lock_guard<std::mutex> l(m_);
+    if (tty_) std::fprintf(stderr, "\r\033[K");
+  }
+
+ private:
+  void show() {
+    std::string s = "solving";
+    if (active_.empty()) s += " -";
+    for (auto& [lvl, what] : active_) {
+      s += " " + std::to_string(lvl);
+      if (tty_ && active_.size() == 1 && !what.empty()) s += " (" + what + ")";
+    }
+    s += " | " + std::to_string(done_) + "/" + std::to_string(total_) + " done | " + duration(secondsSince(start_));
+    if (tty_) std::fprintf(stderr, "\r\033[K%s", s.c_str());
+    else std::fprintf(stderr, "%s\n", s.c_str());
+    std::fflush(stderr);
+  }
+
+  std::mutex m_;
+  std::map<int, std::string> active_;
+  size_t total_, done_ = 0;
+  bool tty_;
+  Clock::time_point start_;
+};
+
+struct Settings {
+  std::vector<int> levels;
+  int jobs = 0;
+  double budget = 300;
+  bool check = false;
+  bool fresh = false;
+  std::string scenesDir;  // as given; empty: the game's own
+  std::string game;       // the game binary (this one unless told)
+};
+
+const char* kUsage =
+    "usage: tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR]\n"
+    "       tintoss solve --check --levels A-B[,C-D...] [--jobs N] [--scenes DIR]\n";
+
+bool parseSettings(const std::vector<std::string>& args, Settings& s, std::string& error) {
+  bool haveLevels = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--levels") {
+      if (!value(v) || !parseLevelList(v, s.levels, error)) return false;
+      haveLevels = true;
+    } else if (a == "--jobs") {
+      if (!value(v)) return false;
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 256) {
+        error = "--jobs takes a number of processes from 1 to 256, not \"" + v + "\"";
+        return false;
+      }
+      s.jobs = n;
+    } else if (a == "--budget") {
+      if (!value(v)) return false;
+      double b = 0;
+      try {
+        size_t used = 0;
+        b = std::stod(v, &used);
+        if (used != v.size()) b = -1;
+      } catch (...) {
+        b = -1;
+      }
+      if (!(b > 0) || !std::isfinite(b)) {
+        error = "--budget takes seconds per level above 0, not \"" + v + "\"";
+        return false;
+      }
+      s.budget = b;
+    } else if (a == "--check") {
+      s.check = true;
+    } else if (a == "--fresh") {
+      s.fresh = true;
+    } else if (a == "--scenes") {
+      if (!value(s.scenesDir)) return false;
+    } else if (a == "--game") {
+      if (!value(s.game)) return false;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  if (!haveLevels) {
+    error = "which levels? give --levels A-B";
+    return false;
+  }
+  return true;
+}
+
+struct LevelReport {
+  bool good = false;
+  std::string line;
+  double seconds = 0;
+  int balls = 0;
+};
+
+LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& scenesDir, const std::string& hash,
+                     int level, Progress& progress) {
+  LevelReport rep;
+  const auto start = Clock::now();
+  const std::string name = "level " + std::to_string(level);
+  const Probe probe = probeLevel(pool, level);
+  if (!probe.ok) {
+    rep.line = name + ": cannot be played: " + probe.error;
+    return rep;
+  }
+  const std::string path = solutionPath(scenesDir, level);
+
+  // A stored run that still wins is kept; only its header is brought up to date.
+  if (!s.fresh && fs::exists(path)) {
+    std::string err;
+    if (auto old = parseSolution(readFile(path), err)) {
+      double end = 0;
+      for (std::istringstream in(old->script); std::getline(in, err);) {
+        double t = 0;
+        if (std::sscanf(err.c_str(), "%lf", &t) == 1) end = std::max(end, t);
+      }
+      RunRequest r{level, old->script, end};
+      const Outcome o = outcomeOf(pool.run(r), probe.start);
+      if (o.ran && o.won) {
+        old->sceneHash = hash;
+        old->finishTime = o.finishTime;
+        old->stars = starsFor(o.finishTime);
+        if (!writeFile(path, solutionFile(*old))) {
+          rep.line = name + ": cannot write " + path;
+          return rep;
+        }
+        rep.good = true;
+        rep.balls = old->balls;
+        rep.seconds = secondsSince(start);
+        rep.line = name + ": " + std::to_string(old->balls) + " balls, " + std::to_string(old->stars) +
+                   " stars (won at " + std::to_string(o.finishTime) + " s); the stored run still wins";
+        return rep;
+      }
+    }
+  }
+
+  auto evaluate = [&](const std::vector<std::vector<Throw>>& plans) {
+    std::vector<RunRequest> reqs;
+    for (const auto& p : plans) {
+      RunRequest r;
+      r.scene = level;
+      r.script = throwScript(p, Timing::kSettle, &r.lastEventTime);
+      reqs.push_back(std::move(r));
+    }
+    const std::vector<RunResult> res = pool.runAll(reqs);
+    std::vector<Outcome> out;
+    for (const RunResult& r : res) out.push_back(outcomeOf(r, probe.start));
+    return out;
+  };
+  SearchLimits limits;
+  limits.budgetSeconds = s.budget;
+  const SearchResult found =
+      searchLevel(probe.info, evaluate, limits, [&](const std::string& what) { progress.note(level, what); });
+  rep.seconds = secondsSince(start);
+  if (!found.error.empty()) {
+    rep.line = name + ": a run failed: " + found.error;
+    return rep;
+  }
+  if (!found.won) {
+    rep.line = name + ": NOT solved in " + duration(rep.seconds) + " (best: " + std::to_string(found.outcome.canCount) +
+               " of " + std::to_string(probe.info.totalCan) + " cans with " + std::to_string(found.throws.size()) +
+               " balls)";
+    return rep;
+  }
+  // The stored script is replayed once as CI will replay it, to the loss decision and past it.
+  Solution sol;
+  sol.level = level;
+  sol.balls = static_cast<int>(found.throws.size());
+  sol.sceneHash = hash;
+  RunRequest r;
+  r.scene = level;
+  r.script = throwScript(found.throws, Timing::kDecided, &r.lastEventTime);
+  sol.script = r.script;
+  const Outcome o = outcomeOf(pool.run(r), probe.start);
+  if (!o.ran || !o.won) {
+    rep.line = name + ": the winning throws did not win again when replayed (" +
+               (o.ran ? std::to_string(o.canCount) + " of " + std::to_string(o.totalCan) + " cans" : o.error) +
+               "): the game does not replay identically";
+    return rep;
+  }
+  sol.finishTime = o.finishTime;
+  sol.stars = starsFor(o.finishTime);
+  if (!writeFile(path, solutionFile(sol))) {
+    rep.line = name + ": cannot write " + path;
+    return rep;
+  }
+  rep.good = true;
+  rep.balls = sol.balls;
+  rep.line = name + ": " + std::to_string(sol.balls) + (sol.balls == 1 ? " ball, " : " balls, ") +
+             std::to_string(sol.stars) + (sol.stars == 1 ? " star" : " stars") + " (won at " +
+             std::to_string(sol.finishTime) + " s), " + std::to_string(found.runs) + " runs in " +
+             duration(rep.seconds);
+  return rep;
+}
+
+LevelReport checkOne(RunPool& pool, const std::string& scenesDir, const std::string& hash, int level) {
+  LevelReport rep;
+  const std::string name = "level " + std::to_string(level);
+  const std::string path = solutionPath(scenesDir, level);
+  const std::string resolve = "run `tintoss solve --levels " + std::to_string(level) +
+                              "` and commit scenes/solutions/level_" + twoDigits(level) + ".txt";
+  if (!fs::exists(path)) {
+    rep.line = name + ": no stored solution (" + path + "): " + resolve;
+    return rep;
+  }
+  std::string err;
+  const auto sol = parseSolution(readFile(path), err);
+  if (!sol) {
+    rep.line = path + ": " + err + ": " + resolve;
+    return rep;
+  }
+  if (sol->sceneHash != hash) {
+    rep.line = name + ": its scene file or a prefab it includes changed since its solution was stored: " + resolve;
+    return rep;
+  }
+  const Probe probe = probeLevel(pool, level);
+  if (!probe.ok) {
+    rep.line = name + ": cannot be played: " + probe.error;
+    return rep;
+  }
+  double end = 0;
+  for (std::istringstream in(sol->script); std::getline(in, err);) {
+    double t = 0;
+    if (std::sscanf(err.c_str(), "%lf", &t) == 1) end = std::max(end, t);
+  }
+  const Outcome o = outcomeOf(pool.run(RunRequest{level, sol->script, end}), probe.start);
+  if (!o.ran) {
+    rep.line = name + ": the replay of " + path + " failed: " + o.error;
+    return rep;
+  }
+  if (!o.won) {
+    rep.line = name + ": its stored solution no longer wins (" + std::to_string(o.canCount) + " of " +
+               std::to_string(o.totalCan) + " cans): " + resolve;
+    return rep;
+  }
+  // From level 6 on a level asks for aim: balls released where they were pressed must not win it.
+  if (level >= 6 && !probe.bonusStage) {
+    RunRequest r;
+    r.scene = level;
+    r.script = noAimScript(probe.info.balls, &r.lastEventTime);
+    const Outcome n = outcomeOf(pool.run(r), probe.start);
+    if (!n.ran) {
+      rep.line = name + ": the throws without aim failed to run: " + n.error;
+      return rep;
+    }
+    if (n.won) {
+      rep.line = name + ": is won by " + std::to_string(probe.info.balls) +
+                 " throws released where they were pressed, without aim: move its cans out of the ball's straight path";
+      return rep;
+    }
+  }
+  rep.good = true;
+  rep.balls = sol->balls;
+  rep.line = name + ": the stored run wins (" + std::to_string(sol->balls) + " balls, " + std::to_string(o.finishTime) + " s)";
+  return rep;
+}
+
+}  // namespace
+
+bool parseLevelList(const std::string& text, std::vector<int>& out, std::string& error) {
+  std::set<int> levels;
+  std::istringstream in(text);
+  std::string part;
+  auto num = [](const std::string& s, int& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && v >= 0 && v <= 999;
+  };
+  bool any = false;
+  while (std::getline(in, part, ',')) {
+    any = true;
+    const size_t dash = part.find('-');
+    int a = 0, b = 0;
+    const bool ok = dash == std::string::npos ? num(part, a) && (b = a, true)
+                                              : num(part.substr(0, dash), a) && num(part.substr(dash + 1), b);
+    if (!ok || b < a) {
+      error = "--levels takes build indexes like 1-60 or 3,7,62-64, not \"" + text + "\"";
+      return false;
+    }
+    for (int l = a; l <= b; ++l) levels.insert(l);
+  }
+  if (!any) {
+    error = "--levels takes build indexes like 1-60 or 3,7,62-64, not \"" + text + "\"";
+    return false;
+  }
+  out.assign(levels.begin(), levels.end());
+  return true;
+}
+
+std::string sceneHash(const std::string& scenePath, const std::string& scenesDir, std::string& error) {
+  tt::Engine engine;
+  tt::LoadedScene loaded;
+  tt::DataError err;
+  if (!tt::loadSceneFile(engine, scenePath, loaded, err)) {
+    error = err.str();
+    return "";
+  }
+  for (tt::GameObject* g : loaded.roots) engine.destroyImmediate(g);
+  for (tt::GameObject* g : loaded.templates) engine.destroyImmediate(g);
+  // FNV-1a over each file's name (from the scenes folder, so a checkout anywhere agrees) and bytes.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const std::string& s) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xff) * 1099511628211ull;
+  };
+  const fs::path base = fs::weakly_canonical(scenesDir);
+  for (const std::string& f : loaded.files) {
+    mix(fs::weakly_canonical(f).lexically_relative(base).generic_string());
+    mix(readFile(f));
+  }
+  char b[24];
+  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+  return b;
+}
+
+int runSolveCommand(const std::vector<std::string>& args) {
+  Settings s;
+  std::string error;
+  if (!parseSettings(args, s, error)) {
+    std::fprintf(stderr, "tintoss solve: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (s.jobs == 0) s.jobs = std::max(1u, std::thread::hardware_concurrency());
+  if (s.game.empty()) {
+    std::error_code ec;
+    s.game = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+      std::fprintf(stderr, "tintoss solve: cannot find the game binary (/proc/self/exe)\n");
+      return 2;
+    }
+  }
+  const std::string scenesDir = tt::findScenesDir(s.scenesDir);
+  tt::Engine engine;
+  tt::DataError derr;
+  if (!engine.scenes().loadBuildList(scenesDir + "/build.json", derr)) {
+    std::fprintf(stderr, "tintoss solve: %s\n", derr.str().c_str());
+    return 2;
+  }
+  const auto& list = engine.scenes().buildList();
+  std::map<int, std::string> hashes;
+  for (int level : s.levels) {
+    if (level >= static_cast<int>(list.size())) {
+      std::fprintf(stderr, "tintoss solve: --levels: the build list has no scene %d (it holds 0 to %d)\n", level,
+                   static_cast<int>(list.size()) - 1);
+      return 2;
+    }
+    hashes[level] = sceneHash(list[static_cast<size_t>(level)].path, scenesDir, error);
+    if (hashes[level].empty()) {
+      std::fprintf(stderr, "tintoss solve: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  const auto start = Clock::now();
+  RunPool pool(GameBinary{s.game, s.scenesDir}, s.jobs);
+  Progress progress(s.levels.size());
+  std::vector<LevelReport> reports(s.levels.size());
+  // Several levels at once keep every process slot busy while one level picks its next ball.
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> levelThreads;
+  const size_t inFlight = std::min(s.levels.size(), static_cast<size_t>(s.jobs));
+  for (size_t t = 0; t < inFlight; ++t)
+    levelThreads.emplace_back([&] {
+      for (size_t i; (i = next++) < s.levels.size();) {
+        const int level = s.levels[i];
+        progress.begin(level);
+        reports[i] = s.check ? checkOne(pool, scenesDir, hashes[level], level)
+                             : solveOne(pool, s, scenesDir, hashes[level], level, progress);
+        progress.end(level, reports[i].line);
+      }
+    });
+  for (auto& t : levelThreads) t.join();
+  progress.finish();
+
+  int good = 0;
+  std::vector<double> times;
+  for (const LevelReport& r : reports) {
+    good += r.good;
+    if (r.good) times.push_back(r.seconds);
+  }
+  const size_t n = s.levels.size();
+  if (s.check) {
+    std::printf("%d of %zu stored solutions replay and win\n", good, n);
+  } else {
+    std::printf("solved %d of %zu levels with %d processes; median %.1f s a level; whole run %s\n", good, n, s.jobs,
+                median(times), duration(secondsSince(start)).c_str());
+  }
+  return good == static_cast<int>(n) ? 0 : 1;
+}
+
+}  // namespace solve

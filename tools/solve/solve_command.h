@@ -1,0 +1,22 @@
+#pragma once
+// `tintoss solve`: finds throws that win levels and stores them as input scripts, and
+// `tintoss solve --check`: replays the stored ones (what CI runs).
+//
+//   tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR]
+//   tintoss solve --check --levels A-B[,...] [--jobs N] [--scenes DIR]
+#include <string>
+#include <vector>
+
+namespace solve {
+
+// Exit code: 0 all solved (or all checks passed), 1 some level was not, 2 bad options or scenes.
+int runSolveCommand(const std::vector<std::string>& args);
+
+// "1-60,62,63-64" -> the build indexes; false with `error` on anything else.
+bool parseLevelList(const std::string& text, std::vector<int>& out, std::string& error);
+
+// A hash of a scene file and every file it includes (names relative to `scenesDir`, contents).
+// Empty with `error` when the scene does not load.
+std::string sceneHash(const std::string& scenePath, const std::string& scenesDir, std::string& error);
+
+}  // namespace solve
