@@ -39,7 +39,7 @@ def room():
         mesh("Wall Trim", "box", [0, 3.85, 5.0], [28, 0.15, 0.1], "#f4efe6"),
     ]
     n = 0
-    for side, x in (("Left", -3.1), ("Right", 3.1)):
+    for side, x in (("Left", -3.6), ("Right", 3.6)):
         top = 1.0
         objs.append(mesh(f"{side} Shelf", "box", [x, top - 0.05, 3.0], [2.2, 0.1, 0.7], "#ffffff", "wood", [3, 1]))
         for dx in (-0.95, 0.95):
@@ -68,10 +68,10 @@ def round_button(name, sprite, pos, calls, color=DARK, oid=None):
 
 def main_ui():
     title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1))], [
-        label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 170),
-        label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -200), size=(1400, 70), pivot=(0.5, 1)), 46)])
-    best = obj("Best", [rect((0, 1), pos=(40, -40), size=(560, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
-        icon("Trophy", "trophy", (60, 60), (-220, 0)),
+        label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 150),
+        label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -185), size=(1400, 70), pivot=(0.5, 1)), 42)])
+    best = obj("Best", [rect((0, 1), pos=(40, -40), size=(480, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
+        icon("Trophy", "trophy", (60, 60), (-180, 0)),
         obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("HIGHSCORE: 0", 42, oid="highScoreText")])])
     sound = obj("Sound", [rect((1, 1), pos=(-40, -40), size=(120, 120), pivot=(1, 1)), image("circle", DARK),
                           {"type": "Toggle", "id": "soundToggle", "isOn": False, "graphic": "@soundOffIcon",
@@ -92,7 +92,7 @@ def main_ui():
     def mode(name, caption, sub, color, call, x, sprite):
         return button(name, rect(pos=(x, -10), size=(400, 230)), [(M, call)], "button", color, [
             icon("Icon", sprite, (80, 80), (0, 50)),
-            label("Label", caption, rect(pos=(0, -25), size=(380, 70)), 56),
+            label("Label", caption, rect(pos=(0, -25), size=(380, 70)), 50),
             label("Sub", sub, rect(pos=(0, -78), size=(380, 44)), 30, bold=False)])
     card = obj("Card", [rect(pos=(0, -60), size=(1000, 560)), image("panel", "#ffffff")], [
         label("Caption", "CHOOSE A MODE", rect((0.5, 1), pos=(0, -40), size=(900, 90), pivot=(0.5, 1)), 64, INK),
@@ -127,7 +127,7 @@ def level_button_template():
                           "lockedUI": "@levelLock", "StarUI": "@levelStars",
                           "starImg": ["@star1", "@star2", "@star3"]}], [
         obj("Number", [rect(pos=(0, 16), size=(140, 70)), text("1", 54, oid="levelNumber")]),
-        obj("Lock", [rect(pos=(0, -32), size=(40, 40)), image("lock", raycast=False, preserveAspect=True)],
+        obj("Lock", [rect(pos=(0, -30), size=(46, 46)), image("lock", raycast=False, preserveAspect=True)],
             oid="levelLock"),
         obj("Stars", [rect(pos=(0, -32), size=(130, 40))], slots, oid="levelStars")], oid="levelButton")
 
