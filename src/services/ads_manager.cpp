@@ -1,6 +1,7 @@
 #include "services/ads_manager.h"
 
 #include "build_config.h"
+#include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "services/firebase_analytics_manager.h"
@@ -85,7 +86,13 @@ void AdsManager::ShowMeAd() {
 }
 
 void AdsManager::InterstitialAd_OnAdClosed() {
-  // The level controller's sceneLoad / NextLevel go here once the level loop lands.
+  // No live level controller (the main menu): nothing to go on with.
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  // The restart or home that asked for the ad happens now; otherwise the level that was won
+  // moves on (isAdLoaded is false by now, so no second ad).
+  if (isUIAd) gm->sceneLoad();
+  else gm->NextLevel();
 }
 
 void AdsManager::LoadRewardAd() {
