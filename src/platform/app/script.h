@@ -80,6 +80,7 @@ class ScriptPlayer {
   std::string runError_;
   bool held_ = false;
   Vec2 pointer_{0, 0};
+  bool drivesPointer_ = false;  // a press, drag or release has been played
 };
 
 }  // namespace tt
