@@ -1,6 +1,7 @@
 #include "services/ads_manager.h"
 
 #include "build_config.h"
+#include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "services/firebase_analytics_manager.h"
@@ -47,7 +48,13 @@ void AdsManager::RequestBannerAd() {
   banner->OnAdFailedToLoad += ADS_HANDLER(BannerFailed);
 }
 
-void AdsManager::DestroyBannerAd() { Services::current().ads().DestroyBanner(); }
+// Destroying the banner clears its flag, so the next request (the main menu's, back from the
+// tutorial) brings a banner back; with the flag kept, every request would return at once and
+// the player would see no banner for the rest of the run.
+void AdsManager::DestroyBannerAd() {
+  Services::current().ads().DestroyBanner();
+  bannnerLoad = false;
+}
 
 void AdsManager::BannerLoaded() { bannnerLoad = true; }
 void AdsManager::BannerFailed(const std::string&) { bannnerLoad = false; }
@@ -79,7 +86,13 @@ void AdsManager::ShowMeAd() {
 }
 
 void AdsManager::InterstitialAd_OnAdClosed() {
-  // The level controller's sceneLoad / NextLevel go here once the level loop lands.
+  // No live level controller (the main menu): nothing to go on with.
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  // The restart or home that asked for the ad happens now; otherwise the level that was won
+  // moves on (isAdLoaded is false by now, so no second ad).
+  if (isUIAd) gm->sceneLoad();
+  else gm->NextLevel();
 }
 
 void AdsManager::LoadRewardAd() {

@@ -1,30 +1,29 @@
-// The desktop's services. For now the unavailable ones, with a Facebook SDK that starts; the
-// local backends follow.
+// The desktop's services, from the settings in <data>/services.json.
+#include "services/local_backends.h"
+
+#include "platform/storage/data_folder.h"
+#include "services/local_ui.h"
 #include "services/services.h"
 
+#include <cstdio>
+
 namespace svc {
-namespace {
-class StartingFacebook : public facebook::FacebookSdk {
- public:
-  explicit StartingFacebook(MainThreadQueue& q) : q_(q) {}
-  bool IsInitialized() override { return initialized_; }
-  void Init(std::function<void()> done, std::function<void(bool)>) override {
-    q_.post([this, done = std::move(done)] {
-      initialized_ = true;
-      done();
-    });
+
+Backends makeLocalBackends(tt::Engine& engine, MainThreadQueue& queue) {
+  const std::string dir = tt::dataFolder();
+  LocalSettings s;
+  std::string error;
+  if (!readLocalSettings(dir + "/services.json", s, error)) {
+    std::fprintf(stderr, "tintoss: %s; the services are unavailable this run\n", error.c_str());
+    return makeOffBackends(queue);
   }
-  void ActivateApp() override {}
-
- private:
-  MainThreadQueue& q_;
-  bool initialized_ = false;
-};
-}  // namespace
-
-Backends makeLocalBackends(tt::Engine&, MainThreadQueue& queue) {
-  Backends b = makeOffBackends(queue);
-  b.facebook = std::make_unique<StartingFacebook>(queue);
+  auto cover = std::make_shared<ui::Cover>(engine);
+  auto log = std::make_shared<AnalyticsLog>(dir + "/analytics.jsonl");
+  Backends b;
+  b.ads = makeLocalAds(engine, queue, s.ads, cover);
+  b.firebase = makeLocalFirebase(engine, queue, s.firebase, dir, log);
+  b.playGames = makeLocalPlayGames(engine, queue, s.playGames, dir, cover);
+  b.facebook = makeLocalFacebook(queue, s.facebook, log);
   return b;
 }
 

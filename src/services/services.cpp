@@ -34,8 +34,12 @@ void ServicesPump::Update() { Services::current().update(); }
 
 void installServices(tt::Engine& engine, svc::Mode mode) {
   Services& s = engine.subsystem<Services>();
-  s.install(mode == svc::Mode::Local ? svc::makeLocalBackends(engine, s.mainThread())
-                                     : svc::makeOffBackends(s.mainThread()));
+  installServices(engine, mode == svc::Mode::Local ? svc::makeLocalBackends(engine, s.mainThread())
+                                                   : svc::makeOffBackends(s.mainThread()));
+}
+
+void installServices(tt::Engine& engine, svc::Backends backends) {
+  engine.subsystem<Services>().install(std::move(backends));
   tt::GameObject* host = engine.createObject("Services");
   host->dontDestroyOnLoad();
   host->addComponent<ServicesPump>();

@@ -86,3 +86,5 @@ class ServicesPump : public tt::Component {
 
 // `--services local|off`: the backends, and the pump that drives them.
 void installServices(tt::Engine& engine, svc::Mode mode);
+// The same with backends of one's own (the tests' fakes).
+void installServices(tt::Engine& engine, svc::Backends backends);

@@ -353,13 +353,13 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
       if (!(ls >> e.target >> v)) return bad("slide takes Type.field VALUE");
       std::vector<Segment> segs;
       std::string why;
-      if (!splitQuery(e.target, segs, why) || segs.size() != 2 || segs[0].indexed) return bad("slide takes Type.field VALUE");
+      if (!splitQuery(e.target, segs, why) || segs.size() != 2 || segs[0].indexed || segs[1].indexed) return bad("slide takes Type.field VALUE");
       const ComponentType* type = Registry::global().find(segs[0].name);
       if (!type) return bad("no component type \"" + segs[0].name + "\"");
       const FieldDesc* f = type->field(segs[1].name);
       if (!f) return bad(type->name + " has no field \"" + segs[1].name + "\"");
       const ComponentType* held = f->kind == FieldKind::Component ? Registry::global().of(f->refType) : nullptr;
-      if (f->list != segs[1].indexed || !(f->kind == FieldKind::Object || (held && held->name == "Slider")))
+      if (f->list || segs[1].indexed || !(f->kind == FieldKind::Object || (held && held->name == "Slider")))
         return bad(e.target + " does not hold a slider");
       try {
         size_t used = 0;
@@ -532,13 +532,16 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
       case ScriptEvent::Verb::Press:
         held_ = true;
         pointer_ = at;
+        drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Drag:
         pointer_ = at;
+        drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Release:
         pointer_ = at;
         held_ = false;
+        drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Key:
         raw.keysTapped.push_back(e.key);
@@ -557,6 +560,9 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
         break;
     }
   }
+  // Until the script presses, drags or releases, the pointer is the player's own: a script of
+  // dumps can watch a game that someone plays by hand (the browser test's touch throw).
+  if (!drivesPointer_) return;
   raw.pointerPresent = true;
   raw.pointer = pointer_;
   raw.pointerHeld = held_;

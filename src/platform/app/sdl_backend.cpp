@@ -44,8 +44,9 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings_.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  if (settings_.gles) settings_.render.dialect = GlslDialect::Es300;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The scene is drawn (and anti-aliased) offscreen; the window only receives the finished frame.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -61,7 +62,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("cannot create a GL 3.3 context: ") + SDL_GetError();
+    error = std::string(settings_.gles ? "cannot create a GL ES 3.0 context: " : "cannot create a GL 3.3 context: ") +
+            SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);

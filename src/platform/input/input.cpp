@@ -18,7 +18,8 @@ bool InputSystem::has(const std::vector<Key>& ks, Key k) {
 void InputSystem::beginFrame(const RawInput& raw) {
   prev_ = cur_;
   cur_ = raw;
-  if (raw.pointerPresent || raw.pointerHeld || raw.pointerTapped) position_ = raw.pointer;
+  if (filter_) filter_(cur_);
+  if (cur_.pointerPresent || cur_.pointerHeld || cur_.pointerTapped) position_ = cur_.pointer;
   // A tap (down and up since the last frame) counts as a press and a release in this frame.
   // A release and a new press both since the last frame are lost: the button looks held.
   const bool was = prev_.pointerHeld;

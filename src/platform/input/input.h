@@ -53,6 +53,11 @@ class InputSystem : public Subsystem {
   using Raycast = std::function<GameObject*(const Ray&)>;
   void setRaycast(Raycast r) { raycast_ = std::move(r); }
 
+  // Sees (and may change) each frame's device state before anything reads it. Something that
+  // covers the whole game, like a full-screen ad, takes the keys for itself this way.
+  using Filter = std::function<void(RawInput&)>;
+  void setFilter(Filter f) { filter_ = std::move(f); }
+
   // The object that the held press began on, while it is held.
   GameObject* pointerTarget() const { return target_.get(); }
 
@@ -67,6 +72,7 @@ class InputSystem : public Subsystem {
   bool down_ = false, up_ = false;
   UIHooks ui_;
   Raycast raycast_;
+  Filter filter_;
   bool pressing_ = false;  // a press is in progress (from its down edge to its up edge)
   bool uiPress_ = false;   // ... and the UI took it
   Ref<GameObject> target_;

@@ -52,6 +52,7 @@ const char* argKindName(ArgKind kind) {
     case ArgKind::Bool: return "true or false";
     case ArgKind::Int: return "a whole number";
     case ArgKind::Text: return "a text";
+    case ArgKind::Object: return "an object (self or a path)";
   }
   return "?";
 }
@@ -105,9 +106,10 @@ bool parseArg(ArgKind kind, const CallText& call, ActionArg& out, std::string& w
       out = v;
       return true;
     }
-    case ArgKind::Text: {
+    case ArgKind::Text:
+    case ArgKind::Object: {
       std::string t;
-      if (!readText(call.arg, t)) return wrong();
+      if (!readText(call.arg, t) || (kind == ArgKind::Object && t.empty())) return wrong();
       out = std::move(t);
       return true;
     }
@@ -170,6 +172,12 @@ bool Actions::bind(std::string_view text, BoundCall& out, std::string& why) cons
   return parseArg(out.action->arg, call, out.arg, why);
 }
 
+GameObject* argumentObject(const std::string& text, const Component* owner) {
+  if (text == "self") return owner ? &owner->gameObject() : nullptr;
+  Engine* e = Engine::currentOrNull();
+  return e ? e->findByPath(text) : nullptr;
+}
+
 void invokeBindings(const Bindings& b) {
   // Copies: a call may change the widget's lists (or load a scene, which waits for the frame end).
   const std::vector<Ref<GameObject>> targets = *b.targets;
@@ -179,6 +187,7 @@ void invokeBindings(const Bindings& b) {
     std::string why;
     GameObject* g = targets[i].get();
     if (!Actions::global().bind(methods[i], call, why) || !g || g->destroyRequested()) continue;
+    if (call.action->arg == ArgKind::Object) call.arg = argumentObject(std::get<std::string>(call.arg), b.owner);
     if (Component* c = call.action->findOn(*g)) call.action->call(*c, call.arg);
   }
 }
@@ -201,6 +210,8 @@ void checkBindings(const Component& owner, const std::string& eventField, const 
       problems.push_back({&owner, at, why});
       continue;
     }
+    if (call.action->arg == ArgKind::Object && !argumentObject(std::get<std::string>(call.arg), &owner))
+      problems.push_back({&owner, at, "no object at \"" + std::get<std::string>(call.arg) + "\" for " + call.action->name});
     if (i >= b.targets->size()) continue;
     GameObject* g = (*b.targets)[i].get();
     if (!g)

@@ -1,6 +1,6 @@
 #pragma once
 // Operations that scene files may bind to widget events, by name. An operation takes nothing
-// or one constant argument: true/false, a whole number or a text.
+// or one constant argument: true/false, a whole number, a text or a scene object.
 //
 //   tt::Actions::global().add("GameManager.PauseGame", &GameManager::PauseGame);
 //   tt::Actions::global().add("MainMenu.SelectMode", &MainMenu::SelectMode);  // void (bool)
@@ -13,8 +13,10 @@
 //
 // Entry i calls method i on the component of the named type on target i. An argument is
 // written in parentheses after the name: `true` or `false`, a whole number (`LoadLevel(12)`),
-// or a text, bare (`Show(settings)`) or in double quotes (`Show("two words")`). The widgets
-// run these scene-set calls first, then the handlers code added (UIEvent), on each event.
+// a text, bare (`Show(settings)`) or in double quotes (`Show("two words")`), or an object:
+// `self` (the widget's own object, `howToPlayMenu.NextBtn(self)`) or a path from the root
+// (`Canvas/HowTo/Next`), found when the call runs. The widgets run these scene-set calls
+// first, then the handlers code added (UIEvent), on each event.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
@@ -32,8 +34,9 @@ namespace tt {
 class Engine;
 struct SceneFinding;
 
-enum class ArgKind { None, Bool, Int, Text };
-using ActionArg = std::variant<std::monostate, bool, int, std::string>;
+enum class ArgKind { None, Bool, Int, Text, Object };
+// An Object argument reads as its text ("self" or a path) until the call runs, then as the object.
+using ActionArg = std::variant<std::monostate, bool, int, std::string, GameObject*>;
 
 struct Action {
   std::string name;  // "Type.Method"
@@ -86,6 +89,13 @@ class Actions {
     return addAction<T>(std::move(name), ArgKind::Text,
                   [method](T& t, const ActionArg& a) { (t.*method)(std::get<std::string>(a)); });
   }
+  template <class T>
+  Actions& add(std::string name, void (T::*method)(GameObject*)) {
+    return addAction<T>(std::move(name), ArgKind::Object, [method](T& t, const ActionArg& a) {
+      auto* g = std::get_if<GameObject*>(&a);
+      (t.*method)(g ? *g : nullptr);
+    });
+  }
 
   const Action* find(std::string_view name) const;
 
@@ -129,7 +139,12 @@ bool sameCall(const CallText& a, const CallText& b);
 struct Bindings {
   const std::vector<Ref<GameObject>>* targets;
   const std::vector<std::string>* methods;
+  const Component* owner = nullptr;  // the widget, whose object `self` names
 };
+
+// The object an Object argument names ("self": the owner's object; else a path from the
+// root, inactive objects included), or null.
+GameObject* argumentObject(const std::string& text, const Component* owner);
 
 // Runs the bound calls. An entry that cannot run (unknown action, bad argument, no target,
 // target without that component) is skipped; checkBindings reports those.

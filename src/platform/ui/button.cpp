@@ -14,7 +14,7 @@ std::vector<std::string> Button::operations() const {
 
 bool Button::click() {
   if (!accepts()) return false;
-  invokeBindings({&onClickTargets, &onClickMethods});
+  invokeBindings({&onClickTargets, &onClickMethods, this});
   // A copy: a handler may add handlers or clear them.
   const std::vector<Named> named = named_;
   for (const Named& n : named)

@@ -27,7 +27,7 @@ void Slider::set(float v, bool notify) {
   value_ = v;
   updateVisuals();
   if (changed && notify) {
-    invokeBindings({&onValueChangedTargets, &onValueChangedMethods});
+    invokeBindings({&onValueChangedTargets, &onValueChangedMethods, this});
     onValueChanged.invoke(v);
   }
 }

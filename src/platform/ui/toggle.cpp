@@ -19,7 +19,7 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
   setIsOnWithoutNotify(on);
-  invokeBindings({&onValueChangedTargets, &onValueChangedMethods});
+  invokeBindings({&onValueChangedTargets, &onValueChangedMethods, this});
   onValueChanged.invoke(on);
 }
 

@@ -176,6 +176,7 @@ TEST_F(ScriptVerbsTest, BadLinesNameTheLine) {
       {"1 slide GameManager.speedSlider", "s.txt:1: slide takes Type.field VALUE"},
       {"1 slide GameManager.speedSlider fast", "s.txt:1: slide GameManager.speedSlider: \"fast\" is not a number"},
       {"1 slide GameManager.Score 3", "s.txt:1: GameManager.Score does not hold a slider"},
+      {"1 slide GameManager.ballCount[0] 3", "s.txt:1: slide takes Type.field VALUE"},
       {"1 slide GameManager.speedSlidr 3", "s.txt:1: GameManager has no field \"speedSlidr\""},
       {"1 slide Manager.speedSlider 3", "s.txt:1: no component type \"Manager\""},
       {"1 dump GameManager.scoreText.txt", "s.txt:1: dump Text has no field \"txt\""},
@@ -205,6 +206,26 @@ TEST_F(ScriptVerbsTest, PressSpotPressesTheBallWhereverTheCameraStands) {
     EXPECT_EQ(probe->ups, 1) << pose;
     for (GameObject* r : engine.roots()) engine.destroyImmediate(r);
   }
+}
+
+TEST_F(ScriptVerbsTest, TheHandsPointerPassesUntilTheScriptTakesIt) {
+  open();
+  ScriptPlayer script;
+  script.out = &dumps;
+  std::string err;
+  ASSERT_TRUE(script.parse("0.1 dump GameManager.Score\n0.2 press 0.5 0.5\n", "s.txt", err)) << err;
+  auto frame = [&](double now) {
+    RawInput raw;
+    raw.pointerPresent = raw.pointerHeld = true;
+    raw.pointer = Vec2(10, 20);  // a finger of the player's
+    script.apply(now, raw, engine);
+    return raw;
+  };
+  const RawInput watched = frame(0.1);
+  EXPECT_TRUE(watched.pointerHeld);
+  EXPECT_EQ(watched.pointer, Vec2(10, 20));
+  const RawInput scripted = frame(0.2);
+  EXPECT_EQ(scripted.pointer, Vec2(960, 540));
 }
 
 TEST_F(ScriptVerbsTest, PressSpotUnderAScreenElementSaysWhichTakesThePress) {

@@ -102,6 +102,7 @@ TEST_F(SceneFileTest, OverridesSetFieldsOfIncludedComponentsAndReplaceTheirRefer
 TEST_F(SceneFileTest, BadFilesNameTheFileLineObjectAndField) {
   write("prefabs/loop_a.json", R"({ "objects": [ { "include": "loop_b.json" } ] })");
   write("prefabs/loop_b.json", R"({ "objects": [ { "include": "loop_a.json" } ] })");
+  write("prefabs/fine.json", R"({ "objects": [ { "name": "Fine" } ] })");
   struct Case {
     const char* what;
     const char* text;
@@ -131,6 +132,9 @@ TEST_F(SceneFileTest, BadFilesNameTheFileLineObjectAndField) {
       {"include cycle", "{ \"objects\": [ { \"include\": \"prefabs/loop_a.json\" } ] }", "loop_b.json:1: include cycle through", "loop_b.json"},
       {"missing include", "{ \"objects\": [ { \"include\": \"prefabs/none.json\" } ] }",
        "cannot open included file"},
+      {"missing include after a good one",
+       "{ \"objects\": [ { \"include\": \"prefabs/fine.json\" },\n { \"include\": \"prefabs/none.json\" } ] }",
+       "bad.json:2: cannot open included file"},
       {"override of a missing id", "{ \"overrides\": [ { \"on\": \"@nobody\", \"type\": \"Probe\" } ] }",
        "no object or component has the id \"nobody\""},
       {"override of a component the object lacks", "{ \"objects\": [ { \"name\": \"A\", \"id\": \"a\" } ],\n \"overrides\": [ { \"on\": \"@a\", \"type\": \"Probe\" } ] }",

@@ -36,6 +36,7 @@ class Menu : public Component {
   void SelectMode(bool timed) { calls.push_back(timed ? "mode timed" : "mode levels"); }
   void LoadLevel(int n) { calls.push_back("level " + std::to_string(n)); }
   void Show(const std::string& panel) { calls.push_back("show " + panel); }
+  void Pick(GameObject* o) { calls.push_back("pick " + (o ? o->path() : std::string("nothing"))); }
 };
 
 class UISceneTest : public UIFixture {
@@ -49,7 +50,8 @@ class UISceneTest : public UIFixture {
     Actions::global()
         .add("Menu.SelectMode", &Menu::SelectMode)
         .add("Menu.LoadLevel", &Menu::LoadLevel)
-        .add("Menu.Show", &Menu::Show);
+        .add("Menu.Show", &Menu::Show)
+        .add("Menu.Pick", &Menu::Pick);
     dir = fs::temp_directory_path() /
           ("tt_ui_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -182,6 +184,7 @@ TEST_F(UISceneTest, BindingsCarryTheirConstantArgument) {
       {R"x("Menu.SelectMode(true)", "Menu.SelectMode(false)")x", {"mode timed", "mode levels"}},
       {R"x("Menu.LoadLevel(12)", "Menu.LoadLevel(-3)")x", {"level 12", "level -3"}},
       {R"x("Menu.Show(settings)", "Menu.Show(\"two (words) \\\"quoted\\\"\")")x", {"show settings", "show two (words) \"quoted\""}},
+      {R"x("Menu.Pick(self)", "Menu.Pick(Canvas)")x", {"pick Canvas/B", "pick Canvas"}},
   };
   for (const Case& c : cases) {
     LoadedScene s;
@@ -207,6 +210,7 @@ TEST_F(UISceneTest, TheSceneCheckNamesFileLineObjectAndFieldOfABadBinding) {
       {"Menu.SelectMode(yes)", "Menu.SelectMode takes true or false, not \"yes\""},
       {"Menu.Show()", "Menu.Show takes a text in parentheses"},
       {"Menu.LoadLevel(3", "the argument's \")\" is missing"},
+      {"Menu.Pick(Canvas/Nowhere)", "no object at \"Canvas/Nowhere\" for Menu.Pick"},
       {"Menu.Hide(x)", "\"Menu.Hide(x)\" is not an operation a widget can call"},
       {"LoadLevel(3)", "\"LoadLevel(3)\" is not Type.Operation or Type.Operation(ARGUMENT)"},
   };

@@ -1,0 +1,241 @@
+// AdsManager against the scripted ads SDK: the spacing rule, the flags, the banner, the close
+// rule with a level controller, and the rewarded video.
+#include "match/game_manager.h"
+#include "match/player_health.h"
+#include "platform/core/scene_manager.h"
+#include "platform/storage/data_folder.h"
+#include "services_fixture.h"
+#include "temp_folder.h"
+
+#include <fstream>
+
+namespace {
+
+class AdsManagerTest : public ServicesFixture {
+ protected:
+  void SetUp() override {
+    makeAdsObject();
+    frames();
+  }
+  // An interstitial requested and filled, as at every level start.
+  void interstitialReady() {
+    ads().LoadInterstitialAd();
+    fakes.ads->interstitialFills();
+    frames();
+  }
+  // What the win panel's next button does with the ads (the level controller's side).
+  bool nextLevelAction() {
+    if (ads().isAdLoaded && ads().ShowInterstitialAd()) {
+      ads().isAdLoaded = false;
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(AdsManagerTest, CreationStartsTheSdkWithNoSpacingAndHoldsItsNeighbours) {
+  EXPECT_EQ(fakes.ads->initializeCalls, 1);
+  EXPECT_EQ(ads().afterLevel, 0);
+  EXPECT_EQ(ads().currentLevel, 0);
+  EXPECT_TRUE(ads().LeaderBoard);
+  EXPECT_TRUE(ads().Analytics);
+  EXPECT_TRUE(ads().gameObject().keptAcrossLoads());
+}
+
+TEST_F(AdsManagerTest, ALaterCopyRemovesItselfAndLeavesTheFirstAsInstance) {
+  AdsManager* first = &ads();
+  first->afterLevel = 3;
+  tt::GameObject& copy = makeAdsObject("Copy");
+  EXPECT_EQ(AdsManager::instance.get(), first);
+  EXPECT_TRUE(copy.destroyRequested());
+  EXPECT_EQ(first->afterLevel, 3);
+  EXPECT_EQ(fakes.ads->initializeCalls, 2);  // the copy asks again; the SDK ignores it
+}
+
+// Shows among counted requests, each made with an interstitial loaded.
+struct SpacingCase {
+  int afterLevel;
+  std::vector<bool> shown;
+};
+
+class SpacingTest : public AdsManagerTest, public ::testing::WithParamInterface<SpacingCase> {};
+
+TEST_P(SpacingTest, OneCountedRequestInEveryAfterLevelShows) {
+  ads().afterLevel = GetParam().afterLevel;
+  std::vector<bool> shown;
+  for (size_t i = 0; i < GetParam().shown.size(); ++i) {
+    interstitialReady();
+    shown.push_back(nextLevelAction());
+  }
+  EXPECT_EQ(shown, GetParam().shown);
+  EXPECT_EQ(fakes.ads->interstitialShows, std::count(shown.begin(), shown.end(), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spacing, SpacingTest,
+    ::testing::Values(SpacingCase{3, {false, false, true, false, false, true, false}},
+                      SpacingCase{1, {true, true, true}},
+                      SpacingCase{0, {false, false, false, false}},
+                      SpacingCase{-2, {false, false, false}}));
+
+TEST_F(AdsManagerTest, ASpacingArrivingAfterMoreCountedRequestsNeverShows) {
+  for (int i = 0; i < 5; ++i) {
+    interstitialReady();
+    EXPECT_FALSE(nextLevelAction());
+  }
+  ads().afterLevel = 3;  // the remote value comes late
+  for (int i = 0; i < 10; ++i) {
+    interstitialReady();
+    EXPECT_FALSE(nextLevelAction());
+  }
+  EXPECT_EQ(fakes.ads->interstitialShows, 0);
+  EXPECT_EQ(ads().currentLevel, 15);
+}
+
+TEST_F(AdsManagerTest, TheUncountedShowIgnoresTheCounter) {
+  ads().afterLevel = 3;
+  interstitialReady();
+  ads().ShowMeAd();
+  EXPECT_TRUE(ads().isUIAd);
+  EXPECT_EQ(fakes.ads->interstitialShows, 1);
+  EXPECT_EQ(ads().currentLevel, 0);
+}
+
+TEST_F(AdsManagerTest, InterstitialFlagFollowsTheSdkEventsAFrameLater) {
+  ads().LoadInterstitialAd();
+  fakes.ads->interstitialFills();
+  EXPECT_FALSE(ads().isAdLoaded);  // nothing arrives inside the call
+  frames();
+  EXPECT_TRUE(ads().isAdLoaded);
+  // Loaded: a new request asks the SDK for nothing.
+  ads().LoadInterstitialAd();
+  EXPECT_EQ(fakes.ads->interstitialLoads, 1);
+  ads().isAdLoaded = false;
+  ads().LoadInterstitialAd();
+  fakes.ads->interstitialFails();
+  frames();
+  EXPECT_FALSE(ads().isAdLoaded);
+  EXPECT_EQ(fakes.ads->interstitialLoads, 2);
+}
+
+TEST_F(AdsManagerTest, ASecondBannerRequestWhileTheFirstLoadsRequestsNothingNew) {
+  ads().RequestBannerAd();
+  ads().RequestBannerAd();
+  EXPECT_EQ(fakes.ads->bannersCreated, 1);
+  EXPECT_EQ(fakes.ads->banner->OnAdLoaded.subscribers(), 2u);
+  fakes.ads->bannerLoads();
+  frames();
+  EXPECT_TRUE(ads().bannnerLoad);
+  ads().RequestBannerAd();  // held: not even asked
+  EXPECT_EQ(fakes.ads->bannerRequests, 2);
+}
+
+TEST_F(AdsManagerTest, AFailedBannerLetsTheNextRequestTryAgain) {
+  ads().RequestBannerAd();
+  fakes.ads->bannerFails();
+  frames();
+  EXPECT_FALSE(ads().bannnerLoad);
+  ads().RequestBannerAd();
+  EXPECT_EQ(fakes.ads->bannerRequests, 2);
+}
+
+TEST_F(AdsManagerTest, ShowRewardWithNothingLoadedNeverCallsBack) {
+  int calls = 0;
+  ads().ShowReward([&](bool) { ++calls; });
+  frames(5);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(ads().isRewardLoaded);
+}
+
+TEST_F(AdsManagerTest, ARewardedVideoIsUsedUpAndReportsTheRewardInALaterFrame) {
+  ads().LoadRewardAd();
+  fakes.ads->rewardedFills();
+  frames();
+  ASSERT_TRUE(ads().isRewardLoaded);
+  std::vector<bool> got;
+  ads().ShowReward([&](bool earned) { got.push_back(earned); });
+  EXPECT_FALSE(ads().isRewardLoaded);
+  fakes.ads->closeRewarded(true);
+  EXPECT_TRUE(got.empty());
+  frames();
+  EXPECT_EQ(got, std::vector<bool>{true});
+  // The next level's request loads a fresh one.
+  ads().LoadRewardAd();
+  EXPECT_EQ(fakes.ads->rewardedLoads, 2);
+}
+
+// The close rule needs a level controller and a scene list to move through.
+class AdCloseTest : public AdsManagerTest {
+ protected:
+  void SetUp() override {
+    tt::setDataFolder(data.path());
+    for (int i = 0; i < 4; ++i) std::ofstream(data / ("s" + std::to_string(i) + ".json")) << "{ \"objects\": [] }";
+    std::ofstream(data / "build.json") << R"({ "scenes": ["s0.json", "s1.json", "s2.json", "s3.json"] })";
+    tt::DataError err;
+    ASSERT_TRUE(engine.scenes().loadBuildList(data / "build.json", err)) << err.str();
+    engine.scenes().loadScene(2);
+    AdsManagerTest::SetUp();  // the ads object survives the load; the level comes after it
+    ASSERT_EQ(engine.scenes().activeScene().buildIndex, 2);
+  }
+  void TearDown() override { tt::setDataFolder(""); }
+
+  void makeLevel() {
+    tt::GameObject* g = engine.createDormant("GameManager");
+    gm = g->addComponent<GameManager>();
+    tt::GameObject* t = engine.createDormant("Tracker");
+    auto* h = t->addComponent<playerHealth>();
+    h->activeScene = 2;
+    engine.makeLive(*g);
+    engine.makeLive(*t);
+    frames();
+  }
+
+  TempFolder data;
+  GameManager* gm = nullptr;
+};
+
+TEST_F(AdCloseTest, RestartWithALoadedInterstitialReloadsTheSameLevelOnClose) {
+  makeLevel();
+  interstitialReady();
+  gm->scene = 2;  // what restart stores before it asks for the ad
+  ads().ShowMeAd();
+  ads().isAdLoaded = false;
+  frames(3);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
+  EXPECT_FALSE(engine.scenes().hasPending());
+  fakes.ads->closeInterstitial();
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
+  EXPECT_FALSE(GameManager::instance);  // the level was loaded afresh
+}
+
+TEST_F(AdCloseTest, HomeWithALoadedInterstitialGoesHomeOnClose) {
+  makeLevel();
+  interstitialReady();
+  gm->scene = 0;
+  ads().ShowMeAd();
+  fakes.ads->closeInterstitial();
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 0);
+}
+
+TEST_F(AdCloseTest, ACountedAdClosingMovesOnToTheNextLevel) {
+  makeLevel();
+  ads().afterLevel = 1;
+  interstitialReady();
+  ASSERT_TRUE(nextLevelAction());
+  fakes.ads->closeInterstitial();
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 3);
+}
+
+TEST_F(AdCloseTest, AnAdClosingWithNoLiveLevelControllerDoesNothing) {
+  interstitialReady();
+  ads().ShowMeAd();
+  fakes.ads->closeInterstitial();
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
+  EXPECT_FALSE(engine.scenes().hasPending());
+}
+
+}  // namespace
