@@ -9,7 +9,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for n in "$@"; do
   script="$solutions/level_$(printf %02d "$n").txt"
-  "$tintoss" --headless --scene "$n" --data-dir "$tmp/data$n" --script "$script" > "$tmp/out$n.jsonl"
+  # The frame step and seed the solutions were found with (tintoss solve).
+  "$tintoss" --headless --dt 0.02 --seed 1 --scene "$n" --data-dir "$tmp/data$n" --script "$script" > "$tmp/out$n.jsonl"
   python3 - "$n" "$tmp/out$n.jsonl" <<'PY'
 import json, sys
 level, path = sys.argv[1], sys.argv[2]

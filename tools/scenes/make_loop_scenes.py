@@ -6,7 +6,7 @@
   scenes/prefabs/level_ui.json      the level controller and its screen: score, level label,
                                     used-ball markers, speed slider, sound toggle, pause button,
                                     win / game-over / pause panels
-  scenes/levels/level_01.json, level_02.json
+  (the levels are make_levels.py's, built with the helpers below)
 
 A level file holds its shelves, cans and bombs and sets its own numbers on the shared objects
 through "overrides". The helpers shelf(), can() and level() are meant for every level script.
@@ -366,26 +366,6 @@ def level_ui():
     return {"objects": [controller, canvas]}
 
 
-# ---------------------------------------------------------------------------------------------
-# The levels.
-
-def level_01():
-    objs = shelf("Table", 0, 1.0, 3.0)
-    cans, n = pyramid(0, 1.0, 3.0, [3, 2, 1], 0)
-    return level(objs + cans, total_can=n,
-                 notes="Level 1: one table straight ahead, a pyramid of six cans. Aim at the bottom row.")
-
-
-def level_02():
-    objs = shelf("Left Table", -2.6, 0.9, 2.4, width=1.6) + shelf("Right Table", 2.6, 0.9, 2.4, width=1.6)
-    objs += shelf("Middle Table", 0, 1.3, 3.6, width=2.0)
-    left, n = pyramid(-2.6, 0.9, 2.4, [2, 1], 0)
-    right, n = pyramid(2.6, 0.9, 2.4, [2, 1], n)
-    mid, n = pyramid(0, 1.3, 3.6, [3, 2, 1], n, bombs={(1, 0)})
-    return level(objs + left + right + mid, total_can=n,
-                 notes="Level 2: two small stacks on the sides and a pyramid with a bomb behind them.")
-
-
 def write(path, doc):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -396,8 +376,7 @@ def write(path, doc):
 def main():
     write("scenes/prefabs/level_common.json", level_common())
     write("scenes/prefabs/level_ui.json", level_ui())
-    write("scenes/levels/level_01.json", level_01())
-    write("scenes/levels/level_02.json", level_02())
+    # The levels themselves, 1 and 2 included, are written by make_levels.py from its descriptions.
 
 
 if __name__ == "__main__":

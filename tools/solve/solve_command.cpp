@@ -296,6 +296,7 @@ class Progress {
 
 struct Settings {
   std::vector<int> levels;
+  bool allLevels = false;  // every scene of the build list kept in levels/ (levels and bonus stages)
   int jobs = 0;
   double budget = 300;
   bool check = false;
@@ -306,7 +307,7 @@ struct Settings {
 };
 
 const char* kUsage =
-    "usage: tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR] [--out DIR]\n"
+    "usage: tintoss solve --levels A-B[,C-D...]|all [--jobs N] [--budget S] [--fresh] [--scenes DIR] [--out DIR]\n"
     "       tintoss solve --check --levels A-B[,C-D...] [--jobs N] [--scenes DIR] [--out DIR]\n";
 
 bool parseSettings(const std::vector<std::string>& args, Settings& s, std::string& error) {
@@ -323,7 +324,9 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
     };
     std::string v;
     if (a == "--levels") {
-      if (!value(v) || !parseLevelList(v, s.levels, error)) return false;
+      if (!value(v)) return false;
+      if (v == "all") s.allLevels = true;
+      else if (!parseLevelList(v, s.levels, error)) return false;
       haveLevels = true;
     } else if (a == "--jobs") {
       if (!value(v)) return false;
@@ -622,6 +625,14 @@ int runSolveCommand(const std::vector<std::string>& args) {
     return 2;
   }
   const auto& list = engine.scenes().buildList();
+  if (s.allLevels) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (fs::path(list[i].path).parent_path().filename() == "levels") s.levels.push_back(static_cast<int>(i));
+    if (s.levels.empty()) {
+      std::fprintf(stderr, "tintoss solve: --levels all: the build list holds no scene from levels/\n");
+      return 2;
+    }
+  }
   std::map<int, std::string> hashes;
   for (int level : s.levels) {
     if (level >= static_cast<int>(list.size())) {
@@ -641,10 +652,14 @@ int runSolveCommand(const std::vector<std::string>& args) {
   RunPool pool(GameBinary{s.game, s.scenesDir}, s.jobs);
   Progress progress(s.levels.size());
   std::vector<LevelReport> reports(s.levels.size());
-  // Several levels at once keep every process slot busy while one level picks its next ball.
+  // A level's runs for one ball go out together; a second level (a third with many processes)
+  // fills the slots while the first waits for its slowest run and picks its ball. More would
+  // only make each level take longer.
   std::atomic<size_t> next{0};
   std::vector<std::thread> levelThreads;
-  const size_t inFlight = std::min(s.levels.size(), static_cast<size_t>(s.jobs));
+  const size_t inFlight =
+      s.check ? std::min(s.levels.size(), static_cast<size_t>(s.jobs))
+              : std::min(s.levels.size(), static_cast<size_t>(std::max(1, s.jobs / 3)));
   for (size_t t = 0; t < inFlight; ++t)
     levelThreads.emplace_back([&] {
       for (size_t i; (i = next++) < s.levels.size();) {

@@ -4,6 +4,7 @@
 //
 //   tintoss solve --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh] [--scenes DIR] [--out DIR]
 //   tintoss solve --check --levels A-B[,...] [--jobs N] [--scenes DIR] [--out DIR]
+// --levels all: every scene of the build list whose file is in levels/ (levels, bonus stages).
 // A level whose stored run still wins keeps it (its header is refreshed) unless --fresh; --out
 // puts the solutions elsewhere than <scenes>/solutions (the benchmark does).
 #include <string>
