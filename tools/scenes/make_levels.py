@@ -130,6 +130,11 @@ def stack(name, x, base, z, rows, bombs=(), look=None, ring=False):
     return objs, count
 
 
+# A body the code moves (or switches off) rather than the physics: it pushes cans as it goes, and
+# a replay's dump of the scene's bodies shows where it is.
+KINEMATIC = {"type": "Rigidbody", "isKinematic": True, "useGravity": False}
+
+
 def table(x, top, z, rows, width=None, bombs=(), cage=None, stopper=False, crate=False, stacks=None,
           look=None, index=0):
     """A wooden table with a stack on it; `stacks` = [(dx, rows), ...] puts several along it.
@@ -150,12 +155,16 @@ def table(x, top, z, rows, width=None, bombs=(), cage=None, stopper=False, crate
     height = len(max((r for _, r in stacks), key=len)) * ROW_STEP
     if cage:
         ident = f"cage{index}"
-        objs += mech_parts.cage(ident, [x, top, stack_z], lift_by=cage.rise, speed=cage.speed,
-                                width=round(widest + 0.25, 2), depth=0.6, height=round(height + 0.2, 2))
+        bars = mech_parts.cage(ident, [x, top, stack_z], lift_by=cage.rise, speed=cage.speed,
+                               width=round(widest + 0.25, 2), depth=0.6, height=round(height + 0.2, 2))
+        bars[0]["components"].insert(0, KINEMATIC)
+        objs += bars
         objs += mech_parts.switch(f"switch{index}", list(cage.switch), [ident])
         mech.add("cage and switch")
     if stopper:
-        objs += mech_parts.stopper([x, top, z - 0.45], round(width - 0.7, 2), round(height + 0.1, 2))
+        glass = mech_parts.stopper([x, top, z - 0.45], round(width - 0.7, 2), round(height + 0.1, 2))
+        glass[0]["components"].insert(0, KINEMATIC)
+        objs += glass
         mech.add("stopper")
     if crate:
         objs += mech_parts.rail_crate(x, top, z - 0.35)
@@ -283,7 +292,7 @@ LEVELS = {
     31: L("Minefield", T(0, 1.1, 3.6, [4, 3, 2], width=1.8, bombs=[(0, 0), (0, 3)]), S(-1.2, 0.9, 2.6),
           S(1.2, 0.9, 2.6)),
     32: L("Two wheels", Tt(-1.4, 1.0, 3.2, 6), Tt(1.4, 1.2, 3.8, 6)),
-    33: L("Glass twins", T(-1.4, 1.0, 3.0, PYR3, width=1.9, stopper=True), T(1.4, 1.0, 3.0, PYR3, width=1.9, stopper=True)),
+    33: L("Glass twins", T(-1.4, 1.0, 3.0, [2, 1], width=1.6, stopper=True), T(1.4, 1.0, 3.0, [2, 1], width=1.6, stopper=True)),
     34: L("Crate towers", T(-1.5, 1.0, 3.0, [1, 1, 1, 1], crate=True), T(1.5, 1.0, 3.0, [1, 1, 1, 1], crate=True),
           T(0, 1.4, 4.2, [2, 1])),
     35: L("Fast lane", Lf(-1.2, 1.2, 3.6, [5], to=(1.2, 3.6), speed=1.4)),
@@ -304,7 +313,7 @@ LEVELS = {
     47: L("Bomb tower", T(0, 1.1, 3.6, [3, 3, 3], width=1.5, bombs=[(1, 1)]), S(-1.6, 1.0, 2.8), S(1.6, 1.0, 2.8, bomb_can=False)),
     48: L("Crate wall", T(0, 1.1, 3.4, [4, 4, 4], width=1.9, crate=True)),
     49: L("Carousel row", Tt(-1.5, 1.0, 3.0, 5), Tt(1.5, 1.0, 3.0, 5), T(0, 1.5, 4.5, [5], width=2.1), ball="split"),
-    50: L("Bars and glass", T(-1.5, 1.1, 3.6, PYR3, cage=Cage((0, 1.0, 2.4))), T(1.5, 1.1, 3.4, PYR3, width=1.9, stopper=True)),
+    50: L("Bars and glass", T(-1.5, 1.1, 3.6, PYR3, cage=Cage((0, 1.0, 2.4))), T(1.5, 1.1, 3.4, [2, 1], width=1.6, stopper=True)),
     51: L("Rush hour", Lf(-1.0, 1.0, 2.8, [3], to=(1.0, 2.8), speed=1.2), Lf(1.0, 1.3, 3.8, [3], to=(-1.0, 3.8), speed=1.0),
           T(0, 1.6, 4.6, [3, 2, 1])),
     52: L("Sky shelves", T(-1.8, 1.6, 4.0, [2, 1]), T(0, 1.7, 4.6, PYR3), T(1.8, 1.6, 4.0, [2, 1])),
@@ -313,13 +322,13 @@ LEVELS = {
           T(2.0, 1.0, 3.0, [2, 1], cage=Cage((1.1, 1.0, 2.4)))),
     55: L("Wheel and crates", Tt(0, 1.1, 3.6, 8), T(-2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True),
           T(2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True)),
-    56: L("Glass maze", T(-1.9, 1.0, 2.8, [2, 1], width=1.6, stopper=True), T(0, 1.3, 3.8, PYR3, width=1.9, stopper=True),
+    56: L("Glass maze", T(-1.9, 1.0, 2.8, [2, 1], width=1.6, stopper=True), T(0, 1.3, 3.8, [2, 1], width=1.6, stopper=True),
           T(1.9, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
     57: L("Elevators", Lf(-1.4, 0.9, 3.4, PYR3, to=("up", 0.9), speed=0.9), Lf(1.4, 1.8, 3.4, PYR3, to=("up", -0.9), speed=0.9)),
     58: L("Grand wheel", Tt(0, 1.0, 3.6, 9, bombs=[(0, 4)]), S(-1.8, 0.9, 2.6), S(1.8, 0.9, 2.6)),
     59: L("Final rehearsal", T(-2.0, 1.0, 2.8, PYR3, cage=Cage((-0.8, 1.0, 2.3))), Lf(0.2, 1.3, 4.0, PYR3, to=("up", 0.5), speed=0.5),
-          T(2.1, 1.0, 2.8, PYR3, width=1.9, stopper=True)),
-    60: L("Grand finale", Tt(-2.2, 1.0, 2.8, 6), T(0, 1.4, 4.2, PYR4, cage=Cage((-1.0, 1.0, 2.4))),
+          T(2.1, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
+    60: L("Grand finale", Tt(-2.2, 1.0, 2.8, 6), T(0, 1.4, 4.2, PYR3, cage=Cage((-1.0, 1.0, 2.4))),
           Lf(2.2, 1.0, 2.8, [3, 2, 1], to=("up", 0.5), speed=0.6, bombs=[(0, 1)])),
 }
 

@@ -22,7 +22,8 @@ struct Outcome {
   int totalCan = 0;
   bool won = false;
   int finishTime = 0;      // whole seconds on the level clock at the win
-  int moved = 0;           // bodies there at the start that moved or went since
+  int moved = 0;           // bodies there at the start that moved or went since, and presses
+                           // on a stopper that has not given way yet
 };
 
 struct LevelInfo {

@@ -157,7 +157,8 @@ Outcome outcomeOf(const RunResult& r, const Bodies& start) {
   o.totalCan = intField(d, "playerHealth.totalCan");
   o.won = !d["playerHealth.flag"].get<bool>();
   o.finishTime = intField(d, "GameManager.finishTime");
-  o.moved = movedSince(start, bodiesOf(d));
+  // A stopper pressed part of the way counts as stirred too: the next ball may open it.
+  o.moved = movedSince(start, bodiesOf(d)) + intField(d, "ballStoper.i");
   return o;
 }
 

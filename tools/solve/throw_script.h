@@ -36,7 +36,7 @@ std::string noAimScript(int balls, double* endTime = nullptr);
 // What every result dump of the solver's scripts holds.
 inline constexpr const char* kStateFields =
     "playerHealth.canCount playerHealth.totalCan playerHealth.flag GameManager.finishTime "
-    "GameManager.gameWinMenu.active playerRelease.maxBall scene";
+    "GameManager.gameWinMenu.active playerRelease.maxBall ballStoper.i scene";
 
 // A stored solution: an input script that plays the level to its win and dumps the state,
 // under a header of comments that the replay check reads back.
