@@ -10,6 +10,9 @@
 #include "platform/app/options.h"
 #include "platform/app/run.h"
 #include "platform/app/sdl_backend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_backend.h"
+#endif
 #include "platform/audio/audio_source.h"
 #include "platform/core/animator.h"
 #include "platform/core/registry.h"
@@ -100,8 +103,13 @@ int run(int argc, char** argv) {
       engine.quitRequested = true;
     }
   };
-  // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot).
+  // Without --headless the game opens its SDL window (--window, --fullscreen, --screenshot);
+  // in the browser build it draws into the page's canvas.
+#ifdef __EMSCRIPTEN__
+  const int code = tt::runGame(options, tt::makeWebBackend, setup);
+#else
   const int code = tt::runGame(options, tt::makeSdlBackend, setup);
+#endif
   return persistentFailed ? 2 : code;
 }
 

@@ -9,8 +9,8 @@ void gameCleaner::Start() { theHealth = playerHealth::instance; }
 
 void gameCleaner::OnTriggerEnter(tt::Collider& other) {
   tt::GameObject& o = other.gameObject();
-  // A can already on its way out (it reached a second volume, or a second collider of it came
-  // in within the same step) has been counted once.
+  // An object already on its way out has been dealt with: a can that reaches two volumes in
+  // one physics step counts once.
   if (o.destroyRequested()) return;
   if (o.compareTag("cane")) {
     if (theHealth) {

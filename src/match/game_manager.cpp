@@ -5,6 +5,9 @@
 #include "match/player_release.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_data.h"
+#include "services/ads_manager.h"
+#include "services/firebase_analytics_manager.h"
+#include "services/leader_board_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -40,6 +43,10 @@ tt::Vec3 contentScale(tt::GameObject& panel) {
   return panel.transform().child(0)->localScale();
 }
 
+void logEvent(const std::string& name) {
+  if (AdsManager::instance && AdsManager::instance->Analytics) AdsManager::instance->Analytics->LogEvent(name);
+}
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -67,6 +74,7 @@ void GameManager::Start() {
   time = 0;
   UIFlag = true;
   timeFlag = true;
+  if (AdsManager::instance) AdsManager::instance->LoadInterstitialAd();
 }
 
 void GameManager::Update() {
@@ -83,17 +91,25 @@ void GameManager::ScoreUpdate(int s) {
 
 void GameManager::BallUsed(int ball) {
   if (ball >= 0 && static_cast<size_t>(ball) < ballCount.size()) show(ballCount[static_cast<size_t>(ball)], true);
+  // The fifth ball fetches the rewarded video the game-over panel may offer.
+  if (ball == 4 && Prefs::getInt(PrefKey::adused, 0) == 0 && AdsManager::instance)
+    AdsManager::instance->LoadRewardAd();
 }
 
 void GameManager::GameOver(int score) {
   if (!flag) return;
+  logEvent("LevelOver_" + std::to_string(currentLevelIndex));
   Check();
   flag = false;
   if (gameOverMenu) tt::popIn(*gameOverMenu, tt::Vec3(1), false);
   setText(GOscoreText, "Score: " + std::to_string(score));
   if (GOlevelText && currentLevel) GOlevelText->text = currentLevel->text;
-  show(extraBall, false);
-  show(continueGame, false);
+  if (AdsManager::instance && AdsManager::instance->isRewardLoaded && !adWatched) {
+    show(continueGame, Prefs::getInt(PrefKey::adused, 0) == 0);
+  } else {
+    show(extraBall, false);
+    show(continueGame, false);
+  }
 }
 
 void GameManager::Check() {
@@ -101,11 +117,21 @@ void GameManager::Check() {
     Prefs::setInt(PrefKey::isHighScore, 0);
   } else {
     if (SaveData::instance) SaveData::instance->SaveHighScore(Score);
+    if (AdsManager::instance && AdsManager::instance->LeaderBoard)
+      AdsManager::instance->LeaderBoard->ReportHighScore(Score);
     Prefs::setInt(PrefKey::isHighScore, 1);
   }
 }
 
-void GameManager::ExtraBall() { adWatched = true; }
+void GameManager::ExtraBall() {
+  adWatched = true;
+  if (!AdsManager::instance) return;
+  // The video may close after the level was left; the callback then finds no controller.
+  tt::Ref<GameManager> self(this);
+  AdsManager::instance->ShowReward([self](bool ans) {
+    if (self) self->RewardCallBack(ans);
+  });
+}
 
 void GameManager::RewardCallBack(bool ans) {
   playerHealth* health = playerHealth::instance.get();
@@ -127,6 +153,7 @@ void GameManager::RewardCallBack(bool ans) {
 
 void GameManager::GameWin() {
   if (!flag) return;
+  logEvent("LevelCompleted_" + std::to_string(currentLevelIndex));
   const int old = Score;
   const int u = playerHealth::instance ? playerHealth::instance->remainingBall : 0;
   Score = old + 6 - u;
@@ -150,20 +177,35 @@ void GameManager::GameWin() {
 }
 
 void GameManager::NextLevel() {
+  // A shown interstitial calls NextLevel again when it closes.
+  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded && ads->ShowInterstitialAd()) {
+    ads->isAdLoaded = false;
+    return;
+  }
   if (playerHealth::instance) playerHealth::instance->LoadNext();
+}
+
+// Restart and home: an interstitial that is ready is shown first, and its closing loads `scene`.
+static void showAdOrLoad(GameManager& gm) {
+  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded) {
+    ads->ShowMeAd();
+    ads->isAdLoaded = false;
+  } else {
+    gm.sceneLoad();
+  }
 }
 
 void GameManager::RestartGame() {
   tt::Tween::killAll();
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
   scene = gameObject().engine().scenes().activeScene().buildIndex;
-  sceneLoad();
+  showAdOrLoad(*this);
   Prefs::deleteKey(PrefKey::scoreCount);
 }
 
 void GameManager::Home() {
   scene = 0;
-  sceneLoad();
+  showAdOrLoad(*this);
 }
 
 void GameManager::sceneLoad() {

@@ -205,6 +205,34 @@ void checkLevelRules(SceneCheck& c) {
   if (bonus) checkIndex("AfterBonouseStage");
   else if (tt::boolField(health, "jumpBonouseStage")) checkIndex("jumpBonouseStageInt");
 
+  // The tutorial's cans: one step each, the hand they point and the volume they fall into.
+  const std::vector<Component*> steps = c.components("tutorialCan");
+  if (!steps.empty()) {
+    bool hand = false, nextCan = false;
+    for (GameObject* g : c.objects()) {
+      hand = hand || g->name == "hand";
+      bool trigger = false;
+      if (g->tag == "NextCan" && hasCollider(*g, &trigger) && trigger) nextCan = true;
+    }
+    if (!hand) c.report(steps[0], "", "tutorial cans point the object named \"hand\" at the next can; there is none");
+    if (!nextCan)
+      c.report(steps[0], "", "a tutorial can goes on when it enters a trigger tagged \"NextCan\"; there is none");
+  }
+  for (Component* t : steps) {
+    int set = 0, first = 0;
+    for (int k = 1; k <= 4; ++k)
+      if (tt::boolField(*t, "tutHand" + std::to_string(k))) {
+        ++set;
+        if (!first) first = k;
+      }
+    if (set != 1)
+      c.report(t, "tutorialCan.tutHand1", "exactly one of tutHand1 to tutHand4 is set on a tutorial can; " + n(set) + " are");
+    // Step k shows can k + 1 and hides the ones after it.
+    for (int k = first + 1; first && first < 4 && k <= 4; ++k)
+      if (!tt::refField(*t, "can" + std::to_string(k)))
+        c.report(t, "tutorialCan.can" + std::to_string(k), "is not set; step " + n(first) + " shows or hides it");
+  }
+
   // The timed mode's controller is found by its tag.
   for (Component* t : c.components("TimeLevelManager")) {
     if (t->gameObject().tag != "GameController")

@@ -32,7 +32,11 @@ template <> struct FieldTraits<svc::firebase::ConfigDefaults> {
   static constexpr FieldKind kind = FieldKind::String;
   static FieldValue get(const svc::firebase::ConfigDefaults& m) {
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : m) std::visit([&j, &k](const auto& x) { j[k] = x; }, v);
+    // Not a structured binding: the browser build's clang 14 cannot capture one in a lambda.
+    for (const auto& entry : m) {
+      const std::string& key = entry.first;
+      std::visit([&j, &key](const auto& x) { j[key] = x; }, entry.second);
+    }
     return j.dump();
   }
   static bool set(svc::firebase::ConfigDefaults&, const FieldValue&) { return false; }

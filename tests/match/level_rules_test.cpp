@@ -45,6 +45,10 @@ struct Plain : tt::Component {};
 struct Plain2 : tt::Component {};
 struct Plain3 : tt::Component {};
 struct Plain4 : tt::Component {};
+struct Step : tt::Component {
+  bool tutHand1 = false, tutHand2 = false, tutHand3 = false, tutHand4 = false;
+  tt::Ref<tt::GameObject> can2, can3, can4;
+};
 struct Timed : tt::Component {
   std::vector<tt::Prefab> releaseCan;
 };
@@ -147,6 +151,14 @@ class LevelRulesTest : public ::testing::Test {
     r.add<Plain2>("can");
     r.add<Plain3>("bonouseStageCleaner");
     r.add<Plain4>("ballCollEnter");
+    r.add<Step>("tutorialCan")
+        .field("tutHand1", &Step::tutHand1)
+        .field("tutHand2", &Step::tutHand2)
+        .field("tutHand3", &Step::tutHand3)
+        .field("tutHand4", &Step::tutHand4)
+        .field("can2", &Step::can2)
+        .field("can3", &Step::can3)
+        .field("can4", &Step::can4);
     r.add<Timed>("TimeLevelManager").field("releaseCan", &Timed::releaseCan);
     dir = fs::temp_directory_path() / ("tt_rules_" + std::to_string(::getpid()));
     fs::create_directories(dir / "prefabs");
@@ -267,6 +279,20 @@ TEST_F(LevelRulesTest, EachBrokenLevelNamesTheObjectAndField) {
          l.component("Loop", "playerHealth")["jumpBonouseStageInt"] = -1;
        },
        {{"Loop", "playerHealth.jumpBonouseStageInt", "build index -1 is not in the build list"}}},
+      {"a tutorial without its hand and its volume",
+       [](Level& l) { l.object("Can 1")["components"].push_back({{"type", "tutorialCan"}, {"tutHand4", true}}); },
+       {{"Can 1", "", "tutorial cans point the object named \"hand\" at the next can; there is none"},
+        {"Can 1", "", "a tutorial can goes on when it enters a trigger tagged \"NextCan\""}}},
+      {"a tutorial can on two steps, its next can not set",
+       [](Level& l) {
+         l.object("Can 1")["components"].push_back(
+             {{"type", "tutorialCan"}, {"tutHand2", true}, {"tutHand3", true}, {"can3", "@spot"}});
+         l.scene["objects"].push_back({{"name", "hand"}});
+         l.scene["objects"].push_back({{"name", "Bin"}, {"tag", "NextCan"},
+                                       {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}});
+       },
+       {{"Can 1", "tutorialCan.tutHand1", "exactly one of tutHand1 to tutHand4 is set on a tutorial can; 2 are"},
+        {"Can 1", "tutorialCan.can4", "is not set; step 2 shows or hides it"}}},
       {"the timed mode's cans come from templates",
        [](Level& l) {
          l.component("Loop", "playerHealth")["totalCan"] = 50;

@@ -190,12 +190,12 @@ def level_common():
                         {"type": "playerRelease", "releaseObj": ["@ballTemplate"], "maxBall": 6}],
          "children": [ball("Ball", "firstBall")]},
         # Everything that reaches the floor ends here: cans count, the rest is removed.
-        {"name": "Clean-up Volume", "position": [0, 0.2, 5], "scale": [40, 0.4, 30],
+        {"name": "Clean-up Volume", "id": "cleaner", "position": [0, 0.2, 5], "scale": [40, 0.4, 30],
          "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "gameCleaner"}]},
         {"name": "Audio", "components": [
             {"type": "AudioSource", "id": "fx"},
             {"type": "AudioManager", "soundFx": "@fx", "chainMusic": "chain",
-             "SoundFiles": ["ballHit", "blast", "button", "canHit", "chain", "clapping", "woo"]}]},
+             "SoundFiles": ["ballHit", "blast", "button", "button1Convert", "canHit", "chain", "clapping", "woo"]}]},
     ]
     templates = [
         ball("Ball", "ballTemplate"),

@@ -3,6 +3,9 @@
 #include "platform/core/engine.h"
 
 #include <cstdio>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -21,6 +24,11 @@ bool Application::OpenURL(const std::string& url) {
   }
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20) return false;
+#ifdef __EMSCRIPTEN__
+  // A new tab; the address goes over as a string, never as code. A blocked pop-up is no error.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+#else
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
@@ -31,6 +39,7 @@ bool Application::OpenURL(const std::string& url) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace tt

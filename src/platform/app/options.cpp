@@ -70,6 +70,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--dt takes a frame step in seconds, 0 < S <= 1, not \"" + v + "\"";
         return false;
       }
+      o.dtGiven = true;
     } else if (a == "--seed") {
       int64_t n;
       if (!value(v)) return false;

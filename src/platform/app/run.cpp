@@ -7,6 +7,9 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_backend.h"
+#endif
 #ifdef TT_HAVE_AUDIO
 #include "platform/audio/audio_system.h"
 #endif
@@ -74,10 +77,27 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
 
 }  // namespace
 
-int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
-            const std::function<void(Engine&, const Options&)>& setup) {
-  if (!o.dataDir.empty()) setDataFolder(o.dataDir);
+struct GameRun::State {
+  Options options;
   Engine engine;
+  std::unique_ptr<Backend> backend;
+  ScriptPlayer script;
+  std::unique_ptr<SceneWatch> watcher;
+  std::unique_ptr<FrameLoop> loop;
+  double scriptStart = -1;
+  int64_t frames = 0;
+  int code = 0;
+};
+
+GameRun::GameRun() = default;
+GameRun::~GameRun() = default;
+
+std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup) {
+  if (!o.dataDir.empty()) setDataFolder(o.dataDir);
+  s_ = std::make_unique<State>();
+  State* st = s_.get();
+  st->options = o;
+  Engine& engine = st->engine;
   engine.random.seed(o.seed ? *o.seed : std::random_device{}());
   engine.screenSize = Vec2(o.windowWidth, o.windowHeight);
 
@@ -96,17 +116,15 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
   }
 
   const bool headless = o.headless || !makeWindowed;
-  std::unique_ptr<Backend> backend =
-      headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
+  st->backend = headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
   std::string error;
-  if (!backend || !backend->init(engine, error)) {
+  if (!st->backend || !st->backend->init(engine, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
     return 1;
   }
 
-  ScriptPlayer script;
   if (!o.script.empty()) {
-    if (!script.load(o.script, error)) {
+    if (!st->script.load(o.script, error)) {
       std::fprintf(stderr, "tintoss: %s\n", error.c_str());
       return 2;
     }
@@ -121,14 +139,13 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
   }
 #endif
 
-  std::unique_ptr<SceneWatch> watcher;
   if (o.watch) {
     std::error_code fsErr;
     if (o.scene.empty() || !fs::is_regular_file(o.scene, fsErr)) {
       std::fprintf(stderr, "tintoss: --watch needs --scene FILE, a scene opened from its file\n");
       return 2;
     }
-    watcher = std::make_unique<SceneWatch>(o.scene);
+    st->watcher = std::make_unique<SceneWatch>(o.scene);
   }
 
   if (setup) setup(engine, o);
@@ -137,55 +154,75 @@ int runGame(const Options& o, const std::function<std::unique_ptr<Backend>(const
     return 2;
   }
 
-  FrameLoop loop(engine, *backend);
-  double scriptStart = -1;
+  st->loop = std::make_unique<FrameLoop>(engine, *st->backend);
   if (!o.script.empty()) {
-    loop.beforeInput = [&](RawInput& raw) {
-      if (scriptStart < 0) return;
-      script.apply(engine.clock.realtimeSinceStartup - scriptStart, raw, engine);
+    st->loop->beforeInput = [st](RawInput& raw) {
+      if (st->scriptStart < 0) return;
+      st->script.apply(st->engine.clock.realtimeSinceStartup - st->scriptStart, raw, st->engine);
     };
   }
-  loop.afterSceneLoad = [&] {
-    if (!o.script.empty() && scriptStart < 0) scriptStart = engine.clock.realtimeSinceStartup;
-    if (watcher) {
-      watcher->watch(engine.scenes().activeScene().files);
-      showSceneError(engine, "");
+  st->loop->afterSceneLoad = [st] {
+    if (!st->options.script.empty() && st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
+    if (st->watcher) {
+      st->watcher->watch(st->engine.scenes().activeScene().files);
+      showSceneError(st->engine, "");
     }
   };
+  return std::nullopt;
+}
 
-  int code = 0;
-  for (int64_t n = 0; o.frames < 0 || n < o.frames; ++n) {
-    bool go = loop.frame();
-    if (loop.sceneLoadFailed() && watcher) {
-      // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
-      std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
-      std::vector<std::string> files = engine.scenes().activeScene().files;
-      files.push_back(loop.error().file);
-      watcher->watch(files);
-      showSceneError(engine, loop.error().str());
-      go = !engine.quitRequested;
-    } else if (loop.sceneLoadFailed()) {
-      std::fprintf(stderr, "tintoss: %s\n", loop.error().str().c_str());
-      code = 2;
-      break;
-    }
-    if (watcher && watcher->changed()) engine.scenes().loadSceneFile(watcher->scene());
-    if (script.failed()) {
-      std::fprintf(stderr, "tintoss: %s\n", script.runError().c_str());
-      code = 2;
-      break;
-    }
-    if (!go) break;
+bool GameRun::frame() {
+  State& s = *s_;
+  Engine& engine = s.engine;
+  if (s.options.frames >= 0 && s.frames >= s.options.frames) return false;
+  ++s.frames;
+  bool go = s.loop->frame();
+  if (s.loop->sceneLoadFailed() && s.watcher) {
+    // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
+    std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());
+    std::vector<std::string> files = engine.scenes().activeScene().files;
+    files.push_back(s.loop->error().file);
+    s.watcher->watch(files);
+    showSceneError(engine, s.loop->error().str());
+    go = !engine.quitRequested;
+  } else if (s.loop->sceneLoadFailed()) {
+    std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());
+    s.code = 2;
+    return false;
   }
+  if (s.watcher && s.watcher->changed()) engine.scenes().loadSceneFile(s.watcher->scene());
+  if (s.script.failed()) {
+    std::fprintf(stderr, "tintoss: %s\n", s.script.runError().c_str());
+    s.code = 2;
+    return false;
+  }
+  return go;
+}
 
-  if (!o.screenshot.empty() && code == 0) {
-    if (!backend->screenshot(o.screenshot, error)) {
-      std::fprintf(stderr, "tintoss: --screenshot %s: %s\n", o.screenshot.c_str(), error.c_str());
-      code = 1;
+int GameRun::finish() {
+  State& s = *s_;
+  std::string error;
+  if (!s.options.screenshot.empty() && s.code == 0) {
+    if (!s.backend->screenshot(s.options.screenshot, error)) {
+      std::fprintf(stderr, "tintoss: --screenshot %s: %s\n", s.options.screenshot.c_str(), error.c_str());
+      s.code = 1;
     }
   }
-  backend->shutdown();
-  return code;
+  s.backend->shutdown();
+  return s.code;
+}
+
+int runGame(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup) {
+  auto run = std::make_unique<GameRun>();
+  const std::optional<int> failed = run->start(o, makeWindowed, setup);
+#ifdef __EMSCRIPTEN__
+  return runInBrowser(std::move(run), failed);
+#else
+  if (failed) return *failed;
+  while (run->frame()) {
+  }
+  return run->finish();
+#endif
 }
 
 int checkScenes(const std::string& scenesDirOption) {

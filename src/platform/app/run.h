@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tt {
@@ -13,12 +14,37 @@ namespace tt {
 // The folder holding build.json: --scenes, else <binary dir>/scenes, else the source tree's.
 std::string findScenesDir(const std::string& option);
 
+using MakeBackend = std::function<std::unique_ptr<Backend>(const Options&)>;
+using SetupGame = std::function<void(Engine&, const Options&)>;
+
 // Runs the game until quit or --frames; returns the process exit code (2: bad input).
 // `makeWindowed` builds the desktop backend (null: headless only). `setup` runs once the engine
 // exists and before the first scene loads (services, data folder...).
-int runGame(const Options& options,
-            const std::function<std::unique_ptr<Backend>(const Options&)>& makeWindowed,
-            const std::function<void(Engine&, const Options&)>& setup = nullptr);
+// In the browser build the page's animation frames drive the run: runGame returns 0 once the
+// first scene is asked for (a run that cannot start returns its code as here).
+int runGame(const Options& options, const MakeBackend& makeWindowed, const SetupGame& setup = nullptr);
+
+// One run of the game, a frame at a time: runGame loops over frame(), the browser calls it from
+// its animation frames.
+class GameRun {
+ public:
+  GameRun();
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // Everything before the first frame. A value is the exit code of a run that cannot start
+  // (its message is on stderr).
+  std::optional<int> start(const Options& options, const MakeBackend& makeWindowed, const SetupGame& setup);
+  // One frame; false once the run is over (quit, --frames frames, a bad scene or script).
+  bool frame();
+  // The screenshot of --screenshot and the backend's shutdown; returns the exit code.
+  int finish();
+
+ private:
+  struct State;  // the engine, the backend, the script, the frame loop: all of one run
+  std::unique_ptr<State> s_;
+};
 
 // `tintoss check-scenes [--scenes DIR]`: reads every scene of the build list and runs the scene
 // rules (scene_rules.h) on it; each finding is one line naming the file and the place; 2 if any.

@@ -61,7 +61,7 @@ class SceneErrorOverlay : public Component {
     GUI::box(box, "The scene did not load; the last good one runs until the file is saved again");
     GUIStyle style;
     style.fontSize = 18;
-    style.textColor = Color(1.0f, 0.82f, 0.45f, 1);
+    style.textColor = Color{1.0f, 0.82f, 0.45f, 1};
     GUI::label(Rect{box.x + 16, box.y + 34, box.width - 32, box.height - 40}, text, style);
   }
 };

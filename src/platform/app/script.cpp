@@ -532,13 +532,16 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
       case ScriptEvent::Verb::Press:
         held_ = true;
         pointer_ = at;
+        drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Drag:
         pointer_ = at;
+        drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Release:
         pointer_ = at;
         held_ = false;
+        drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Key:
         raw.keysTapped.push_back(e.key);
@@ -557,6 +560,9 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
         break;
     }
   }
+  // Until the script presses, drags or releases, the pointer is the player's own: a script of
+  // dumps can watch a game that someone plays by hand (the browser test's touch throw).
+  if (!drivesPointer_) return;
   raw.pointerPresent = true;
   raw.pointer = pointer_;
   raw.pointerHeld = held_;

@@ -4,7 +4,8 @@
 //   0.50 press 0.5 0.2      viewport coordinates 0..1 from the bottom-left
 //   0.50 press spot         the screen point of the ball on the throw spot (GameManager.spawnPos
 //                           seen by the main camera), whatever the level's camera
-//   0.60 drag 0.52 0.35     (drag and release take `spot` too)
+//   0.60 drag 0.52 0.35     (drag and release take `spot` too; a note goes to stderr when a
+//                           screen element covers the spot and so takes the press)
 //   0.70 release 0.52 0.35
 //   1.00 key escape
 //   2.00 click Canvas/PausePanel/Resume    a player's press on the button at that object path
@@ -13,7 +14,8 @@
 //   2.00 click MainMenu.SelectMode(true)       (scene bindings and named handlers code added)
 //   2.50 slide GameManager.speedSlider 3.5 moves the slider held in that field, as a drag would
 //   3.00 dump GameManager.Score playerHealth.player.ballCount GameManager.gameOverMenu.active
-//                           one JSON line on stdout; references are followed field by field, an
+//                           one JSON line on stdout, from the first active component of the
+//                           type (null when there is none); references are followed, an
 //                           object has active, name, tag, position and its components by type
 //                           name, a list maps the rest over its entries or takes [i]
 //   3.00 dump scene         path and world position of every active rigid body
@@ -21,8 +23,8 @@
 // Blank lines and lines starting with # are ignored. Events apply at the first frame whose time
 // reaches them, in file order; with a fixed --dt a script replays identically.
 //
-// A click argument with a '/' is a path; Type.Operation with an optional (ARG) is a call; a
-// quoted text is a label. Clicks tap buttons and toggles (a toggle flips). One that does not
+// A click argument in double quotes is a label; Type.Operation with an optional (ARG) and no '/'
+// is a call; anything else is an object path. Clicks tap buttons and toggles (a toggle flips). One that does not
 // accept presses ignores the click (a note goes to stderr); none or several matching stops the
 // run with the script's line.
 #include "platform/core/engine.h"
@@ -78,6 +80,7 @@ class ScriptPlayer {
   std::string runError_;
   bool held_ = false;
   Vec2 pointer_{0, 0};
+  bool drivesPointer_ = false;  // a press, drag or release has been played
 };
 
 }  // namespace tt

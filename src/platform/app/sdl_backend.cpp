@@ -44,8 +44,9 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings_.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  if (settings_.gles) settings_.render.dialect = GlslDialect::Es300;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The scene is drawn (and anti-aliased) offscreen; the window only receives the finished frame.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -61,7 +62,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("cannot create a GL 3.3 context: ") + SDL_GetError();
+    error = std::string(settings_.gles ? "cannot create a GL ES 3.0 context: " : "cannot create a GL 3.3 context: ") +
+            SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
@@ -82,6 +84,7 @@ double SdlBackend::frameStep() {
   const uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
+  if (settings_.fixedStep > 0) return settings_.fixedStep;
   // A frame held up by a window drag or a breakpoint must not fling the game forward.
   return std::min(dt, 0.1);
 }
@@ -213,6 +216,7 @@ std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
   s.width = o.windowWidth;
   s.height = o.windowHeight;
   s.fullscreen = o.fullscreen;
+  if (o.dtGiven) s.fixedStep = o.dt;
   return std::make_unique<SdlBackend>(s);
 }
 

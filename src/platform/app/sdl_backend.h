@@ -1,6 +1,7 @@
 #pragma once
 // The desktop backend: an SDL2 window with a GL 3.3 core context, mouse and first-touch pointer,
-// keys (Escape is the back key, F11 toggles full screen), and the renderer.
+// keys (Escape is the back key, F11 toggles full screen), and the renderer. The browser backend
+// (web_backend.h) is this one on SDL2's Emscripten driver with a GL ES 3.0 context.
 #include "platform/app/backend.h"
 #include "platform/app/options.h"
 #include "platform/render/renderer.h"
@@ -17,6 +18,10 @@ struct SdlSettings {
   bool fullscreen = false;
   bool hidden = false;             // no visible window (tests); still a real GL context
   bool vsync = true;               // off for benchmarks
+  bool gles = false;               // a GL ES 3.0 context (the browser's WebGL 2) instead of 3.3 core
+  // Seconds per frame regardless of the clock (--dt), so a windowed replay and its screenshot
+  // show the same moment as the headless run; 0 steps by real time.
+  double fixedStep = 0;
   std::string title = "Tin Toss";
   RenderSettings render;
 };

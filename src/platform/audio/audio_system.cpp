@@ -5,7 +5,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>  // ALC_SOFT_loopback, ALC_HRTF_SOFT, ALC_OUTPUT_LIMITER_SOFT
+#define TT_AUDIO_LOOPBACK 1
+#else
+// Emscripten's OpenAL (on Web Audio) has no extensions and no loopback device: the browser
+// build always plays through the device.
+#define TT_AUDIO_LOOPBACK 0
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -89,7 +96,7 @@ struct AudioSystem::Impl {
   AudioOutput output = AudioOutput::Off;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  LPALCRENDERSAMPLESSOFT render = nullptr;
+  void (*render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;  // alcRenderSamplesSOFT
   std::vector<Voice> voices;
   struct Buffer {
     ALuint id = 0;
@@ -108,6 +115,10 @@ struct AudioSystem::Impl {
   }
 
   bool openLoopback() {
+#if !TT_AUDIO_LOOPBACK
+    sayOnce("this OpenAL has no loopback device (ALC_SOFT_loopback); the game runs without sound");
+    return false;
+#else
     auto openDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
@@ -133,6 +144,7 @@ struct AudioSystem::Impl {
     }
     output = AudioOutput::Loopback;
     return true;
+#endif
   }
 
   bool openDevice() {

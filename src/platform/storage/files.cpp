@@ -24,6 +24,11 @@ std::string parentFolder(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::function<void(const std::string&)>& replacedFileHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 // close() that keeps errno of an earlier failure intact for the caller's message.
 void closeQuietly(int fd) {
   const int saved = errno;
@@ -136,8 +141,11 @@ bool atomicReplace(const std::string& path, std::string_view bytes, std::string*
     ::fsync(dir);
     ::close(dir);
   }
+  if (replacedFileHook()) replacedFileHook()(path);
   return true;
 }
+
+void setReplacedFileHook(std::function<void(const std::string& path)> hook) { replacedFileHook() = std::move(hook); }
 
 std::optional<std::string> moveAside(const std::string& path, std::string* error) {
   const std::time_t now = std::time(nullptr);

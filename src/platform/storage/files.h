@@ -4,6 +4,7 @@
 // the new one, never a mix or an empty file. Failures come back as a message naming the file and
 // the step that failed; nothing here throws.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes,
 // to the disk, renames it over path and flushes the folder. On failure the old file (if any) is
 // untouched, the temporary is removed and false comes back with error set. The folder must exist.
 bool atomicReplace(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Called with the path after every file that atomicReplace wrote, on the writer's thread; set
+// once at start-up. The browser build copies its data folder back to IndexedDB from here (its
+// files live in memory until then); elsewhere none is set.
+void setReplacedFileHook(std::function<void(const std::string& path)> hook);
 
 // Renames a file that could not be read out of the way, to "PATH.unreadable-YYYYMMDDTHHMMSSZ"
 // (UTC; "-2", "-3"... appended when that name is taken), so the player's data is kept for a look

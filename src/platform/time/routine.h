@@ -14,7 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
 
-#include <coroutine>
+#include "platform/time/coroutine.h"  // <coroutine>, or the TS version where that is missing
 #include <cstdint>
 #include <exception>
 #include <functional>

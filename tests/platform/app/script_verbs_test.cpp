@@ -208,6 +208,26 @@ TEST_F(ScriptVerbsTest, PressSpotPressesTheBallWhereverTheCameraStands) {
   }
 }
 
+TEST_F(ScriptVerbsTest, TheHandsPointerPassesUntilTheScriptTakesIt) {
+  open();
+  ScriptPlayer script;
+  script.out = &dumps;
+  std::string err;
+  ASSERT_TRUE(script.parse("0.1 dump GameManager.Score\n0.2 press 0.5 0.5\n", "s.txt", err)) << err;
+  auto frame = [&](double now) {
+    RawInput raw;
+    raw.pointerPresent = raw.pointerHeld = true;
+    raw.pointer = Vec2(10, 20);  // a finger of the player's
+    script.apply(now, raw, engine);
+    return raw;
+  };
+  const RawInput watched = frame(0.1);
+  EXPECT_TRUE(watched.pointerHeld);
+  EXPECT_EQ(watched.pointer, Vec2(10, 20));
+  const RawInput scripted = frame(0.2);
+  EXPECT_EQ(scripted.pointer, Vec2(960, 540));
+}
+
 TEST_F(ScriptVerbsTest, PressSpotUnderAScreenElementSaysWhichTakesThePress) {
   open();
   GameObject* cover = engine.createObject("Cover", engine.find("Canvas"));

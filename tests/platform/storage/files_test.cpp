@@ -11,6 +11,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,21 @@ TEST(AtomicReplace, AWriteThatFailsHalfwayKeepsTheOldFile) {
   EXPECT_EXIT(writeUnderALimit(), testing::ExitedWithCode(0), "");
   EXPECT_EQ(slurp(path), old);
   EXPECT_EQ(tmp.entries(), std::vector<std::string>{"data.sav"});
+}
+
+// The browser build copies the data folder to IndexedDB from this hook: it must come after the
+// rename, with the new content in place, and never for a write that failed.
+TEST(AtomicReplace, TheReplacedFileHookSeesOnlyCompletedWrites) {
+  TempFolder tmp;
+  std::vector<std::pair<std::string, std::string>> seen;  // path, its content at the call
+  tt::setReplacedFileHook([&](const std::string& p) { seen.emplace_back(p, slurp(p)); });
+  const std::string path = tmp / "data.sav";
+  spit(path, "old");
+  EXPECT_TRUE(tt::atomicReplace(path, "new"));
+  EXPECT_FALSE(tt::atomicReplace(tmp / "missing-folder/data.sav", "x"));
+  tt::setReplacedFileHook(nullptr);
+  const std::vector<std::pair<std::string, std::string>> expected{{path, "new"}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST(ReadFile, ReadsRegularFilesWithinTheLimitOnly) {

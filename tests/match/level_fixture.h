@@ -1,0 +1,166 @@
+#pragma once
+// A level as the game runs it: the real level prefabs (scenes/prefabs), a save manager, the
+// frame loop on the headless backend (1/60 s frames), a data folder of its own and a build list
+// of three scenes (0 a menu, 1 the level under test, 2 the one after it). Tests reach the
+// components through their instances and run frames of real time.
+#include "audio/audio_manager.h"
+#include "audio/register_audio.h"
+#include "level_objects/register_level_objects.h"
+#include "match/ball_throw.h"
+#include "match/game_manager.h"
+#include "match/player_health.h"
+#include "match/player_release.h"
+#include "match/register_match.h"
+#include "persistence/register.h"
+#include "persistence/save_data.h"
+#include "platform/app/frame_loop.h"
+#include "platform/app/headless_backend.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/animator.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_manager.h"
+#include "platform/input/register.h"
+#include "platform/physics/register.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_components.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/prefs.h"
+#include "platform/tween/register.h"
+#include "platform/ui/register.h"
+#include "platform/ui/text.h"
+#include "services/ads_manager.h"
+#include "services/register_services.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid, for folders of this run
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace match_test {
+
+namespace fs = std::filesystem;
+
+inline void registerGame() {
+  tt::Registry& r = tt::Registry::global();
+  tt::registerCoreComponents(r);
+  tt::registerRenderComponents(r);
+  tt::registerPhysicsComponents(r);
+  tt::registerInputComponents(r);
+  tt::registerUIComponents(r);
+  tt::registerTweenComponents(r);
+  tt::registerAudioComponents(r);
+  registerPersistenceComponents(r);
+  registerGameAudioComponents(r);
+  registerMatchComponents(r);
+  registerLevelObjectComponents(r);
+  registerServicesComponents(r);
+}
+
+// The level's own part: what a level file adds to the shared prefabs. `extra` goes into the
+// "objects" list, `overrides` into the "overrides" list (JSON text without the brackets).
+struct LevelText {
+  std::string extra;
+  std::string overrides = R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 3 })";
+};
+
+class LevelFixture : public ::testing::Test {
+ public:
+  fs::path dir = fs::temp_directory_path() /
+                 ("tintoss_match_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  tt::Engine engine;
+  tt::HeadlessBackend backend{1.0 / 60};
+  tt::FrameLoop loop{engine, backend};
+
+  LevelFixture() {
+    registerGame();
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    tt::setDataFolder((dir / "data").string());
+    tt::Prefs::reload();
+    // Sound goes nowhere, but the voices are counted.
+    tt::setSoundsFolder(TINTOSS_SOUNDS_DIR);
+    engine.subsystem<tt::AudioSystem>().setCapture(true);
+  }
+  ~LevelFixture() override {
+    tt::setDataFolder("");
+    tt::setSoundsFolder("");
+    tt::Prefs::reload();
+    fs::remove_all(dir);
+  }
+
+  // Writes the build list and opens scene `index` (1 is the level), running its first frame.
+  void open(const LevelText& level, int index = 1) {
+    const std::string prefabs = TINTOSS_SCENES_DIR "/prefabs/";
+    write("menu.json", R"({ "objects": [ { "name": "Menu" } ] })");
+    write("next.json", R"({ "objects": [ { "name": "Next" } ] })");
+    write("level.json", R"({ "objects": [
+        { "name": "Save", "components": [ { "type": "SaveData" } ] },
+        { "include": ")" + prefabs + R"(level_common.json" },
+        { "include": ")" + prefabs + R"(level_ui.json" })" +
+                            (level.extra.empty() ? "" : ", " + level.extra) + R"( ],
+      "overrides": [ )" + level.overrides + R"( ] })");
+    write("build.json", R"({ "scenes": [ "menu.json", "level.json", "next.json" ] })");
+    tt::DataError err;
+    ASSERT_TRUE(engine.scenes().loadBuildList((dir / "build.json").string(), err)) << err.str();
+    engine.scenes().loadScene(index);
+    ASSERT_TRUE(loop.frame()) << loop.error().str();
+    ASSERT_EQ(engine.scenes().activeScene().buildIndex, index);
+  }
+
+  // Opens a scene file of the test's own as build index 1 (no prefabs, no save manager).
+  void openScene(const std::string& json) {
+    write("menu.json", R"({ "objects": [ { "name": "Menu" } ] })");
+    write("level.json", json);
+    write("build.json", R"({ "scenes": [ "menu.json", "level.json" ] })");
+    tt::DataError err;
+    ASSERT_TRUE(engine.scenes().loadBuildList((dir / "build.json").string(), err)) << err.str();
+    engine.scenes().loadScene(1);
+    ASSERT_TRUE(loop.frame()) << loop.error().str();
+  }
+
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+  // Frames for `seconds` of real time (whatever the time scale).
+  void run(double seconds) {
+    const double until = engine.clock.realtimeSinceStartup + seconds - 1e-9;
+    while (engine.clock.realtimeSinceStartup < until) ASSERT_TRUE(loop.frame()) << loop.error().str();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(loop.frame()) << loop.error().str();
+  }
+
+  GameManager& gm() { return *GameManager::instance; }
+  playerHealth& health() { return *playerHealth::instance; }
+  playerRelease& spawner() { return *health().player; }
+
+  // The ball now on the throw spot: the one not thrown yet.
+  ballThrow* readyBall() {
+    ballThrow* found = nullptr;
+    engine.forEach<ballThrow>([&](ballThrow& b) {
+      if (b.canThrow && !b.isThrow) found = &b;
+    });
+    return found;
+  }
+  // The player lets go of the ready ball without dragging (only the forward push).
+  void release() {
+    ballThrow* b = readyBall();
+    ASSERT_NE(b, nullptr) << "no ball on the spot";
+    b->OnMouseUp();
+  }
+
+  bool active(const tt::Ref<tt::GameObject>& o) { return o && o->activeSelf(); }
+  int starsShown() {
+    int n = 0;
+    for (auto& s : gm().Stars) n += active(s) ? 1 : 0;
+    return n;
+  }
+  // Sounds started on the level's effect source and still playing (the clips are long).
+  int voices() { return AudioManager::Instance->soundFx->playingCount(); }
+};
+
+}  // namespace match_test
