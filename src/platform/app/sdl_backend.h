@@ -21,6 +21,9 @@ struct SdlSettings {
   bool gles = false;               // a GL ES 3.0 context (the browser's WebGL 2) instead of 3.3 core
   std::string title = "Tin Toss";
   RenderSettings render;
+  // Seconds each frame advances the game by, whatever time really passed (--dt): a script then
+  // replays in the window exactly as it does headless. 0 follows the real clock.
+  double fixedStep = 0;
 };
 
 class SdlBackend : public Backend {
