@@ -195,7 +195,7 @@ def level_common():
         {"name": "Audio", "components": [
             {"type": "AudioSource", "id": "fx"},
             {"type": "AudioManager", "soundFx": "@fx", "chainMusic": "chain",
-             "SoundFiles": ["ballHit", "blast", "button", "canHit", "chain", "clapping", "woo"]}]},
+             "SoundFiles": ["ballHit", "blast", "button", "button1Convert", "canHit", "chain", "clapping", "woo"]}]},
     ]
     templates = [
         ball("Ball", "ballTemplate"),
