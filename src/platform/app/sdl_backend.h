@@ -24,9 +24,6 @@ struct SdlSettings {
   double fixedStep = 0;
   std::string title = "Tin Toss";
   RenderSettings render;
-  // Seconds each frame advances the game by, whatever time really passed (--dt): a script then
-  // replays in the window exactly as it does headless. 0 follows the real clock.
-  double fixedStep = 0;
 };
 
 class SdlBackend : public Backend {
