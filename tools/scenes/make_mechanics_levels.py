@@ -181,8 +181,8 @@ def stopper(pos, width, height):
 # its x, so a ball can only shove it along the rails, into whatever stands behind it.
 
 def rail_crate(x, top, z, length=0.9):
-    rails = [part("Crate Rail", [x + dx, top + 0.02, z + length / 2 - 0.2], [0.04, 0.04, length],
-                  [renderer("box", "#6d747c", "metal", 0.7)]) for dx in (-0.2, 0.2)]
+    rails = [part("Crate Rail", [x + dx, top + 0.025, z + length / 2 - 0.25], [0.05, 0.05, length + 0.1],
+                  [renderer("box", "#c0c7cf", "metal", 0.7)]) for dx in (-0.21, 0.21)]
     crate = part("Rail Crate", [x, top + 0.2, z], [0.36, 0.36, 0.36], tag="wall", comps=[
         renderer("box", "#d9a566", "wood", 0.2),
         {"type": "BoxCollider", "friction": 0.2},
