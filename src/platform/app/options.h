@@ -17,7 +17,7 @@ struct Options {
   bool headless = false;
   int64_t frames = -1;       // -1: until quit
   double dt = 1.0 / 60.0;    // headless frame step, seconds
-  bool dtGiven = false;      // --dt was given (the browser then steps by it too, not by real time)
+  bool dtGiven = false;      // --dt was given (a window then steps by it too, not by real time)
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;

@@ -19,6 +19,7 @@ struct SdlSettings {
   bool hidden = false;             // no visible window (tests); still a real GL context
   bool vsync = true;               // off for benchmarks
   bool gles = false;               // a GL ES 3.0 context (the browser's WebGL 2) instead of 3.3 core
+  double fixedStep = 0;            // > 0: every frame steps the game by this many seconds (--dt)
   std::string title = "Tin Toss";
   RenderSettings render;
 };
