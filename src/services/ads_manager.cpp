@@ -48,7 +48,13 @@ void AdsManager::RequestBannerAd() {
   banner->OnAdFailedToLoad += ADS_HANDLER(BannerFailed);
 }
 
-void AdsManager::DestroyBannerAd() { Services::current().ads().DestroyBanner(); }
+// Destroying the banner clears its flag, so the next request (the main menu's, back from the
+// tutorial) brings a banner back; with the flag kept, every request would return at once and
+// the player would see no banner for the rest of the run.
+void AdsManager::DestroyBannerAd() {
+  Services::current().ads().DestroyBanner();
+  bannnerLoad = false;
+}
 
 void AdsManager::BannerLoaded() { bannnerLoad = true; }
 void AdsManager::BannerFailed(const std::string&) { bannnerLoad = false; }

@@ -37,8 +37,9 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
   }
 
   ~LocalPlayGames() override {
-    due_.clear();  // a sign-in or report still waiting ends here, undelivered
-    if (open_) cover_->lower();
+    // A sign-in or report still waiting ends here, undelivered. A card still up is left as it
+    // is: the engine and its input and audio are going away too.
+    due_.clear();
   }
 
   void DebugLogEnabled(bool on) override { debug_ = on; }
@@ -95,7 +96,7 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
   void build() {
     tt::GameObject& c = ui::canvas(engine_, "Leaderboards", ui::kCardOrder);
     ui::image(ui::rect(c, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "",
-              tt::Color{0.04f, 0.05f, 0.08f, 0.94f});
+              tt::Color{0.04f, 0.05f, 0.08f, 0.97f});
     tt::GameObject& card = ui::at(c, "Card", {0.5f, 0.5f}, {0, 0}, {1500, 900});
     ui::image(card, "panel", tt::Color{1, 1, 1, 1});
     ui::image(ui::at(card, "Trophy", {0.5f, 1}, {-250, -72}, {80, 80}), "trophy", kGold);

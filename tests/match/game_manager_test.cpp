@@ -33,6 +33,13 @@ TEST_F(GameManagerTest, StarsGoByWholeSecondsOfTheClock) {
   }
 }
 
+TEST_F(GameManagerTest, ASecondControllerInTheSceneRemovesItsOwnObject) {
+  open({.extra = R"({ "name": "Stray", "components": [ { "type": "GameManager" }, { "type": "playerHealth" } ] })"});
+  EXPECT_EQ(engine.find("Stray"), nullptr);
+  EXPECT_EQ(&gm().gameObject(), engine.find("Game Manager"));
+  EXPECT_EQ(&health().gameObject(), engine.find("Level"));
+}
+
 TEST_F(GameManagerTest, TheStartShowsTheLevelSetsTheSliderAndRunsTheClock) {
   open({});
   EXPECT_EQ(gm().currentLevelIndex, 1);

@@ -271,7 +271,8 @@ TEST_P(LocalSignInTest, TheSettingDecidesTheSignIn) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, LocalSignInTest,
                          ::testing::Values(SignInSetting{"success", true}, SignInSetting{"cancel", false},
-                                           SignInSetting{"fail", false}));
+                                           SignInSetting{"fail", false}),
+                         [](const auto& info) { return std::string(info.param.value); });
 
 // The full-screen cards: what the game below gets while one is up.
 TEST_F(LocalServicesTest, AnInterstitialCardCoversTheGameAndComesBackLoadedAfterItsClose) {

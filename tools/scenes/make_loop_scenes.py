@@ -41,13 +41,13 @@ NOTES = (
     "z = 500 gives 500*2*0.02/m = 15 m/s forward at speed 2. "
     "Speed 1 halves the forward push and takes 1 off x (x = 1 halves the sideways push, so the "
     "ball still heads for the finger's side) but keeps the lift: it flies twice as long and "
-    "drops 4 times as far, landing short of the shelves (about 3.5 m from the stand). "
+    "drops 4 times as far: aimed at the far shelf it is below table height 6 m out and never reaches it. "
     "Speed 4 doubles the forward push (30 m/s) and adds 1 to y (lift x1.5) while ox is doubled: "
     "a hard, flat throw that passes 0.4 m above the point aimed at. "
     "Camera: (0, 1.9, -6.5), pitched down 8 degrees, 40 degree field of view; the ball sits on "
     "the screen's centre line a third of the way up, the same in every level because the camera, "
-    "the stand and the ball live here and levels never move them. Levels place shelves 2.4 to "
-    "4.5 m beyond the stand (z 2.4 to 4.5) with tops 0.9 to 1.6 m high.")
+    "the stand and the ball live here and levels never move them. Shelves belong at z 2.4 to 4.5 "
+    "(6.4 to 8.5 m beyond the stand, about 10 m from the camera) with tops 0.9 to 1.6 m high.")
 
 CAN_SCALE = [0.3, 0.2, 0.3]  # 0.3 m across, 0.4 m tall
 CAN_MASS = 0.25
@@ -195,7 +195,7 @@ def level_common():
         {"name": "Audio", "components": [
             {"type": "AudioSource", "id": "fx"},
             {"type": "AudioManager", "soundFx": "@fx", "chainMusic": "chain",
-             "SoundFiles": ["ballHit", "blast", "button", "canHit", "chain", "clapping", "woo"]}]},
+             "SoundFiles": ["ballHit", "blast", "button", "button1Convert", "canHit", "chain", "clapping", "woo"]}]},
     ]
     templates = [
         ball("Ball", "ballTemplate"),
@@ -325,21 +325,22 @@ def level_ui():
     # The win panel's ribbon carries the praise word.
     win["children"][0]["children"][0]["children"][0]["components"][1]["id"] = "praiseRibbon"
 
-    over = panel("Game Over Panel", "overPanel", "GAME OVER", "#e8412c", (900, 700), [
-        label("Level", "Level: 1", 44, "#5a6478", at((0.5, 1), (0, -120), (800, 60)), ident="overLevelText"),
-        label("Score", "Score: 0", 60, "#263248", at((0.5, 1), (0, -195), (800, 80)), ident="overScoreText"),
-        ui("Extra Ball", at((0.5, 1), (0, -300), (520, 96)), image("pill", "#fff3e0", False), ident="extraBall",
-           children=[ui("Ball", at((0, 0.5), (50, 0), (70, 70)), image("ball", "#ffffff", False)),
-                     label("Offer", "ONE MORE BALL?", 40, "#e8412c", rect((0, 0), (1, 1), (40, 2), (-100, 0)))]),
-        ui("Continue", at((0.5, 1), (0, -420), (520, 110)), image("button", "#43c463"),
+    # Top to bottom: level, score, the offer (a badge and the video button) or its error, buttons.
+    over = panel("Game Over Panel", "overPanel", "GAME OVER", "#e8412c", (900, 820), [
+        label("Level", "Level: 1", 44, "#5a6478", at((0.5, 1), (0, -100), (800, 60)), ident="overLevelText"),
+        label("Score", "Score: 0", 60, "#263248", at((0.5, 1), (0, -165), (800, 80)), ident="overScoreText"),
+        ui("Extra Ball", at((0.5, 1), (0, -275), (580, 96)), image("pill", "#fff3e0", False), ident="extraBall",
+           children=[ui("Ball", at((0, 0.5), (48, 0), (70, 70), (0.5, 0.5)), image("ball", "#ffffff", False)),
+                     label("Offer", "ONE MORE BALL?", 40, "#e8412c", rect((0, 0), (1, 1), (45, 2), (-110, 0)))]),
+        ui("Continue", at((0.5, 1), (0, -395), (580, 110)), image("button", "#43c463"),
            {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.ExtraBall"]},
-           children=[ui("Icon", at((0, 0.5), (60, 2), (64, 64)), image("play", "#ffffff", False)),
-                     label("Caption", "WATCH VIDEO", 44, "#ffffff", rect((0, 0), (1, 1), (40, 4), (-100, 0)))],
+           children=[ui("Icon", at((0, 0.5), (62, 2), (64, 64), (0.5, 0.5)), image("play", "#ffffff", False)),
+                     label("Caption", "WATCH VIDEO", 44, "#ffffff", rect((0, 0), (1, 1), (45, 4), (-110, 0)))],
            ident="continueGame"),
-        label("Error", "No reward this time", 40, "#e8412c", at((0.5, 1), (0, -330), (800, 60)),
+        label("Error", "No reward this time", 40, "#e8412c", at((0.5, 1), (0, -300), (800, 60)),
               obj_ident="errorTxt", active=False),
-        button("Home", "HOME", "home", "#42a5f5", (-140, 70), "GameManager.Home", (150, 150)),
-        button("Restart", "RESTART", "restart", "#ffb300", (140, 70), "GameManager.RestartGame", (150, 150)),
+        button("Home", "HOME", "home", "#42a5f5", (-140, 80), "GameManager.Home", (150, 150)),
+        button("Restart", "RESTART", "restart", "#ffb300", (140, 80), "GameManager.RestartGame", (150, 150)),
     ])
 
     pause = panel("Pause Panel", "pausePanel", "PAUSED", "#42a5f5", (820, 520), [
