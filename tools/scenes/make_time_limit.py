@@ -14,7 +14,7 @@ TIME_LIMIT = 60        # seconds of play
 RELEASE_EVERY = 1.4    # seconds between two cans: about 42 in a minute, one or two in the air
 FAR_Z = 12.0           # far end of the release range; cans start between z 8 and this
 RELEASE_Y = 0.45       # behind the counter, out of sight until they rise
-# Starting velocity, m/s: a little sideways, and up enough to rise 2 to 3.5 m above the counter
+# Starting velocity, m/s: a little sideways, and up enough to peak 1.5 to 3 m above the counter
 # (the same range sets the spin torque about y, so they tumble as they fly).
 VX = (-1.2, 1.2)
 VY = (6.5, 8.5)
@@ -202,8 +202,8 @@ def scene():
             "adforchMinX": VX[0], "adforchMaxX": VX[1], "adforchMinY": VY[0], "adforchMaxY": VY[1],
             "releaseTimeRat": RELEASE_EVERY}]}
     canvas = {"name": "Timed Canvas",
-              "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
-                              "sortOrder": 1}],
+              "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
+                              "matchWidthOrHeight": 0.5, "sortOrder": 1}],
               "children": hud() + [time_over_panel()]}
     loop_objects, loop_templates = player_end()
     templates = [
