@@ -26,10 +26,14 @@ play 1 "$tmp/next.txt" "$tmp/next.jsonl" "$tmp/d2"
 
 play 2 "$scenes/solutions/lose_level_02_extra_ball.txt" "$tmp/lose.jsonl" "$tmp/d3"
 
-python3 - "$tmp/win.jsonl" "$tmp/next.jsonl" "$tmp/save.json" "$tmp/lose.jsonl" <<'PY'
+python3 - "$tmp/win.jsonl" "$tmp/next.jsonl" "$tmp/save.json" "$tmp/lose.jsonl" "$tmp/d1" "$tmp/d3" <<'PY'
 import json, sys
 def lines(path):
     return [json.loads(l) for l in open(path).read().splitlines()]
+def events(data):
+    return [e["name"] for e in lines(data + "/analytics.jsonl") if e.get("source") == "firebase"]
+assert events(sys.argv[5]) == ["LevelCompleted_1"], events(sys.argv[5])
+assert events(sys.argv[6]) == ["LevelOver_2"], events(sys.argv[6])
 win = lines(sys.argv[1])[-1]
 assert win["playerHealth.flag"] is False, win
 assert win["playerHealth.canCount"] >= win["playerHealth.totalCan"], win

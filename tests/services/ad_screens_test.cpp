@@ -101,17 +101,19 @@ class AdScreensTest : public ::testing::Test {
   std::unique_ptr<tt::FrameLoop> loop;
 };
 
-TEST_F(AdScreensTest, TheBannerIsAStripAlongTheBottomOverTheGame) {
+TEST_F(AdScreensTest, TheBannerIsAStripAtTheBottomThatLeavesTheCornersToTheGame) {
   const tt::Bitmap before = shot("room");
   ads().RequestBannerAd();
   framesUntil([&] { return ads().bannnerLoad; });
   frames(1);
   const tt::Bitmap b = shot("banner");
-  // The strip's dark band at the very bottom corners, the room unchanged higher up.
-  EXPECT_LT(luminance(at(b, 0.02f, 0.02f)), 0.2f);
+  // The banner's light card in the middle of the bottom edge; the corners and the room higher
+  // up as they were.
+  EXPECT_GT(luminance(at(b, 0.62f, 0.05f)), 0.8f);
+  EXPECT_LT(luminance(at(before, 0.62f, 0.05f)), 0.8f);
+  for (float x : {0.02f, 0.98f})
+    EXPECT_NEAR(luminance(at(b, x, 0.02f)), luminance(at(before, x, 0.02f)), 0.02f);
   EXPECT_NEAR(luminance(at(b, 0.5f, 0.6f)), luminance(at(before, 0.5f, 0.6f)), 0.02f);
-  // The banner's light card in the middle of the strip.
-  EXPECT_GT(luminance(at(b, 0.62f, 0.08f)), 0.8f);
 }
 
 TEST_F(AdScreensTest, TheInterstitialCardCoversTheScreenAndOffersItsCloseAfterTheCountdown) {

@@ -62,7 +62,7 @@ def audio():
 
 
 def round_button(name, sprite, pos, calls, color=DARK, oid=None):
-    return button(name, rect((1, 0), pos=pos, size=(120, 120), pivot=(1, 0)), calls, "circle", color,
+    return button(name, rect((1, 1), pos=pos, size=(120, 120), pivot=(1, 1)), calls, "circle", color,
                   [icon("Icon", sprite, (70, 70))], oid=oid)
 
 
@@ -79,11 +79,12 @@ def main_ui():
         obj("On", [rect(size=(76, 76)), image("sound_on", raycast=False, preserveAspect=True)], oid="soundOnIcon"),
         obj("Off", [rect(size=(76, 76)), image("sound_off", "#ffffff", raycast=False, preserveAspect=True,
                                                id="soundOffIcon")])])
-    corner = [round_button("Leaderboard", "trophy", (-320, 40), [(M, "MainMenu.ShowLeaderBoard")]),
-              round_button("Rate", "star", (-180, 40), [(M, "MainMenu.RateUs")]),
-              round_button("Exit", "close", (-40, 40), [(M, "MainMenu.QuitGame")])]
-    notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 200), size=(1200, 80)),
-                                text("Leaderboards are coming soon!", 50, oid="comingSoonText")], active=False)
+    # A column under the sound switch, clear of the banner along the bottom edge.
+    corner = [round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
+              round_button("Rate", "star", (-40, -320), [(M, "MainMenu.RateUs")]),
+              round_button("Exit", "close", (-40, -460), [(M, "MainMenu.QuitGame")])]
+    notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 230), size=(1200, 80)),
+                                text("Leaderboards are coming soon!", 54, "#1b2a4a", oid="comingSoonText")], active=False)
     play = button("Play", rect(pos=(0, -70), size=(440, 170)), [(M, "MainMenu.SelectMode(false)")], "button", "#ff7043",
                   [icon("Icon", "play", (80, 80), (-120, 0)),
                    label("Label", "PLAY", rect(pos=(40, 0), size=(240, 120)), 84)], oid="playButton")
