@@ -1,8 +1,11 @@
 #include "menus/how_to_play_menu.h"
 
 #include "persistence/save_data.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/tween/panel_pop.h"
+
+#include <cstdio>
 
 void howToPlayMenu::Start() {
   if (holder) tt::popIn(*holder, tt::Vec3(1), false);
@@ -12,6 +15,12 @@ void howToPlayMenu::NextBtn(tt::GameObject* btnObj) {
   if (Description1) Description1->setActive(false);
   if (Description2) Description2->setActive(true);
   if (btnObj) btnObj->setActive(false);
+}
+
+void howToPlayMenu::NextBtn(const std::string& btnPath) {
+  tt::GameObject* btn = gameObject().engine().findByPath(btnPath);
+  if (!btn) std::fprintf(stderr, "howToPlayMenu.NextBtn: no object at \"%s\"\n", btnPath.c_str());
+  NextBtn(btn);
 }
 
 void howToPlayMenu::SkipBtn() {

@@ -5,6 +5,8 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
+#include <string>
+
 namespace tt {
 class GameObject;
 }
@@ -22,5 +24,7 @@ class howToPlayMenu : public tt::Component {
 
   // btnObj: the next control's own object, which goes away with page 1.
   void NextBtn(tt::GameObject* btnObj);
+  // The form a scene binds: the control named by its object path ("Canvas/HowToPlay/Box/Next").
+  void NextBtn(const std::string& btnPath);
   void SkipBtn();
 };

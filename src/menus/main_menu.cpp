@@ -14,6 +14,8 @@
 #include "platform/ui/toggle.h"
 #include "services/ads_manager.h"
 #include "services/leader_board_script.h"
+#include "services/play_games.h"
+#include "services/services.h"
 
 #include "build_config.h"
 
@@ -118,7 +120,7 @@ void MainMenu::ShowLeaderBoard() {
   click();
   AdsManager* ads = AdsManager::instance.get();
   if (ads && ads->LeaderBoard && ads->LeaderBoard->connectedNow()) {
-    ads->LeaderBoard->ShowLeaderBoard();
+    Services::current().playGames().ShowLeaderboardUI();
     return;
   }
   if (!comingSoon) return;

@@ -2,6 +2,7 @@
 
 #include "menus/fps.h"
 #include "menus/hand_help.h"
+#include "menus/hand_pointer.h"
 #include "menus/how_to_play_menu.h"
 #include "menus/level_button.h"
 #include "menus/level_select.h"
@@ -9,9 +10,9 @@
 #include "menus/new_record_text.h"
 #include "menus/random_texture.h"
 #include "menus/tutorial_can.h"
+#include "persistence/save_data.h"
 #include "platform/core/registry.h"
 #include "platform/core/animator.h"
-#include "platform/render/render_components.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/toggle.h"
 
 void registerMenuComponents(tt::Registry& r) {
-#if 0
   r.add<MainMenu>("MainMenu")
       .field("playeButton", &MainMenu::playeButton)
       .field("LevelSelectionUI", &MainMenu::LevelSelectionUI)
@@ -35,7 +35,6 @@ void registerMenuComponents(tt::Registry& r) {
       .field("boolSound", &MainMenu::boolSound)
       .field("saveScene", &MainMenu::saveScene)
       .field("UIFlag", &MainMenu::UIFlag);
-#endif
   r.add<LevelSelect>("LevelSelect")
       .field("levelHolder", &LevelSelect::levelHolder)
       .field("levelContent", &LevelSelect::levelContent)
@@ -64,6 +63,12 @@ void registerMenuComponents(tt::Registry& r) {
       .field("handAnim", &tutorialCan::handAnim)
       .field("handSprite", &tutorialCan::handSprite);
   r.add<handHelp>("handHelp").field("handHelper", &handHelp::handHelper);
+  r.add<HandPointer>("HandPointer")
+      .field("cans", &HandPointer::cans)
+      .field("offset", &HandPointer::offset)
+      .field("tap", &HandPointer::tap)
+      .field("period", &HandPointer::period)
+      .field("glide", &HandPointer::glide);
   r.add<RandomTexture>("RandomTexture")
       .field("wallPosters", &RandomTexture::wallPosters)
       .field("renderers", &RandomTexture::renderers)
@@ -82,5 +87,17 @@ void registerMenuComponents(tt::Registry& r) {
       .field("frameRate", &Fps::frameRate);
 
   tt::Actions& a = tt::Actions::global();
-  a      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn);
+  a.add("MainMenu.SelectMode", &MainMenu::SelectMode)
+      .add("MainMenu.PlaySave", &MainMenu::PlaySave)
+      .add("MainMenu.LevelBack", &MainMenu::LevelBack)
+      .add("MainMenu.QuitGame", &MainMenu::QuitGame)
+      .add("MainMenu.ExitConfirm", &MainMenu::ExitConfirm)
+      .add("MainMenu.SoundToggle", &MainMenu::SoundToggle)
+      .add("MainMenu.ShowLeaderBoard", &MainMenu::ShowLeaderBoard)
+      .add("MainMenu.RateUs", &MainMenu::RateUs)
+      .add("MainMenu.UrlOpen", &MainMenu::UrlOpen)
+      .add("MainMenu.Leaderboard", &MainMenu::Leaderboard)
+      .add("LevelSelect.LoadLevel", &LevelSelect::LoadLevel)
+      .add("howToPlayMenu.NextBtn", static_cast<void (howToPlayMenu::*)(const std::string&)>(&howToPlayMenu::NextBtn))
+      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn);
 }

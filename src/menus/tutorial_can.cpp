@@ -4,11 +4,11 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/render/render_components.h"
+#include "platform/ui/image.h"
 
 void tutorialCan::Start() {
   if (tt::GameObject* hand = gameObject().engine().find("hand")) handAnim = hand->getComponent<tt::Animator>();
-  if (handAnim) handSprite = handAnim->gameObject().getComponent<tt::MeshRenderer>();
+  if (handAnim) handSprite = handAnim->gameObject().getComponent<tt::Image>();
 }
 
 void tutorialCan::OnTriggerEnter(tt::Collider& other) {

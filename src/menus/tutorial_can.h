@@ -8,7 +8,7 @@
 namespace tt {
 class Animator;
 class GameObject;
-class MeshRenderer;
+class Image;
 }  // namespace tt
 
 class tutorialCan : public tt::Component {
@@ -17,9 +17,9 @@ class tutorialCan : public tt::Component {
   tt::Ref<tt::GameObject> can2, can3, can4;
 
   // Found on the can's first frame: the animation of the active object named "hand" and the
-  // renderer that draws the hand (on the same object).
+  // picture that draws the hand (on the same object; the hand is a UI image over the scene).
   tt::Ref<tt::Animator> handAnim;
-  tt::Ref<tt::MeshRenderer> handSprite;
+  tt::Ref<tt::Image> handSprite;
 
   void Start() override;
   void OnTriggerEnter(tt::Collider& other) override;

@@ -48,8 +48,7 @@ class AdsManager : public tt::Component {
 
   void Initialize();
   void RequestBannerAd();
-  // Destroys the banner. bannnerLoad stays as it was, so a destroyed banner does not come back
-  // this run (the main menu destroys it only on the way to the tutorial).
+  // Destroys the banner and clears bannnerLoad, so the next request loads a new one.
   void DestroyBannerAd();
   void LoadInterstitialAd();
   // The counted show: true when it asked the SDK to show.

@@ -73,6 +73,11 @@ class MenuFixture : public ::testing::Test {
     return *g;
   }
 
+  // Removes every object, as a scene change would (for tables of cases in one engine).
+  void clearScene() {
+    for (tt::GameObject* g : engine.roots()) engine.destroyImmediate(g);
+    canvas_ = nullptr;
+  }
   void frame(int n = 1) {
     for (int i = 0; i < n; ++i) loop.frame();
   }

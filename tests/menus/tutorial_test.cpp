@@ -8,7 +8,6 @@
 #include "platform/core/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/render/render_components.h"
 #include "platform/ui/image.h"
 
 namespace menus_test {
@@ -106,7 +105,7 @@ class TutorialCanTest : public MenuFixture {
   TutorialCanTest() {
     hand = engine.createObject("hand");
     anim = hand->addComponent<tt::Animator>();
-    sprite = hand->addComponent<tt::MeshRenderer>();
+    sprite = hand->addComponent<tt::Image>();
     for (auto** c : {&can2, &can3, &can4}) *c = engine.createObject("Can");
     can3->setActive(false);
     nextCan = engine.createObject("NextCan volume");
@@ -143,7 +142,7 @@ class TutorialCanTest : public MenuFixture {
 
   tt::GameObject *hand, *can2, *can3, *can4, *nextCan, *ballObj;
   tt::Animator* anim;
-  tt::MeshRenderer* sprite;
+  tt::Image* sprite;
   tt::BoxCollider* volume;
 };
 

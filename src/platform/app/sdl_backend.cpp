@@ -84,6 +84,7 @@ double SdlBackend::frameStep() {
   const uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
+  if (settings_.fixedStep > 0) return settings_.fixedStep;
   // A frame held up by a window drag or a breakpoint must not fling the game forward.
   return std::min(dt, 0.1);
 }
@@ -215,6 +216,7 @@ std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
   s.width = o.windowWidth;
   s.height = o.windowHeight;
   s.fullscreen = o.fullscreen;
+  if (o.dtGiven) s.fixedStep = o.dt;
   return std::make_unique<SdlBackend>(s);
 }
 

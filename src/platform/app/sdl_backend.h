@@ -19,6 +19,9 @@ struct SdlSettings {
   bool hidden = false;             // no visible window (tests); still a real GL context
   bool vsync = true;               // off for benchmarks
   bool gles = false;               // a GL ES 3.0 context (the browser's WebGL 2) instead of 3.3 core
+  // Seconds per frame regardless of the clock (--dt), so a windowed replay and its screenshot
+  // show the same moment as the headless run; 0 steps by real time.
+  double fixedStep = 0;
   std::string title = "Tin Toss";
   RenderSettings render;
 };

@@ -4,7 +4,10 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tt {
 
@@ -45,6 +48,25 @@ bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
     it.texture = r.textureInfo();
     it.tiling = r.tiling;
     it.castShadows = r.castShadows;
+    out.items.push_back(it);
+  });
+
+  // Images of world canvases: flat pictures in the scene. The quad mesh is 1 m square in the xy
+  // plane facing -z, which is how a world canvas faces.
+  engine.forEach<Image>([&](Image& img) {
+    const Canvas* canvas = Canvas::rootOf(img.gameObject());
+    if (!canvas || !canvas->worldSpace || !canvas->isActiveAndEnabled() || img.color.a <= 0) return;
+    const UIRect r = uiRectOf(img.gameObject());
+    const Rect c = canvas->rect();
+    DrawItem it;
+    it.mesh = MeshKind::Quad;
+    it.model = canvas->transform().localToWorld() * glm::translate(Mat4(1), Vec3(-c.width / 2, -c.height / 2, 0)) *
+               r.toScreen * glm::translate(Mat4(1), Vec3(r.local.center(), 0)) *
+               glm::scale(Mat4(1), Vec3(r.local.width, r.local.height, 1));
+    it.color = img.color;
+    it.shininess = 0.1f;
+    it.texture = findTexture(img.sprite);
+    it.castShadows = false;
     out.items.push_back(it);
   });
 

@@ -21,6 +21,7 @@ void Canvas::Awake() {
 }
 
 float Canvas::scaleFactor() const {
+  if (worldSpace) return 1;
   const Vec2 screen = gameObject().engine().screenSize;
   if (!(screen.x > 0 && screen.y > 0) || !(referenceResolution.x > 0 && referenceResolution.y > 0))
     return 1;
@@ -31,6 +32,7 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::rect() const {
+  if (worldSpace) return Rect{0, 0, referenceResolution.x, referenceResolution.y};
   const Vec2 screen = gameObject().engine().screenSize;
   const float s = scaleFactor();
   return Rect{0, 0, screen.x / s, screen.y / s};

@@ -16,10 +16,17 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   // Canvases draw in increasing order and the highest takes presses first.
   int sortOrder = 0;
+  // A canvas that stands in the 3D scene (a poster on a wall) instead of over the screen: its
+  // rectangle is referenceResolution units centred on its object, one unit one metre of the
+  // object's scale (scale 0.001 makes 1920 units 1.92 m), x to the object's right, y up, seen
+  // from its -z side. It takes no presses and is not drawn over the screen; the 3D pass draws
+  // its active Images as flat pictures (a sprite that is also a texture, else plain colour).
+  // Its texts are not drawn.
+  bool worldSpace = false;
 
   void Awake() override;
 
-  // Screen pixels per canvas unit for the engine's current screen size.
+  // Screen pixels per canvas unit for the engine's current screen size (1 for a world canvas).
   float scaleFactor() const;
   // The canvas's own rectangle in canvas units, its origin at the screen's bottom-left.
   Rect rect() const;

@@ -37,7 +37,8 @@ void registerUIComponents(Registry& r) {
   r.add<Canvas>("Canvas")
       .field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("sortOrder", &Canvas::sortOrder);
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("worldSpace", &Canvas::worldSpace);
 
   r.add<RectTransform>("RectTransform")
       .field("anchorMin", &RectTransform::anchorMin)

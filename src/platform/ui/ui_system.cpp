@@ -25,7 +25,7 @@ UISystem::~UISystem() {
 std::vector<Canvas*> UISystem::canvasesInDrawOrder() const {
   std::vector<Canvas*> out;
   engine_.forEach<Canvas>([&](Canvas& c) {
-    if (Canvas::rootOf(c.gameObject()) == &c) out.push_back(&c);
+    if (Canvas::rootOf(c.gameObject()) == &c && !c.worldSpace) out.push_back(&c);
   });
   // forEach goes in creation order; stable keeps it for equal sort orders.
   std::stable_sort(out.begin(), out.end(),

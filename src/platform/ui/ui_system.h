@@ -22,7 +22,8 @@ class UISystem : public Subsystem {
   explicit UISystem(Engine& engine);
   ~UISystem() override;
 
-  // Root canvases that are active and enabled, bottom first.
+  // Root screen canvases that are active and enabled, bottom first (world canvases are drawn
+  // by the 3D pass and take no presses).
   std::vector<Canvas*> canvasesInDrawOrder() const;
   // The active objects of a canvas tree in draw order, the canvas's own object first.
   std::vector<GameObject*> drawList(const Canvas& canvas) const;
