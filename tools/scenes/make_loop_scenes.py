@@ -334,9 +334,9 @@ def level_ui():
     win["children"][0]["children"][0]["children"][0]["components"][1]["id"] = "praiseRibbon"
     # The new-record banner on the card's corner: it hides itself on its first showing unless the
     # game just finished set a new best ("isHighScore" 1).
-    record = ui("New Record", at((1, 1), (-40, -20), (330, 90), (0.5, 0.5)), image("pill", "#ff4f6d", False),
+    record = ui("New Record", at((1, 1), (-40, -70), (390, 84), (0.5, 0.5)), image("pill", "#ff4f6d", False),
                 {"type": "newRecordText"},
-                children=[label("Caption", "NEW RECORD!", 42, "#ffffff", rect((0, 0), (1, 1), (0, 3)))])
+                children=[label("Caption", "NEW RECORD!", 38, "#ffffff", rect((0, 0), (1, 1), (0, 3)))])
     record["rotation"] = [0, 0, -14]
     win["children"][0]["children"].append(record)
 

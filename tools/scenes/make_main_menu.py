@@ -70,9 +70,9 @@ def main_ui():
     title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1))], [
         label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 150),
         label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -185), size=(1400, 70), pivot=(0.5, 1)), 42)])
-    best = obj("Best", [rect((0, 1), pos=(40, -40), size=(480, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
-        icon("Trophy", "trophy", (60, 60), (-180, 0)),
-        obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("HIGHSCORE: 0", 42, oid="highScoreText")])])
+    best = obj("Best", [rect((0, 1), pos=(40, -40), size=(500, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
+        icon("Trophy", "trophy", (60, 60), (-190, 0)),
+        obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-110, 0)), text("HIGHSCORE: 0", 36, oid="highScoreText")])])
     sound = obj("Sound", [rect((1, 1), pos=(-40, -40), size=(120, 120), pivot=(1, 1)), image("circle", DARK),
                           {"type": "Toggle", "id": "soundToggle", "isOn": False, "graphic": "@soundOffIcon",
                            "onValueChangedTargets": ["@" + M], "onValueChangedMethods": ["MainMenu.SoundToggle"]}], [
