@@ -213,6 +213,19 @@ TEST_F(GameManagerTest, RestartResetsTheCarriedScoreAndHomeKeepsIt) {
   }
 }
 
+TEST_F(GameManagerTest, AReadyInterstitialComesBeforeRestartAndHome) {
+  for (void (GameManager::*op)() : {&GameManager::RestartGame, &GameManager::Home}) {
+    tt::Prefs::setInt(PrefKey::scoreCount, 12);
+    open({.extra = R"({ "name": "Ads", "components": [ { "type": "AdsManager" } ] })"});
+    AdsManager::instance->isAdLoaded = true;
+    (gm().*op)();
+    frames(2);
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex, 1) << "the ad's closing loads the scene";
+    EXPECT_FALSE(AdsManager::instance->isAdLoaded);
+    EXPECT_EQ(tt::Prefs::hasKey(PrefKey::scoreCount), op == &GameManager::Home);
+  }
+}
+
 TEST_F(GameManagerTest, TheSoundToggleSavesTheSwitchOnlyWhenPressed) {
   open({});
   gm().soundToggle->setIsOn(true);  // the player mutes

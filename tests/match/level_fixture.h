@@ -11,6 +11,7 @@
 #include "match/player_health.h"
 #include "match/player_release.h"
 #include "match/register_match.h"
+#include "menus/register_menus.h"
 #include "persistence/register.h"
 #include "persistence/save_data.h"
 #include "platform/app/frame_loop.h"
@@ -58,6 +59,7 @@ inline void registerGame() {
   registerMatchComponents(r);
   registerLevelObjectComponents(r);
   registerServicesComponents(r);
+  registerMenuComponents(r);  // the level prefab's posters
 }
 
 // The level's own part: what a level file adds to the shared prefabs. `extra` goes into the

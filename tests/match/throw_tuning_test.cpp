@@ -83,5 +83,25 @@ TEST_F(ThrowTuningTest, SpeedFourIsHardAndFlat) {
   EXPECT_LT(v.y / v.z, 0.25f) << "a flat line, under 15 degrees up";
 }
 
+// The shipped levels keep the camera and the stand of the shared prefab: the ball waits at one
+// place on the screen everywhere, so a throw learnt in one level works in the next.
+TEST_F(LevelFixture, TheBallOnTheSpotIsAtTheSameScreenPlaceInEveryLevel) {
+  tt::DataError err;
+  ASSERT_TRUE(engine.scenes().loadBuildList(TINTOSS_SCENES_DIR "/build.json", err)) << err.str();
+  int levels = 0;
+  for (int i = 0; i < engine.scenes().sceneCountInBuildSettings(); ++i) {
+    if (engine.scenes().buildList()[static_cast<size_t>(i)].path.find("/levels/") == std::string::npos) continue;
+    engine.scenes().loadScene(i);
+    ASSERT_TRUE(loop.frame()) << loop.error().str();
+    if (!GameManager::instance || !playerHealth::instance || playerHealth::instance->player->isTutorial) continue;
+    SCOPED_TRACE(engine.scenes().activeScene().path);
+    const tt::Vec3 vp = tt::Camera::main()->worldToViewportPoint(gm().spawnPos->transform().position());
+    EXPECT_NEAR(vp.x, 0.5f, 1e-3);
+    EXPECT_NEAR(vp.y, 0.30f, 0.01f);
+    ++levels;
+  }
+  EXPECT_GE(levels, 2);
+}
+
 }  // namespace
 }  // namespace match_test

@@ -37,9 +37,9 @@ std::string readAll(const std::string& path) {
 // object, frames at 1/60 s.
 class Launch {
  public:
-  explicit Launch(const std::string& dataDir) {
+  explicit Launch(const std::string& dataDir, svc::Mode mode = svc::Mode::Local) {
     tt::setDataFolder(dataDir);
-    installServices(engine, svc::Mode::Local);
+    installServices(engine, mode);
     tt::GameObject* g = engine.createDormant("AdsManager");
     g->addComponent<AdsManager>();
     g->addComponent<LeaderBoardScript>();
@@ -194,6 +194,24 @@ TEST_F(LocalServicesTest, EventsAreAppendedAsOneJsonObjectALineWithAUtcTime) {
   EXPECT_NE(got[1].find(R"("name":"LevelOver_3")"), std::string::npos);
   EXPECT_NE(got[0].find(R"("time":"20)"), std::string::npos);
   EXPECT_NE(got[0].find(R"(Z")"), std::string::npos);
+}
+
+TEST_F(LocalServicesTest, ServicesOffFailEveryWayAPhoneWithoutThemDoes) {
+  write("remote_config.json", R"({"AdAfterLevels": 1})");
+  testing::internal::CaptureStderr();
+  Launch l(data.path(), svc::Mode::Off);
+  l.ads().RequestBannerAd();
+  l.ads().LoadInterstitialAd();
+  l.ads().LoadRewardAd();
+  l.frames(120);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to Initialize the Facebook SDK\n");
+  EXPECT_FALSE(l.ads().bannnerLoad);
+  EXPECT_FALSE(l.ads().isAdLoaded);
+  EXPECT_FALSE(l.ads().isRewardLoaded);
+  EXPECT_FALSE(l.ads().Analytics->firebaseReadyNow());
+  EXPECT_EQ(l.ads().afterLevel, 0);
+  EXPECT_FALSE(l.ads().LeaderBoard->connectedNow());
+  EXPECT_TRUE(data.entries() == std::vector<std::string>{"remote_config.json"});  // nothing written
 }
 
 TEST_F(LocalServicesTest, FacebookStartsOnALaterFrameAndLogsItsActivation) {

@@ -27,6 +27,9 @@ def last(path):
 game, idle = last(sys.argv[1]), last(sys.argv[3])
 hits = game["TimeLevelManager.canHit"]
 assert hits >= 5, f"the stored throws should hit at least 5 cans, hit {hits}"
+# Twelve throws and more balls to come: balls never run out, and no loss is ever decided.
+assert game["GameManager.gameOverMenu.active"] is False, game
+assert game["playerHealth.scoreCount"] == hits, game
 for name, d, count, best in (("game", game, hits, hits), ("idle game", idle, 0, hits)):
     assert d["TimeLevelManager.Flag"] is False, (name, d)
     assert d["TimeLevelManager.TimeOverMenu.active"] is True, (name, d)

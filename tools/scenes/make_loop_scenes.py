@@ -169,9 +169,17 @@ def level_common():
     for n, (pos, turn, size, pic) in enumerate([([-4.3, 1.95, 5.18], -4, 1.0, 1), ([4.4, 2.1, 5.18], 3, 0.9, 2),
                                                 ([-6.6, 1.75, 5.18], 2, 0.8, 3), ([6.7, 1.85, 5.18], -2, 0.85, 4)],
                                                start=1):
-        objects.append({"name": f"Poster {n}", "position": pos, "rotation": [0, 0, turn],
-                        "scale": [size * 0.75, size, 1],
-                        "components": [renderer("quad", "#ffffff", f"poster_{pic}", 0.1, castShadows=False)]})
+        # Each poster is a picture on a small world canvas on the wall (1 unit = 5 mm); its
+        # RandomTexture gives it a new look every time the level loads (shown or not, which
+        # picture, where, how large, how turned).
+        objects.append({"name": f"Poster {n}", "position": pos, "scale": [0.005, 0.005, 0.005],
+                        "components": [{"type": "Canvas", "worldSpace": True, "referenceResolution": [400, 400]},
+                                       {"type": "RandomTexture", "renderers": f"@posterImage{n}",
+                                        "wallPosters": ["poster_1", "poster_2", "poster_3", "poster_4"]}],
+                        "children": [{"name": "Picture", "rotation": [0, 0, turn], "scale": size,
+                                      "components": [{"type": "RectTransform", "sizeDelta": [150, 200]},
+                                                     {"type": "Image", "id": f"posterImage{n}",
+                                                      "sprite": f"poster_{pic}"}]}]})
     # The throw spot: a ring on the floor and a slim stand with a cup the ball sits in.
     sx, sz = SPOT[0], SPOT[2]
     for name, pos, scale, color in [("Spot Ring", [sx, 0.005, sz], [0.9, 0.005, 0.9], "#ff7043"),
@@ -324,6 +332,13 @@ def level_ui():
     ])
     # The win panel's ribbon carries the praise word.
     win["children"][0]["children"][0]["children"][0]["components"][1]["id"] = "praiseRibbon"
+    # The new-record banner on the card's corner: it hides itself on its first showing unless the
+    # game just finished set a new best ("isHighScore" 1).
+    record = ui("New Record", at((1, 1), (-40, -70), (390, 84), (0.5, 0.5)), image("pill", "#ff4f6d", False),
+                {"type": "newRecordText"},
+                children=[label("Caption", "NEW RECORD!", 38, "#ffffff", rect((0, 0), (1, 1), (0, 3)))])
+    record["rotation"] = [0, 0, -14]
+    win["children"][0]["children"].append(record)
 
     # Top to bottom: level, score, the offer (a badge and the video button) or its error, buttons.
     over = panel("Game Over Panel", "overPanel", "GAME OVER", "#e8412c", (900, 820), [
