@@ -15,6 +15,8 @@
 #endif
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -73,6 +75,18 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
     return false;
   }
   return sm.loadScene(scene);
+}
+
+// The start-up benchmark (bench/startup) times a start to the first frame on screen: when it
+// names a descriptor, the game writes one byte to it after that frame.
+void markFirstFrame() {
+  const char* fd = std::getenv("TINTOSS_FIRST_FRAME_FD");
+  if (!fd) return;
+  int n = -1;
+  auto [p, ec] = std::from_chars(fd, fd + std::strlen(fd), n);
+  if (ec != std::errc() || n < 0) return;
+  const char byte = 1;
+  if (::write(n, &byte, 1) == 1) ::close(n);
 }
 
 }  // namespace
@@ -177,6 +191,7 @@ bool GameRun::frame() {
   if (s.options.frames >= 0 && s.frames >= s.options.frames) return false;
   ++s.frames;
   bool go = s.loop->frame();
+  if (s.frames == 1) markFirstFrame();
   if (s.loop->sceneLoadFailed() && s.watcher) {
     // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
     std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());

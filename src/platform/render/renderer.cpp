@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/picture_cache.h"
 #include "platform/render/shader_sources.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -152,7 +153,7 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, mode)));
   glBindVertexArray(0);
 
-  sprites_ = buildSpriteAtlas();
+  sprites_ = pictures::spriteAtlas();
   spriteTex_ = uploadImage(sprites_.image, true, false);
   fontTex_ = uploadImage(font_->atlas(), true, false, true);
 
@@ -179,23 +180,62 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
   return true;
 }
 
+namespace {
+
+// The next mipmap level: each texel the mean of the 2x2 below it (edge texels of an odd size
+// repeat). Done here rather than by glGenerateMipmap, which on a software renderer compiles a
+// blit program for each format on first use: most of a start's texture time.
+std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int channels, int& nw, int& nh) {
+  nw = std::max(w / 2, 1);
+  nh = std::max(h / 2, 1);
+  std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * channels);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < channels; ++c) {
+        auto at = [&](int xx, int yy) { return static_cast<int>(src[(static_cast<size_t>(yy) * w + xx) * channels + c]); };
+        dst[(static_cast<size_t>(y) * nw + x) * channels + c] =
+            static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
+  }
+  return dst;
+}
+
+}  // namespace
+
 GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int channels = singleChannel ? 1 : 4;
+  const GLenum internal = singleChannel ? GL_R8 : GL_RGBA8, format = singleChannel ? GL_RED : GL_RGBA;
+  std::vector<uint8_t> level;
   if (singleChannel) {
-    std::vector<uint8_t> r(static_cast<size_t>(img.width) * img.height);
-    for (size_t i = 0; i < r.size(); ++i) r[i] = img.pixels[i * 4];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, r.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    level.resize(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < level.size(); ++i) level[i] = img.pixels[i * 4];
   }
+  const uint8_t* base = singleChannel ? level.data() : img.pixels.data();
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), img.width, img.height, 0, format, GL_UNSIGNED_BYTE, base);
+  int levels = 1;
+  if (mipmaps) {
+    if (!singleChannel) level = img.pixels;
+    int w = img.width, h = img.height;
+    while (w > 1 || h > 1) {
+      int nw = 0, nh = 0;
+      level = halve(level, w, h, channels, nw, nh);
+      w = nw;
+      h = nh;
+      glTexImage2D(GL_TEXTURE_2D, levels++, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   if (anisotropy_ > 1 && repeat) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
   return id;
 }
@@ -204,7 +244,7 @@ GLuint Renderer::texture(const TextureInfo& info) {
   auto it = textures_.find(info.name);
   if (it != textures_.end()) return it->second;
   // Drawn on first use: a level that uses three textures pays for three.
-  const GLuint id = uploadImage(makeTexture(info.name), true, info.repeat);
+  const GLuint id = uploadImage(pictures::texture(info.name), true, info.repeat);
   textures_.emplace(info.name, id);
   return id;
 }
