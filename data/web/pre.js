@@ -6,6 +6,8 @@
 // web_backend.cpp) and when the page is hidden or closed.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // An input script that came in the page's address (index.html).
+  if (typeof Module.addressScript === 'string') FS.writeFile(Module.addressScriptPath, Module.addressScript);
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('tintoss-data-folder');
