@@ -27,6 +27,7 @@
 #define TT_HAVE_UI 1
 #endif
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
   if (const char* m = std::getenv("TT_MSAA")) s.render.msaaSamples = std::atoi(m);
   if (const char* m = std::getenv("TT_SHADOW")) s.render.shadowMapSize = std::atoi(m);
   if (const char* m = std::getenv("TT_FXAA")) s.render.fxaa = std::atoi(m) != 0;
+  s.render.drawToWindow = true;  // as the game draws
+  s.keepLastFrame = !shot.empty();
   tt::SdlBackend backend(s);
   std::string error;
   if (!backend.init(engine, error)) {
@@ -165,22 +168,40 @@ int main(int argc, char** argv) {
     engine.endFrame();
   };
   for (int i = 0; i < 60; ++i) frame();
-  std::vector<double> ms;
+  auto cpuMs = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  };
   int frames = 600;
   if (const char* m = std::getenv("TT_FRAMES")) frames = std::max(std::atoi(m), 10);
-  for (int i = 0; i < frames; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  if (!shot.empty() && !backend.screenshot(shot, error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2], p99 = ms[ms.size() * 99 / 100];
+  tt::Renderer& renderer = engine.subsystem<tt::RenderSystem>().renderer();
+  // Median and 99th percentile frame times and the processor time of a frame (every thread,
+  // the software renderer's too: steadier than the frame time on a busy machine).
+  auto timed = [&](const char* what) {
+    const double cpu0 = cpuMs();
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      frame();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double cpu = (cpuMs() - cpu0) / frames;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("%s: frame time median %.2f ms, p99 %.2f ms, processor time %.2f ms a frame, %.1f fps\n", what, median,
+                ms[ms.size() * 99 / 100], cpu, 1000.0 / median);
+    return median;
+  };
   const auto& sc = engine.subsystem<tt::RenderSystem>().lastScene();
-  std::printf("scene: %s, %zu meshes, %d draw calls, 1280x720\n", scene.c_str(), sc.items.size(),
-              engine.subsystem<tt::RenderSystem>().renderer().drawCalls());
-  std::printf("frame time median: %.2f ms\n", median);
-  std::printf("frame time p99: %.2f ms\n", p99);
+  std::printf("scene: %s, %zu meshes, %d draw calls, 1280x720\n", scene.c_str(), sc.items.size(), renderer.drawCalls());
+  // The scene drawn anew every frame, as while something moves; then as the game draws it,
+  // reusing the scene while nothing does.
+  renderer.reuseStillScenes(false);
+  timed("showcase, every frame drawn whole");
+  renderer.reuseStillScenes(true);
+  const double median = timed("showcase");
+  if (!shot.empty() && !backend.screenshot(shot, error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
   backend.shutdown();
   std::printf("render fps (median): %.1f fps\n", 1000.0 / median);
   return 0;
