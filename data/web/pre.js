@@ -41,3 +41,10 @@ Module.preRun.push(function () {
     if (document.visibilityState === 'hidden' && runtimeInitialized) Module.syncDataFolder();
   });
 })();
+
+// main itself returned a failure (a bad option in the address, say): the page says so, as it
+// does for a run that ends (web_backend.cpp). A run in progress leaves main with 0.
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  if (EXITSTATUS && Module.onGameEnd) Module.onGameEnd(EXITSTATUS);
+});

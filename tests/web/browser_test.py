@@ -5,8 +5,8 @@
 
 SITE_DIR is what scripts/web --build made (build-web/game/site). The game's input-script dumps
 go to the page's console, one JSON object a line; the checks read them there:
-  - a stored solution wins its level in the browser, replayed with the same frame step and seed
-    as the desktop's headless replay;
+  - stored solutions win their levels in the browser, replayed with the same frame step and
+    seed as the desktop's headless replay;
   - a throw made with emulated touch events on a phone-sized landscape page moves the ball, and
     the touch wakes the page's Web Audio;
   - a save made in the browser is still there when the page is loaded again.
@@ -102,12 +102,14 @@ def stored_solution_levels():
     return levels
 
 
-def test_stored_solution_wins(browser, base, shots):
-    levels = stored_solution_levels()
+def test_stored_solutions_win(browser, base, shots):
+    """The first and the last level with a stored solution (their physics differ the most)."""
+    levels = [n for n in stored_solution_levels() if 1 <= n <= 60]
     if not levels:
         raise Skip("scenes/solutions holds no level_NN.txt")
     page = browser.open("about:blank", **DESKTOP)
-    play_solution(page, base, levels[0])
+    for level in sorted({levels[0], levels[-1]}):
+        play_solution(page, base, level)
 
 
 def saved_progress(page, base):
@@ -120,7 +122,7 @@ def saved_progress(page, base):
 
 
 def test_save_survives_a_reload(browser, base, shots):
-    levels = stored_solution_levels()
+    levels = [n for n in stored_solution_levels() if 1 <= n <= 60]
     if not levels:
         raise Skip("scenes/solutions holds no level_NN.txt")
     level = levels[0]
@@ -228,7 +230,7 @@ def take_screenshots(browser, base, shots):
         page.screenshot(os.path.join(shots, f"tintoss-phone-{name}.png"))
 
 
-TESTS = [test_stored_solution_wins, test_touch_throw_moves_the_ball, test_save_survives_a_reload]
+TESTS = [test_stored_solutions_win, test_touch_throw_moves_the_ball, test_save_survives_a_reload]
 
 
 def main():
