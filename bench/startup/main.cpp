@@ -5,8 +5,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/startup/bench_startup [runs]
 //
-// The game writes a byte to the descriptor named in TINTOSS_FIRST_FRAME_FD when its first frame
-// is on screen. The first run of each kind fills the cache and is reported on its own ("cold").
+// The game writes a byte to the descriptor named in TINTOSS_FRAME_FD after each frame it
+// shows. The first run of each kind fills the cache and is reported on its own ("cold").
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +37,7 @@ Start startOnce(bool window, const fs::path& cache, const fs::path& data) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    setenv("TINTOSS_FIRST_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
+    setenv("TINTOSS_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::vector<std::string> args = {TINTOSS_GAME_BINARY, "--frames", "60", "--data-dir", data.string(), "--services", "off"};
     if (!window) args.push_back("--headless");
@@ -54,6 +54,8 @@ Start startOnce(bool window, const fs::path& cache, const fs::path& data) {
   char byte = 0;
   if (read(fds[0], &byte, 1) == 1)
     s.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  while (read(fds[0], &byte, 1) == 1) {
+  }  // the other frames
   close(fds[0]);
   int status = 0;
   rusage use{};

@@ -77,16 +77,23 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
   return sm.loadScene(scene);
 }
 
-// The start-up benchmark (bench/startup) times a start to the first frame on screen: when it
-// names a descriptor, the game writes one byte to it after that frame.
-void markFirstFrame() {
-  const char* fd = std::getenv("TINTOSS_FIRST_FRAME_FD");
-  if (!fd) return;
-  int n = -1;
-  auto [p, ec] = std::from_chars(fd, fd + std::strlen(fd), n);
-  if (ec != std::errc() || n < 0) return;
+// The benchmarks (bench/startup, bench/render) time frames of the real game from outside: when
+// TINTOSS_FRAME_FD names a descriptor, the game writes one byte to it after each frame is shown.
+int frameMarkFd() {
+  static const int fd = [] {
+    const char* v = std::getenv("TINTOSS_FRAME_FD");
+    int n = -1;
+    if (!v) return -1;
+    auto [p, ec] = std::from_chars(v, v + std::strlen(v), n);
+    return ec == std::errc() && *p == 0 && n > 2 ? n : -1;
+  }();
+  return fd;
+}
+
+void markFrame() {
+  if (frameMarkFd() < 0) return;
   const char byte = 1;
-  if (::write(n, &byte, 1) == 1) ::close(n);
+  [[maybe_unused]] const auto written = ::write(frameMarkFd(), &byte, 1);
 }
 
 }  // namespace
@@ -191,7 +198,7 @@ bool GameRun::frame() {
   if (s.options.frames >= 0 && s.frames >= s.options.frames) return false;
   ++s.frames;
   bool go = s.loop->frame();
-  if (s.frames == 1) markFirstFrame();
+  markFrame();
   if (s.loop->sceneLoadFailed() && s.watcher) {
     // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
     std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());

@@ -251,8 +251,11 @@ GLuint Renderer::texture(const TextureInfo& info) {
 
 void Renderer::createTargets(int w, int h) {
   destroyTargets();
+  sceneSignature_ = 0;
+  smoothedValid_ = false;
   width_ = w;
   height_ = h;
+  // Drawing to the window, this holds the smoothed scene to reuse.
   glGenFramebuffers(1, &frameFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   glGenTextures(1, &frameColor_);
@@ -317,11 +320,7 @@ void Renderer::beginFrame(int width, int height) {
   height = std::max(height, 1);
   if (width != width_ || height != height_ || !frameFbo_) createTargets(width, height);
   drawCalls_ = 0;
-  // Until a scene is drawn the frame is black (a scene without a camera shows only its UI).
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
-  glViewport(0, 0, width_, height_);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  sceneThisFrame_ = sceneReused_ = false;
 }
 
 Mat4 Renderer::fitShadow(const SceneDesc& scene) const {
@@ -567,7 +566,51 @@ void Renderer::drawParticles(const SceneDesc& scene) {
   glDisable(GL_BLEND);
 }
 
+uint64_t Renderer::sceneSignature(const SceneDesc& scene) const {
+  // Everything drawScene reads, field by field (the structs have padding).
+  uint64_t h = pictures::hashBytes(&width_, sizeof(width_));
+  auto mix = [&](const auto& v) { h = pictures::hashBytes(&v, sizeof(v), h); };
+  mix(scene.view);
+  mix(scene.projection);
+  mix(scene.eye);
+  for (const Color* c : {&scene.clearColor, &scene.skyTop, &scene.skyHorizon, &scene.skyBottom, &scene.lightColor,
+                         &scene.ambientSky, &scene.ambientGround})
+    mix(*c);
+  mix(height_);
+  mix(scene.skyGradient);
+  mix(scene.hasLight);
+  mix(scene.shadows);
+  mix(scene.lightDirection);
+  mix(scene.lightIntensity);
+  mix(scene.shadowStrength);
+  mix(scene.hazeDensity);
+  for (const DrawItem& it : scene.items) {
+    mix(it.mesh);
+    mix(it.model);
+    mix(it.color);
+    mix(it.shininess);
+    mix(it.texture);
+    mix(it.tiling);
+    mix(it.castShadows);
+  }
+  for (const Billboard& b : scene.particles) {
+    mix(b.position);
+    mix(b.size);
+    mix(b.rotation);
+    mix(b.color);
+  }
+  return h | 1;  // never 0, which means none
+}
+
 void Renderer::drawScene(const SceneDesc& scene) {
+  sceneThisFrame_ = true;
+  if (toWindow()) {
+    const uint64_t sig = sceneSignature(scene);
+    sceneReused_ = reuseStill_ && sig == sceneSignature_;
+    if (sceneReused_) return;
+    sceneSignature_ = sig;
+    smoothedValid_ = false;
+  }
   const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
   if (scene.hasLight && scene.shadows) {
     // The map is redrawn only when a caster or the light moved: while the player aims, nothing
@@ -585,21 +628,52 @@ void Renderer::drawScene(const SceneDesc& scene) {
   drawParticles(scene);
 }
 
+void Renderer::smoothEdges(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  fxaaShader_.use();
+  glUniform1i(fxaaShader_.uniform("uImage"), 0);
+  glUniform2f(fxaaShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(fullscreenVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+}
+
 void Renderer::resolve() {
-  if (!samples_ && settings_.fxaa) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  if (!sceneThisFrame_) {
+    // No scene this frame (no camera): black behind the UI.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
     glViewport(0, 0, width_, height_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    fxaaShader_.use();
-    glUniform1i(fxaaShader_.uniform("uImage"), 0);
-    glUniform2f(fxaaShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glBindVertexArray(fullscreenVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sceneSignature_ = 0;
+    smoothedValid_ = false;
+  }
+  if (toWindow()) {
+    if (!sceneReused_) {
+      // A new scene: smoothed straight into the window.
+      smoothEdges(0);
+      return;
+    }
+    // The same scene again: smoothed once more into frameColor_ (the window's last picture is
+    // gone after the swap), then only copied.
+    if (!smoothedValid_) {
+      smoothEdges(frameFbo_);
+      smoothedValid_ = true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!samples_ && settings_.fxaa) {
+    smoothEdges(frameFbo_);
     return;
   }
   if (!samples_) return;
@@ -611,7 +685,7 @@ void Renderer::resolve() {
 
 void Renderer::drawBatch(const Batch2D& batch) {
   if (batch.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -658,6 +732,8 @@ void Renderer::drawBatch(const Batch2D& batch) {
 }
 
 void Renderer::present(int windowWidth, int windowHeight) {
+  assert((!toWindow() || (windowWidth == width_ && windowHeight == height_)) && "a frame drawn to the window is its size");
+  if (toWindow()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
@@ -667,7 +743,8 @@ void Renderer::present(int windowWidth, int windowHeight) {
 
 Bitmap Renderer::readFrame() const {
   Bitmap img(width_, height_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget());
+  if (toWindow()) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
