@@ -31,9 +31,14 @@ class LocalAds : public ads::AdsSdk, public Timed {
  public:
   LocalAds(tt::Engine& engine, MainThreadQueue& q, const LocalSettings::Ads& s,
            std::shared_ptr<ui::Cover> cover)
-      : engine_(engine), due_([&engine] { return engine.clock.realtimeSinceStartup; }), q_(q), s_(s), cover_(std::move(cover)) {}
+      : engine_(engine),
+        due_([&engine] { return engine.clock.realtimeSinceStartup; }),
+        q_(q),
+        s_(s),
+        cover_(std::move(cover)) {}
 
-  void Initialize() override { initialized_ = true; }
+  // Nothing to wait for: requests made at any time are served.
+  void Initialize() override {}
 
   std::shared_ptr<ads::BannerView> LoadBanner(const std::string&, ads::AdSize, ads::AdPosition) override {
     if (banner_) return banner_;
@@ -263,7 +268,6 @@ class LocalAds : public ads::AdsSdk, public Timed {
   LocalSettings::Ads s_;
   std::shared_ptr<ui::Cover> cover_;
   double now_ = 0;
-  bool initialized_ = false;
 
   std::shared_ptr<ads::BannerView> banner_;
   std::shared_ptr<ads::InterstitialAd> interstitial_, shownAd_;

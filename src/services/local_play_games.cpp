@@ -30,7 +30,10 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
  public:
   LocalPlayGames(tt::Engine& engine, const LocalSettings::PlayGames& s, const std::string& dataDir,
                  std::shared_ptr<ui::Cover> cover)
-      : engine_(engine), due_([&engine] { return engine.clock.realtimeSinceStartup; }), s_(s), cover_(std::move(cover)) {
+      : engine_(engine),
+        due_([&engine] { return engine.clock.realtimeSinceStartup; }),
+        s_(s),
+        cover_(std::move(cover)) {
     std::string error;
     if (!store_.open(dataDir + "/leaderboards.db", error))
       std::fprintf(stderr, "tintoss: %s; the leaderboards are unavailable this run\n", error.c_str());

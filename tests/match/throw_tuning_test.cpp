@@ -23,7 +23,7 @@ class ThrowTuningTest : public LevelFixture {
                         { "type": "CylinderCollider" } ] })",
           .overrides = R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 9 })"});
     frames(10);  // the can settles
-    target = engine.find("Target");
+    target = tt::Ref<tt::GameObject>(engine.find("Target"));
     start = target->transform().position();
   }
   // The player's drag ends over `point` on the screen; the ball goes at speed s.
@@ -37,9 +37,10 @@ class ThrowTuningTest : public LevelFixture {
     ball->objPosition = cam->screenToWorldPoint(tt::Vec3(screen.x, screen.y, ball->Distance));
     ball->OnMouseUp();
   }
-  bool hit() { return glm::distance(target->transform().position(), start) > 0.05f; }
+  // A can knocked into the clean-up volume is gone: that is a hit too.
+  bool hit() { return !target || glm::distance(target->transform().position(), start) > 0.05f; }
 
-  tt::GameObject* target = nullptr;
+  tt::Ref<tt::GameObject> target;
   tt::Vec3 start{0};
   ballThrow* ball = nullptr;
 };

@@ -23,6 +23,8 @@ entries.append({"name": "Tutorial", "file": os.path.join(scenes, "tutorial.json"
 entries += [{"name": "TimeLimit", "file": path(e)} for e in shipped if isinstance(e, dict) and e.get("name") == "TimeLimit"]
 json.dump({"scenes": entries}, open(out, "w"))
 PY
+# The tutorial keeps the level rules (its steps, the hand, the "NextCan" volume) at its place.
+"$tintoss" check-scenes --scenes "$tmp" > /dev/null
 # The tutorial part is the stored script shifted to start once the tutorial has loaded.
 {
   echo '0.30 click "PLAY"'

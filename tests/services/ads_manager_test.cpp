@@ -133,6 +133,10 @@ TEST_F(AdsManagerTest, ASecondBannerRequestWhileTheFirstLoadsRequestsNothingNew)
   EXPECT_TRUE(ads().bannnerLoad);
   ads().RequestBannerAd();  // held: not even asked
   EXPECT_EQ(fakes.ads->bannerRequests, 2);
+  // Destroyed (on the way to the tutorial), the next menu visit brings a new one.
+  ads().DestroyBannerAd();
+  ads().RequestBannerAd();
+  EXPECT_EQ(fakes.ads->bannersCreated, 2);
 }
 
 TEST_F(AdsManagerTest, AFailedBannerLetsTheNextRequestTryAgain) {

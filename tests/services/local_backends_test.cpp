@@ -7,6 +7,9 @@
 #include "platform/input/input.h"
 #include "platform/storage/data_folder.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
 #include "services/facebook_manager.h"
@@ -337,6 +340,38 @@ TEST_F(LocalServicesTest, AnInterstitialCardCoversTheGameAndComesBackLoadedAfter
   EXPECT_FALSE(audio.paused());
   // The SDK loads it again by itself, 0.5 s (30 frames) after the close.
   EXPECT_EQ(l.framesUntil([&] { return l.ads().isAdLoaded; }), 29);
+}
+
+TEST_F(LocalServicesTest, TapsOnACardNeverReachTheGameBelow) {
+  Launch l(data.path());
+  l.engine.screenSize = tt::Vec2(1920, 1080);
+  // A game button filling the screen, as a panel's would under the ad.
+  tt::GameObject* canvas = l.engine.createObject("Game UI");
+  canvas->addComponent<tt::Canvas>();
+  tt::GameObject* b = l.engine.createObject("Everywhere", canvas);
+  auto* rt = b->addComponent<tt::RectTransform>();
+  rt->anchorMin = tt::Vec2(0, 0);
+  rt->anchorMax = tt::Vec2(1, 1);
+  rt->sizeDelta = tt::Vec2(0, 0);
+  b->addComponent<tt::Image>();
+  int presses = 0;
+  b->addComponent<tt::Button>()->onClick.addListener([&] { ++presses; });
+  auto tap = [&](tt::Vec2 p) {
+    l.backend.input.pointerPresent = true;
+    l.backend.input.pointer = p;
+    l.backend.input.pointerHeld = true;
+    l.frames(1);
+    l.backend.input.pointerHeld = false;
+    l.frames(1);
+  };
+  tap({960, 540});
+  ASSERT_EQ(presses, 1);
+  l.ads().LoadRewardAd();
+  l.framesUntil([&] { return l.ads().isRewardLoaded; });
+  l.ads().ShowReward([](bool) {});
+  l.frames(1);
+  for (tt::Vec2 p : {tt::Vec2(960, 540), tt::Vec2(20, 20), tt::Vec2(1900, 1060)}) tap(p);
+  EXPECT_EQ(presses, 1);
 }
 
 TEST_F(LocalServicesTest, TheRewardIsEarnedOnlyByWatchingToTheEnd) {

@@ -106,8 +106,9 @@ def main_ui():
 
 
 def level_list():
-    grid = obj("Grid", [rect(pos=(0, -60), size=(1700, 800)),
-                        {"type": "GridLayout", "cellSize": [150, 118], "spacing": [18, 18], "constraintCount": 10,
+    # Above the ad banner along the bottom edge.
+    grid = obj("Grid", [rect(pos=(0, -20), size=(1600, 740)),
+                        {"type": "GridLayout", "cellSize": [140, 108], "spacing": [16, 16], "constraintCount": 10,
                          "childAlignment": "MiddleCenter"}], oid="grid")
     return obj("LevelSelectionUI", [stretch(), image("", "#0f1a30e0"),
                                     {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@grid"}], [
@@ -119,18 +120,18 @@ def level_list():
 
 def level_button_template():
     slots = []
-    for k, x in enumerate((-40, 0, 40)):
-        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(38, 38)), image("star_empty", raycast=False)], [
-            obj("Star", [rect(size=(38, 38)), image("star", raycast=False)], oid=f"star{k + 1}")]))
-    return obj("Level", [rect(size=(150, 118)), image("button", "#ffb74d"),
+    for k, x in enumerate((-38, 0, 38)):
+        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(36, 36)), image("star_empty", raycast=False)], [
+            obj("Star", [rect(size=(36, 36)), image("star", raycast=False)], oid=f"star{k + 1}")]))
+    return obj("Level", [rect(size=(140, 108)), image("button", "#ffb74d"),
                          {"type": "Button", "id": "levelButtonButton"},
                          {"type": "LevelButton", "levelTxt": "@levelNumber", "levelButton": "@levelButtonButton",
                           "lockedUI": "@levelLock", "StarUI": "@levelStars",
                           "starImg": ["@star1", "@star2", "@star3"]}], [
-        obj("Number", [rect(pos=(0, 16), size=(140, 70)), text("1", 54, oid="levelNumber")]),
-        obj("Lock", [rect(pos=(0, -30), size=(46, 46)), image("lock", raycast=False, preserveAspect=True)],
+        obj("Number", [rect(pos=(0, 14), size=(130, 64)), text("1", 50, oid="levelNumber")]),
+        obj("Lock", [rect(pos=(0, -28), size=(42, 42)), image("lock", raycast=False, preserveAspect=True)],
             oid="levelLock"),
-        obj("Stars", [rect(pos=(0, -32), size=(130, 40))], slots, oid="levelStars")], oid="levelButton")
+        obj("Stars", [rect(pos=(0, -29), size=(124, 38))], slots, oid="levelStars")], oid="levelButton")
 
 
 def exit_pop():

@@ -187,6 +187,7 @@ void SdlBackend::render(Engine& engine) {
   if (!rs.ready()) return;
   rs.render(drawW_, drawH_);
   rs.renderer().present(drawW_, drawH_);
+  if (settings_.keepLastFrame) lastFrame_ = rs.renderer().readFrame();
   SDL_GL_SwapWindow(window_);
   drewFrame_ = true;
 }
@@ -196,6 +197,7 @@ bool SdlBackend::screenshot(const std::string& path, std::string& error) {
     error = "no frame was drawn";
     return false;
   }
+  if (settings_.keepLastFrame) return writePng(lastFrame_, path, &error);
   const Bitmap img = engine_->subsystem<RenderSystem>().renderer().readFrame();
   return writePng(img, path, &error);
 }
@@ -217,6 +219,9 @@ std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
   s.height = o.windowHeight;
   s.fullscreen = o.fullscreen;
   if (o.dtGiven) s.fixedStep = o.dt;
+  // The frame goes straight to the window; a screenshot is read from it before each swap.
+  s.render.drawToWindow = true;
+  s.keepLastFrame = !o.screenshot.empty();
   return std::make_unique<SdlBackend>(s);
 }
 

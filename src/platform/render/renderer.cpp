@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/picture_cache.h"
 #include "platform/render/shader_sources.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -152,7 +153,7 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, mode)));
   glBindVertexArray(0);
 
-  sprites_ = buildSpriteAtlas();
+  sprites_ = pictures::spriteAtlas();
   spriteTex_ = uploadImage(sprites_.image, true, false);
   fontTex_ = uploadImage(font_->atlas(), true, false, true);
 
@@ -179,23 +180,62 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
   return true;
 }
 
+namespace {
+
+// The next mipmap level: each texel the mean of the 2x2 below it (edge texels of an odd size
+// repeat). Done here rather than by glGenerateMipmap, which on a software renderer compiles a
+// blit program for each format on first use: most of a start's texture time.
+std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int channels, int& nw, int& nh) {
+  nw = std::max(w / 2, 1);
+  nh = std::max(h / 2, 1);
+  std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * channels);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < channels; ++c) {
+        auto at = [&](int xx, int yy) { return static_cast<int>(src[(static_cast<size_t>(yy) * w + xx) * channels + c]); };
+        dst[(static_cast<size_t>(y) * nw + x) * channels + c] =
+            static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
+  }
+  return dst;
+}
+
+}  // namespace
+
 GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int channels = singleChannel ? 1 : 4;
+  const GLenum internal = singleChannel ? GL_R8 : GL_RGBA8, format = singleChannel ? GL_RED : GL_RGBA;
+  std::vector<uint8_t> level;
   if (singleChannel) {
-    std::vector<uint8_t> r(static_cast<size_t>(img.width) * img.height);
-    for (size_t i = 0; i < r.size(); ++i) r[i] = img.pixels[i * 4];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, r.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    level.resize(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < level.size(); ++i) level[i] = img.pixels[i * 4];
   }
+  const uint8_t* base = singleChannel ? level.data() : img.pixels.data();
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), img.width, img.height, 0, format, GL_UNSIGNED_BYTE, base);
+  int levels = 1;
+  if (mipmaps) {
+    if (!singleChannel) level = img.pixels;
+    int w = img.width, h = img.height;
+    while (w > 1 || h > 1) {
+      int nw = 0, nh = 0;
+      level = halve(level, w, h, channels, nw, nh);
+      w = nw;
+      h = nh;
+      glTexImage2D(GL_TEXTURE_2D, levels++, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   if (anisotropy_ > 1 && repeat) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
   return id;
 }
@@ -204,15 +244,18 @@ GLuint Renderer::texture(const TextureInfo& info) {
   auto it = textures_.find(info.name);
   if (it != textures_.end()) return it->second;
   // Drawn on first use: a level that uses three textures pays for three.
-  const GLuint id = uploadImage(makeTexture(info.name), true, info.repeat);
+  const GLuint id = uploadImage(pictures::texture(info.name), true, info.repeat);
   textures_.emplace(info.name, id);
   return id;
 }
 
 void Renderer::createTargets(int w, int h) {
   destroyTargets();
+  sceneSignature_ = 0;
+  smoothedValid_ = false;
   width_ = w;
   height_ = h;
+  // Drawing to the window, this holds the smoothed scene to reuse.
   glGenFramebuffers(1, &frameFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   glGenTextures(1, &frameColor_);
@@ -277,11 +320,7 @@ void Renderer::beginFrame(int width, int height) {
   height = std::max(height, 1);
   if (width != width_ || height != height_ || !frameFbo_) createTargets(width, height);
   drawCalls_ = 0;
-  // Until a scene is drawn the frame is black (a scene without a camera shows only its UI).
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
-  glViewport(0, 0, width_, height_);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  sceneThisFrame_ = sceneReused_ = false;
 }
 
 Mat4 Renderer::fitShadow(const SceneDesc& scene) const {
@@ -527,7 +566,51 @@ void Renderer::drawParticles(const SceneDesc& scene) {
   glDisable(GL_BLEND);
 }
 
+uint64_t Renderer::sceneSignature(const SceneDesc& scene) const {
+  // Everything drawScene reads, field by field (the structs have padding).
+  uint64_t h = pictures::hashBytes(&width_, sizeof(width_));
+  auto mix = [&](const auto& v) { h = pictures::hashBytes(&v, sizeof(v), h); };
+  mix(scene.view);
+  mix(scene.projection);
+  mix(scene.eye);
+  for (const Color* c : {&scene.clearColor, &scene.skyTop, &scene.skyHorizon, &scene.skyBottom, &scene.lightColor,
+                         &scene.ambientSky, &scene.ambientGround})
+    mix(*c);
+  mix(height_);
+  mix(scene.skyGradient);
+  mix(scene.hasLight);
+  mix(scene.shadows);
+  mix(scene.lightDirection);
+  mix(scene.lightIntensity);
+  mix(scene.shadowStrength);
+  mix(scene.hazeDensity);
+  for (const DrawItem& it : scene.items) {
+    mix(it.mesh);
+    mix(it.model);
+    mix(it.color);
+    mix(it.shininess);
+    mix(it.texture);
+    mix(it.tiling);
+    mix(it.castShadows);
+  }
+  for (const Billboard& b : scene.particles) {
+    mix(b.position);
+    mix(b.size);
+    mix(b.rotation);
+    mix(b.color);
+  }
+  return h | 1;  // never 0, which means none
+}
+
 void Renderer::drawScene(const SceneDesc& scene) {
+  sceneThisFrame_ = true;
+  if (toWindow()) {
+    const uint64_t sig = sceneSignature(scene);
+    sceneReused_ = reuseStill_ && sig == sceneSignature_;
+    if (sceneReused_) return;
+    sceneSignature_ = sig;
+    smoothedValid_ = false;
+  }
   const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
   if (scene.hasLight && scene.shadows) {
     // The map is redrawn only when a caster or the light moved: while the player aims, nothing
@@ -545,21 +628,52 @@ void Renderer::drawScene(const SceneDesc& scene) {
   drawParticles(scene);
 }
 
+void Renderer::smoothEdges(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  fxaaShader_.use();
+  glUniform1i(fxaaShader_.uniform("uImage"), 0);
+  glUniform2f(fxaaShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(fullscreenVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+}
+
 void Renderer::resolve() {
-  if (!samples_ && settings_.fxaa) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  if (!sceneThisFrame_) {
+    // No scene this frame (no camera): black behind the UI.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
     glViewport(0, 0, width_, height_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    fxaaShader_.use();
-    glUniform1i(fxaaShader_.uniform("uImage"), 0);
-    glUniform2f(fxaaShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glBindVertexArray(fullscreenVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sceneSignature_ = 0;
+    smoothedValid_ = false;
+  }
+  if (toWindow()) {
+    if (!sceneReused_) {
+      // A new scene: smoothed straight into the window.
+      smoothEdges(0);
+      return;
+    }
+    // The same scene again: smoothed once more into frameColor_ (the window's last picture is
+    // gone after the swap), then only copied.
+    if (!smoothedValid_) {
+      smoothEdges(frameFbo_);
+      smoothedValid_ = true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!samples_ && settings_.fxaa) {
+    smoothEdges(frameFbo_);
     return;
   }
   if (!samples_) return;
@@ -571,7 +685,7 @@ void Renderer::resolve() {
 
 void Renderer::drawBatch(const Batch2D& batch) {
   if (batch.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -618,6 +732,8 @@ void Renderer::drawBatch(const Batch2D& batch) {
 }
 
 void Renderer::present(int windowWidth, int windowHeight) {
+  assert((!toWindow() || (windowWidth == width_ && windowHeight == height_)) && "a frame drawn to the window is its size");
+  if (toWindow()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
@@ -627,7 +743,8 @@ void Renderer::present(int windowWidth, int windowHeight) {
 
 Bitmap Renderer::readFrame() const {
   Bitmap img(width_, height_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget());
+  if (toWindow()) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
