@@ -81,6 +81,9 @@ def wait_for_end(page, timeout=180):
     code = page.evaluate("window.tintossExitCode")
     check(code == 0, f"the game ended with exit code {code}: " + " | ".join(page.console[-5:]))
     check(not page.errors, f"the page threw: {page.errors}")
+    # WebGL refuses what desktop GL allows in places; Chromium logs each refusal.
+    gl = [line for line in page.log if "WebGL" in line or "GL_INVALID" in line]
+    check(not gl, f"WebGL complained: {gl[:3]}")
 
 
 def play_solution(page, base, level):
