@@ -192,10 +192,10 @@ def test_touch_throw_moves_the_ball(browser, base, shots):
     watch = "0.3 dump scene playerRelease.ballCount\n6 dump scene playerRelease.ballCount\n6.1 quit\n"
     page = browser.open(address(base, scene="1", seed="1", script_text=watch), **PHONE)
     page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
-    path = os.path.join(shots or "/tmp", "tintoss-phone-before.png")
-    page.screenshot(path)
-    with open(path, "rb") as f:
-        x, y = find_ball(f.read(), PHONE["width"])
+    # Browsers keep a page's sound off until the player touches it.
+    asleep = page.evaluate("window.tintossAudioState()")
+    check(asleep and "running" not in asleep, f"Web Audio was already running before any touch: {asleep}")
+    x, y = find_ball(page.screenshot(), PHONE["width"])
     # Press the ball, drag it up the screen and let go, as a thumb would.
     page.touch("touchStart", x, y)
     for i in range(1, 7):

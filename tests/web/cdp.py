@@ -209,7 +209,10 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
-    def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
+    def screenshot(self, path=None):
+        """The page as PNG bytes, also written to `path` when one is given."""
+        png = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
+        if path:
+            with open(path, "wb") as f:
+                f.write(png)
+        return png

@@ -276,12 +276,21 @@ def button(name, caption, icon, color, pos, op, size=(170, 170), anchor=(0.5, 0)
 
 
 def panel(name, ident, title, title_color, content_size, children):
-    """A full-screen panel: a dark backdrop that fades in and a card (its first child) that grows."""
-    card = ui("Content", at((0.5, 0.5), (0, -20), content_size), image("panel", "#ffffff"),
+    """A full-screen panel: a dark backdrop that fades in and a card (its first child) that grows.
+    The card with its ribbon is centred between the ad banner and the top edge; the tallest card
+    (700) fits there on the widest screens the canvas supports (966 units tall)."""
+    card = ui("Content", at((0.5, 0.5), (0, CARD_Y), content_size), image("panel", "#ffffff"),
               children=[ui("Ribbon", at((0.5, 1), (0, 40), (560, 110), (0.5, 0.5)), image("button", title_color),
                            children=[label("Title", title, 56, "#ffffff", rect((0, 0), (1, 1), (0, 4)))])]
               + children)
     return ui(name, FILL, image("", "#0b1220b3"), children=[card], ident=ident, active=False)
+
+
+# The ad banner stays up through the levels once the menu has loaded it: a strip 116 units tall
+# (on the 1920x1080 canvas) along the bottom edge, centred, 860 wide, which on a tall screen spans
+# nearly the whole width. The controls along the bottom sit above it on every screen shape.
+BOTTOM_ROW_Y = 140
+CARD_Y = 10
 
 
 def level_ui():
@@ -295,12 +304,14 @@ def level_ui():
         ui("Score Badge", at((0, 1), (40, -40), (420, 110)), image("pill", "#1b2a4acc", False),
            children=[label("Score", "SCORE: 0", 54, "#ffffff", rect((0, 0), (1, 1), (0, 4), (-40, 0)), ident="scoreText")]),
         ui("Balls", at((0, 1), (40, -170), (420, 64)), children=markers),
-        ui("Level Badge", at((0.5, 1), (0, -40), (360, 100)), image("pill", "#ffffffdd", False),
+        # Beside the pause button rather than centred: on a tall screen a centred badge would run
+        # into the score.
+        ui("Level Badge", at((1, 1), (-190, -40), (300, 100)), image("pill", "#ffffffdd", False),
            children=[label("Level", "Level: 1", 48, "#263248", rect((0, 0), (1, 1), (0, 2)), ident="levelText")]),
         ui("Pause", at((1, 1), (-40, -40), (120, 120)), image("button", "#ffb300"),
            {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.PauseGame"]},
            children=[ui("Icon", rect((0, 0), (1, 1), (0, 0), (-44, -44)), image("pause", "#ffffff", False))]),
-        ui("Speed", at((0, 0), (60, 60), (560, 150)), image("panel", "#ffffffee"),
+        ui("Speed", at((0, 0), (60, BOTTOM_ROW_Y), (480, 150)), image("panel", "#ffffffee"),
            {"type": "Slider", "id": "speedSlider", "minValue": 1, "maxValue": 4, "value": 2,
             "fillRect": "@speedFill", "handleRect": "@speedHandle"},
            children=[
@@ -309,7 +320,7 @@ def level_ui():
                    ui("Fill Area", FILL, children=[ui("Fill", rect((0, 0), (0.33, 1)), image("pill", "#ff7043"), ident="speedFill")]),
                    ui("Handle Area", FILL, children=[ui("Handle", at((0.33, 0.5), (0, 0), (70, 70), (0.5, 0.5)),
                                                         image("knob", "#ffffff"), ident="speedHandle")])])]),
-        ui("Sound", at((1, 0), (-60, 60), (150, 150)), image("panel", "#ffffffee"),
+        ui("Sound", at((1, 0), (-60, BOTTOM_ROW_Y), (150, 150)), image("panel", "#ffffffee"),
            {"type": "Toggle", "id": "soundToggle", "isOn": False, "graphic": "@soundOff",
             "onValueChangedTargets": ["@controller"], "onValueChangedMethods": ["GameManager.SoundToggle"]},
            children=[ui("On", at((0.5, 0.5), (0, 0), (100, 100)), image("circle", "#42a5f5", False),
@@ -333,29 +344,30 @@ def level_ui():
     # The win panel's ribbon carries the praise word.
     win["children"][0]["children"][0]["children"][0]["components"][1]["id"] = "praiseRibbon"
     # The new-record banner on the card's corner: it hides itself on its first showing unless the
-    # game just finished set a new best ("isHighScore" 1).
-    record = ui("New Record", at((1, 1), (-40, -70), (390, 84), (0.5, 0.5)), image("pill", "#ff4f6d", False),
+    # game just finished set a new best ("isHighScore" 1). Far enough in that a tall screen,
+    # which the card nearly fills, still shows all of it.
+    record = ui("New Record", at((1, 1), (-100, -40), (340, 76), (0.5, 0.5)), image("pill", "#ff4f6d", False),
                 {"type": "newRecordText"},
-                children=[label("Caption", "NEW RECORD!", 38, "#ffffff", rect((0, 0), (1, 1), (0, 3)))])
+                children=[label("Caption", "NEW RECORD!", 34, "#ffffff", rect((0, 0), (1, 1), (0, 3)))])
     record["rotation"] = [0, 0, -14]
     win["children"][0]["children"].append(record)
 
     # Top to bottom: level, score, the offer (a badge and the video button) or its error, buttons.
-    over = panel("Game Over Panel", "overPanel", "GAME OVER", "#e8412c", (900, 820), [
-        label("Level", "Level: 1", 44, "#5a6478", at((0.5, 1), (0, -100), (800, 60)), ident="overLevelText"),
-        label("Score", "Score: 0", 60, "#263248", at((0.5, 1), (0, -165), (800, 80)), ident="overScoreText"),
-        ui("Extra Ball", at((0.5, 1), (0, -275), (580, 96)), image("pill", "#fff3e0", False), ident="extraBall",
+    over = panel("Game Over Panel", "overPanel", "GAME OVER", "#e8412c", (900, 700), [
+        label("Level", "Level: 1", 44, "#5a6478", at((0.5, 1), (0, -78), (800, 60)), ident="overLevelText"),
+        label("Score", "Score: 0", 60, "#263248", at((0.5, 1), (0, -134), (800, 80)), ident="overScoreText"),
+        ui("Extra Ball", at((0.5, 1), (0, -228), (580, 96)), image("pill", "#fff3e0", False), ident="extraBall",
            children=[ui("Ball", at((0, 0.5), (48, 0), (70, 70), (0.5, 0.5)), image("ball", "#ffffff", False)),
                      label("Offer", "ONE MORE BALL?", 40, "#e8412c", rect((0, 0), (1, 1), (45, 2), (-110, 0)))]),
-        ui("Continue", at((0.5, 1), (0, -395), (580, 110)), image("button", "#43c463"),
+        ui("Continue", at((0.5, 1), (0, -338), (580, 110)), image("button", "#43c463"),
            {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.ExtraBall"]},
            children=[ui("Icon", at((0, 0.5), (62, 2), (64, 64), (0.5, 0.5)), image("play", "#ffffff", False)),
                      label("Caption", "WATCH VIDEO", 44, "#ffffff", rect((0, 0), (1, 1), (45, 4), (-110, 0)))],
            ident="continueGame"),
-        label("Error", "No reward this time", 40, "#e8412c", at((0.5, 1), (0, -300), (800, 60)),
+        label("Error", "No reward this time", 40, "#e8412c", at((0.5, 1), (0, -260), (800, 60)),
               obj_ident="errorTxt", active=False),
-        button("Home", "HOME", "home", "#42a5f5", (-140, 80), "GameManager.Home", (150, 150)),
-        button("Restart", "RESTART", "restart", "#ffb300", (140, 80), "GameManager.RestartGame", (150, 150)),
+        button("Home", "HOME", "home", "#42a5f5", (-140, 66), "GameManager.Home", (150, 150)),
+        button("Restart", "RESTART", "restart", "#ffb300", (140, 66), "GameManager.RestartGame", (150, 150)),
     ])
 
     pause = panel("Pause Panel", "pausePanel", "PAUSED", "#42a5f5", (820, 520), [

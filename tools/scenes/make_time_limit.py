@@ -144,11 +144,11 @@ def player_end():
 
 
 def hud():
-    """The countdown at the top centre and the live hit counter under the score. Both are solid
-    plates laid over the level screen's level badge and its row of ball markers: here balls
+    """The countdown beside the pause button and the live hit counter under the score. Both are
+    solid plates laid over the level screen's level badge and its row of ball markers: here balls
     never run out, and a level number means nothing."""
     ui, at, label, image = loop.ui, loop.at, loop.label, loop.image
-    clock = ui("Clock", at((0.5, 1), (0, -26), (420, 136)), image("pill", "#1b2a4a", False),
+    clock = ui("Clock", at((1, 1), (-180, -26), (380, 136)), image("pill", "#1b2a4a", False),
                children=[
                    label("Caption", "TIME", 30, "#ffd23f", at((0, 0.5), (52, 0), (120, 60), (0, 0.5)),
                          align="MiddleLeft"),
