@@ -25,3 +25,7 @@ add_link_options(-fexceptions)
 add_compile_options(-Wno-deprecated-volatile)
 # Coroutines come from libc++ 13's <experimental/coroutine> (platform/time/coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# No threads in the page (they would need cross-origin isolation): the services' local backends
+# finish their "worker" jobs on the main thread, at the moment the desktop joins the worker.
+add_compile_definitions(TINTOSS_SINGLE_THREADED)

@@ -1,11 +1,6 @@
 // tintoss: the game, its headless runs and its command-line tools.
-#include "audio/register_audio.h"
-#include "level_objects/register_level_objects.h"
-#include "match/level_rules.h"
-#include "match/register_match.h"
+#include "game/register_game.h"
 #include "menus/fps.h"
-#include "menus/register_menus.h"
-#include "persistence/register.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
 #include "platform/app/run.h"
@@ -13,19 +8,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/app/web_backend.h"
 #endif
-#include "platform/audio/audio_source.h"
-#include "platform/core/animator.h"
-#include "platform/core/registry.h"
-#include "platform/input/register.h"
-#include "platform/physics/register.h"
-#include "platform/render/camera.h"
-#include "platform/render/render_components.h"
-#include "platform/tween/register.h"
-#include "platform/ui/register.h"
 #include "services/persistent_objects.h"
-#include "services/register_services.h"
 #include "services/services.h"
-#include "timed_mode/register_timed_mode.h"
 #include "solve_command.h"  // tools/solve: `tintoss solve`
 
 #include <cstdio>
@@ -44,28 +28,10 @@ const char* kUsage =
     "       tintoss check-scenes [--scenes DIR]\n"
     "       tintoss solve [--check] --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh]\n";
 
-void registerEverything() {
-  tt::Registry& r = tt::Registry::global();
-  tt::registerCoreComponents(r);
-  tt::registerRenderComponents(r);
-  tt::registerPhysicsComponents(r);
-  tt::registerInputComponents(r);
-  tt::registerUIComponents(r);
-  tt::registerTweenComponents(r);
-  tt::registerAudioComponents(r);
-  registerPersistenceComponents(r);
-  registerGameAudioComponents(r);
-  registerMatchComponents(r);
-  registerLevelObjectComponents(r);
-  registerLevelRules();
-  registerServicesComponents(r);
-  registerTimedModeComponents(r);
-  registerMenuComponents(r);
-}
 
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  registerEverything();
+  registerGameComponents();
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;

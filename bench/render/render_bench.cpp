@@ -2,6 +2,12 @@
 // 600 timed frames of the game's render path (3D, UI, present). Prints the median and 99th
 // percentile frame times and the frames per second at the median.
 //
+// Before it, the heaviest three levels of scenes/levels/ as the game itself plays them (its
+// window at 1280x720, every frame whole: game, physics, drawing), timed from outside by the
+// byte the game writes after each frame (TINTOSS_FRAME_FD). The heaviest are the three slowest
+// in a short first pass over every level; TT_LEVELS=level_05,level_07 names them instead, and
+// TT_LEVELS=none skips them.
+//
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render/render_bench [scene.json] [shot.png]
 //
 // To compare settings: TT_MSAA=4 (multisampling instead of FXAA), TT_FXAA=0 (no anti-aliasing),
@@ -21,8 +27,14 @@
 #define TT_HAVE_UI 1
 #endif
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,9 +42,91 @@
 
 #include "build_config.h"
 
+namespace {
+
+// Frame times in ms of `frames` frames of the game on `scene` after `warmup` frames, or empty
+// when the game failed.
+std::vector<double> gameFrames(const std::string& scene, int warmup, int frames) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const std::string data = std::filesystem::temp_directory_path() / ("tintoss-render-bench-" + std::to_string(getpid()));
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    setenv("TINTOSS_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
+    std::vector<std::string> args = {TINTOSS_GAME_BINARY, "--scene", scene, "--frames", std::to_string(warmup + frames + 1),
+                                     "--window", "1280x720", "--dt", "0.0166666667", "--seed", "1", "--services", "off",
+                                     "--data-dir", data};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::vector<double> ms;
+  char byte = 0;
+  int seen = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (read(fds[0], &byte, 1) == 1) {
+    const auto now = std::chrono::steady_clock::now();
+    if (++seen > warmup + 1) ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return ms;
+}
+
+double medianOf(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The levels to time: named by TT_LEVELS, else the three slowest of a short pass over all.
+std::vector<std::string> heavyLevels() {
+  const std::string dir = std::string(TINTOSS_SOURCE_DIR) + "/scenes/levels/";
+  std::vector<std::string> out;
+  if (const char* named = std::getenv("TT_LEVELS")) {
+    std::stringstream list(named);
+    for (std::string n; std::getline(list, n, ',');)
+      if (!n.empty() && n != "none") out.push_back(dir + (n.ends_with(".json") ? n : n + ".json"));
+    return out;
+  }
+  std::vector<std::pair<double, std::string>> timed;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    if (e.path().extension() != ".json") continue;
+    const std::vector<double> ms = gameFrames(e.path().string(), 20, 40);
+    if (!ms.empty()) timed.emplace_back(medianOf(ms), e.path().string());
+  }
+  std::sort(timed.begin(), timed.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < timed.size() && i < 3; ++i) out.push_back(timed[i].second);
+  return out;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string scene = argc > 1 ? argv[1] : std::string(TINTOSS_SOURCE_DIR) + "/bench/scenes/showcase.json";
   const std::string shot = argc > 2 ? argv[2] : "";
+  for (const std::string& level : heavyLevels()) {
+    const std::vector<double> ms = gameFrames(level, 60, 300);
+    if (ms.empty()) {
+      std::fprintf(stderr, "render_bench: the game did not run %s\n", level.c_str());
+      return 3;
+    }
+    std::printf("level %s: frame time median %.2f ms, %.1f fps\n", std::filesystem::path(level).stem().c_str(),
+                medianOf(ms), 1000.0 / medianOf(ms));
+  }
+
   tt::Registry& reg = tt::Registry::global();
   tt::registerCoreComponents(reg);
   tt::registerRenderComponents(reg);
@@ -49,6 +143,8 @@ int main(int argc, char** argv) {
   if (const char* m = std::getenv("TT_MSAA")) s.render.msaaSamples = std::atoi(m);
   if (const char* m = std::getenv("TT_SHADOW")) s.render.shadowMapSize = std::atoi(m);
   if (const char* m = std::getenv("TT_FXAA")) s.render.fxaa = std::atoi(m) != 0;
+  s.render.drawToWindow = true;  // as the game draws
+  s.keepLastFrame = !shot.empty();
   tt::SdlBackend backend(s);
   std::string error;
   if (!backend.init(engine, error)) {
@@ -72,22 +168,40 @@ int main(int argc, char** argv) {
     engine.endFrame();
   };
   for (int i = 0; i < 60; ++i) frame();
-  std::vector<double> ms;
+  auto cpuMs = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  };
   int frames = 600;
   if (const char* m = std::getenv("TT_FRAMES")) frames = std::max(std::atoi(m), 10);
-  for (int i = 0; i < frames; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  if (!shot.empty() && !backend.screenshot(shot, error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2], p99 = ms[ms.size() * 99 / 100];
+  tt::Renderer& renderer = engine.subsystem<tt::RenderSystem>().renderer();
+  // Median and 99th percentile frame times and the processor time of a frame (every thread,
+  // the software renderer's too: steadier than the frame time on a busy machine).
+  auto timed = [&](const char* what) {
+    const double cpu0 = cpuMs();
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      frame();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double cpu = (cpuMs() - cpu0) / frames;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("%s: frame time median %.2f ms, p99 %.2f ms, processor time %.2f ms a frame, %.1f fps\n", what, median,
+                ms[ms.size() * 99 / 100], cpu, 1000.0 / median);
+    return median;
+  };
   const auto& sc = engine.subsystem<tt::RenderSystem>().lastScene();
-  std::printf("scene: %s, %zu meshes, %d draw calls, 1280x720\n", scene.c_str(), sc.items.size(),
-              engine.subsystem<tt::RenderSystem>().renderer().drawCalls());
-  std::printf("frame time median: %.2f ms\n", median);
-  std::printf("frame time p99: %.2f ms\n", p99);
+  std::printf("scene: %s, %zu meshes, %d draw calls, 1280x720\n", scene.c_str(), sc.items.size(), renderer.drawCalls());
+  // The scene drawn anew every frame, as while something moves; then as the game draws it,
+  // reusing the scene while nothing does.
+  renderer.reuseStillScenes(false);
+  timed("showcase, every frame drawn whole");
+  renderer.reuseStillScenes(true);
+  const double median = timed("showcase");
+  if (!shot.empty() && !backend.screenshot(shot, error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
   backend.shutdown();
   std::printf("render fps (median): %.1f fps\n", 1000.0 / median);
   return 0;

@@ -6,6 +6,8 @@
 // web_backend.cpp) and when the page is hidden or closed.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // An input script that came in the page's address (index.html).
+  if (typeof Module.addressScript === 'string') FS.writeFile(Module.addressScriptPath, Module.addressScript);
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('tintoss-data-folder');
@@ -39,3 +41,10 @@ Module.preRun.push(function () {
     if (document.visibilityState === 'hidden' && runtimeInitialized) Module.syncDataFolder();
   });
 })();
+
+// main itself returned a failure (a bad option in the address, say): the page says so, as it
+// does for a run that ends (web_backend.cpp). A run in progress leaves main with 0.
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  if (EXITSTATUS && Module.onGameEnd) Module.onGameEnd(EXITSTATUS);
+});

@@ -14,5 +14,7 @@ void liftRound::Update() {
   tt::Transform& t = transform();
   const float turn = glm::radians(kDegreesPerSecond * tt::Time::deltaTime());
   // A positive turn about +y carries +z toward +x.
-  t.setPositionAndRotation(tt::Vec3(x, y, z), glm::angleAxis(turn, tt::Vec3(0, 1, 0)) * t.rotation());
+  // Normalised: a turn multiplied in every frame for a whole level would drift off unit length.
+  t.setPositionAndRotation(tt::Vec3(x, y, z),
+                           glm::normalize(glm::angleAxis(turn, tt::Vec3(0, 1, 0)) * t.rotation()));
 }

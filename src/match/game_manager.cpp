@@ -47,6 +47,17 @@ void logEvent(const std::string& name) {
   if (AdsManager::instance && AdsManager::instance->Analytics) AdsManager::instance->Analytics->LogEvent(name);
 }
 
+// Restart and home: an interstitial that is ready is shown first (without the spacing rule), and
+// its closing loads `scene`.
+void showAdOrLoad(GameManager& gm) {
+  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded) {
+    ads->ShowMeAd();
+    ads->isAdLoaded = false;
+  } else {
+    gm.sceneLoad();
+  }
+}
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -183,16 +194,6 @@ void GameManager::NextLevel() {
     return;
   }
   if (playerHealth::instance) playerHealth::instance->LoadNext();
-}
-
-// Restart and home: an interstitial that is ready is shown first, and its closing loads `scene`.
-static void showAdOrLoad(GameManager& gm) {
-  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded) {
-    ads->ShowMeAd();
-    ads->isAdLoaded = false;
-  } else {
-    gm.sceneLoad();
-  }
 }
 
 void GameManager::RestartGame() {

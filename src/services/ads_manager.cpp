@@ -35,17 +35,24 @@ void AdsManager::Initialize() {
   isRewardLoaded = false;
 }
 
-// The handlers hold the coordinator by Ref: an SDK object may outlive it (a test's scene ends).
-#define ADS_HANDLER(call) [self = tt::Ref<AdsManager>(this)](auto&&... a) { \
-    if (AdsManager* m = self.get()) m->call(a...); }
+namespace {
+// An SDK event handler calling `fn` on the coordinator. It holds the coordinator by Ref: an SDK
+// object may outlive it (a test's scene ends first).
+template <class... A>
+auto handler(AdsManager* m, void (AdsManager::*fn)(A...)) {
+  return [self = tt::Ref<AdsManager>(m), fn](A... a) {
+    if (AdsManager* p = self.get()) (p->*fn)(a...);
+  };
+}
+}  // namespace
 
 void AdsManager::RequestBannerAd() {
   if (bannnerLoad) return;
   auto banner = Services::current().ads().LoadBanner(levelBanner, svc::ads::AdSize::Banner,
                                                      svc::ads::AdPosition::Bottom);
   // A reused banner gets one more pair of subscribers; both only set the flag.
-  banner->OnAdLoaded += ADS_HANDLER(BannerLoaded);
-  banner->OnAdFailedToLoad += ADS_HANDLER(BannerFailed);
+  banner->OnAdLoaded += handler(this, &AdsManager::BannerLoaded);
+  banner->OnAdFailedToLoad += handler(this, &AdsManager::BannerFailed);
 }
 
 // Destroying the banner clears its flag, so the next request (the main menu's, back from the
@@ -63,9 +70,9 @@ void AdsManager::LoadInterstitialAd() {
   isUIAd = false;
   if (isAdLoaded) return;
   auto ad = Services::current().ads().LoadInterstitial(interstitial);
-  ad->OnAdLoaded += ADS_HANDLER(InterstitialAd_OnAdLoaded);
-  ad->OnAdFailedToLoad += ADS_HANDLER(InterstitialAd_OnAdFailedToLoad);
-  ad->OnAdClosed += ADS_HANDLER(InterstitialAd_OnAdClosed);
+  ad->OnAdLoaded += handler(this, &AdsManager::InterstitialAd_OnAdLoaded);
+  ad->OnAdFailedToLoad += handler(this, &AdsManager::InterstitialAd_OnAdFailedToLoad);
+  ad->OnAdClosed += handler(this, &AdsManager::InterstitialAd_OnAdClosed);
 }
 
 void AdsManager::InterstitialAd_OnAdLoaded() { isAdLoaded = true; }
@@ -98,8 +105,8 @@ void AdsManager::InterstitialAd_OnAdClosed() {
 void AdsManager::LoadRewardAd() {
   if (isRewardLoaded) return;
   auto ad = Services::current().ads().LoadRewarded(rewardAds);
-  ad->OnAdLoaded += ADS_HANDLER(RewardAd_OnAdLoaded);
-  ad->OnAdFailedToLoad += ADS_HANDLER(RewardAd_OnAdFailedToLoad);
+  ad->OnAdLoaded += handler(this, &AdsManager::RewardAd_OnAdLoaded);
+  ad->OnAdFailedToLoad += handler(this, &AdsManager::RewardAd_OnAdFailedToLoad);
 }
 
 void AdsManager::RewardAd_OnAdLoaded() { isRewardLoaded = true; }
@@ -109,5 +116,3 @@ void AdsManager::ShowReward(std::function<void(bool)> Fun) {
   Services::current().ads().ShowRewarded(std::move(Fun));
   isRewardLoaded = false;
 }
-
-#undef ADS_HANDLER

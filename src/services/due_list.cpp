@@ -54,6 +54,20 @@ bool DueList::empty() const {
   return entries_.empty();
 }
 
+#ifdef TINTOSS_SINGLE_THREADED
+AwaitedWorker::AwaitedWorker(std::function<void(bool)> job) : job_(std::move(job)) {}
+
+AwaitedWorker::~AwaitedWorker() { release(true); }
+
+void AwaitedWorker::go() { release(false); }
+
+void AwaitedWorker::release(bool cancelled) {
+  if (released_) return;
+  released_ = true;
+  cancelled_ = cancelled;
+  job_(cancelled);
+}
+#else
 AwaitedWorker::AwaitedWorker(std::function<void(bool)> job) {
   thread_ = std::thread([this, job = std::move(job)] {
     bool cancelled;
@@ -81,5 +95,6 @@ void AwaitedWorker::release(bool cancelled) {
   cv_.notify_one();
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
+#endif
 
 }  // namespace svc

@@ -45,6 +45,8 @@ class DueList {
 // A thread that starts at once but waits for go() before running its job, and that the caller
 // then joins: the job runs on its own thread while the main thread stands still. Destroyed
 // without go(), it runs the job with cancelled = true (so a task is ended, never left pending).
+// Built with TINTOSS_SINGLE_THREADED (the browser build, which has no threads) the job runs on
+// the caller's thread inside go() or the destructor: the same moment, the same order.
 class AwaitedWorker {
  public:
   explicit AwaitedWorker(std::function<void(bool cancelled)> job);
@@ -61,7 +63,11 @@ class AwaitedWorker {
   std::condition_variable cv_;
   bool released_ = false;
   bool cancelled_ = false;
+#ifdef TINTOSS_SINGLE_THREADED
+  std::function<void(bool cancelled)> job_;
+#else
   std::thread thread_;
+#endif
 };
 
 }  // namespace svc

@@ -31,13 +31,14 @@ class LocalAds : public ads::AdsSdk, public Timed {
  public:
   LocalAds(tt::Engine& engine, MainThreadQueue& q, const LocalSettings::Ads& s,
            std::shared_ptr<ui::Cover> cover)
-      : engine_(engine), due_([&engine] { return engine.clock.realtimeSinceStartup; }), q_(q), s_(s), cover_(std::move(cover)) {}
+      : engine_(engine),
+        due_([&engine] { return engine.clock.realtimeSinceStartup; }),
+        q_(q),
+        s_(s),
+        cover_(std::move(cover)) {}
 
-  ~LocalAds() override {
-    if (showing_ != Showing::None) cover_->lower();
-  }
-
-  void Initialize() override { initialized_ = true; }
+  // Nothing to wait for: requests made at any time are served.
+  void Initialize() override {}
 
   std::shared_ptr<ads::BannerView> LoadBanner(const std::string&, ads::AdSize, ads::AdPosition) override {
     if (banner_) return banner_;
@@ -161,19 +162,20 @@ class LocalAds : public ads::AdsSdk, public Timed {
 
   void buildBanner() {
     tt::GameObject& c = ui::canvas(engine_, "Ad Banner", ui::kBannerOrder);
-    // The standard banner's 320x50 at a phone's density, along the bottom edge.
-    tt::GameObject& strip = ui::rect(c, "Strip", {0, 0}, {1, 0}, {0, 0}, {0, 104}, {0.5f, 0});
-    ui::image(strip, "", tt::Color{0.1f, 0.11f, 0.14f, 0.96f});
-    tt::GameObject& ad = ui::at(strip, "Banner", {0.5f, 0.5f}, {0, 0}, {900, 84});
+    // The standard 320x50 banner at a phone's density, centred on the bottom edge, leaving the
+    // corners (where screens keep their buttons) to the game.
+    tt::GameObject& strip = ui::rect(c, "Strip", {0.5f, 0}, {0.5f, 0}, {0, 0}, {860, 116}, {0.5f, 0});
+    ui::image(strip, "", tt::Color{0.1f, 0.11f, 0.14f, 1});
+    tt::GameObject& ad = ui::at(strip, "Banner", {0.5f, 0.5f}, {0, 0}, {844, 100});
     ui::image(ad, "rounded", tt::Color{0.99f, 0.97f, 0.92f, 1});
     tt::GameObject& badge = ui::at(ad, "Badge", {0, 0.5f}, {46, 0}, {60, 36});
     ui::image(badge, "rounded", kAccent);
     ui::text(ui::rect(badge, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Ad", 22, kWhite,
              tt::TextAnchor::MiddleCenter, true);
-    ui::text(ui::rect(ad, "Headline", {0, 0.5f}, {1, 1}, {96, -4}, {-120, 0}, {0, 0.5f}),
-             "Tin Toss Gold Cans", 28, kInk, tt::TextAnchor::MiddleLeft, true);
-    ui::text(ui::rect(ad, "Line", {0, 0}, {1, 0.5f}, {96, 6}, {-120, 0}, {0, 0.5f}),
-             "A sample banner: ads on this computer are stand-ins.", 22, kMuted,
+    ui::text(ui::rect(ad, "Headline", {0, 0.5f}, {1, 1}, {96, -4}, {-110, 0}, {0, 0.5f}),
+             "Tin Toss Gold Cans", 30, kInk, tt::TextAnchor::MiddleLeft, true);
+    ui::text(ui::rect(ad, "Line", {0, 0}, {1, 0.5f}, {96, 6}, {-110, 0}, {0, 0.5f}),
+             "A sample banner: ads on this computer are stand-ins.", 23, kMuted,
              tt::TextAnchor::MiddleLeft);
     banner_ui_ = &c;
   }
@@ -186,7 +188,7 @@ class LocalAds : public ads::AdsSdk, public Timed {
     tt::GameObject& c = ui::canvas(engine_, name, ui::kCardOrder);
     root = &c;
     tt::GameObject& back = ui::rect(c, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    ui::image(back, "", tt::Color{0.04f, 0.05f, 0.08f, 0.94f});  // takes every press
+    ui::image(back, "", tt::Color{0.04f, 0.05f, 0.08f, 0.97f});  // takes every press
     tt::GameObject& card = ui::at(c, "Card", {0.5f, 0.5f}, {0, 0}, {1180, 800});
     ui::image(card, "panel", kWhite);
     ui::text(ui::at(card, "Title", {0.5f, 1}, {0, -64}, {1000, 70}), title, 50, kInk,
@@ -266,7 +268,6 @@ class LocalAds : public ads::AdsSdk, public Timed {
   LocalSettings::Ads s_;
   std::shared_ptr<ui::Cover> cover_;
   double now_ = 0;
-  bool initialized_ = false;
 
   std::shared_ptr<ads::BannerView> banner_;
   std::shared_ptr<ads::InterstitialAd> interstitial_, shownAd_;

@@ -23,7 +23,7 @@ Backends makeLocalBackends(tt::Engine& engine, MainThreadQueue& queue) {
   b.ads = makeLocalAds(engine, queue, s.ads, cover);
   b.firebase = makeLocalFirebase(engine, queue, s.firebase, dir, log);
   b.playGames = makeLocalPlayGames(engine, queue, s.playGames, dir, cover);
-  b.facebook = makeLocalFacebook(queue, s.facebook, log);
+  b.facebook = makeLocalFacebook(engine, queue, s.facebook, log);
   return b;
 }
 

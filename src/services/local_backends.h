@@ -52,7 +52,7 @@ std::unique_ptr<playgames::PlayGames> makeLocalPlayGames(tt::Engine& engine, Mai
                                                          const LocalSettings::PlayGames& settings,
                                                          const std::string& dataDir,
                                                          std::shared_ptr<ui::Cover> cover);
-std::unique_ptr<facebook::FacebookSdk> makeLocalFacebook(MainThreadQueue& queue,
+std::unique_ptr<facebook::FacebookSdk> makeLocalFacebook(tt::Engine& engine, MainThreadQueue& queue,
                                                          const LocalSettings::Facebook& settings,
                                                          std::shared_ptr<AnalyticsLog> log);
 

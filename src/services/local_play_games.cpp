@@ -30,15 +30,19 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
  public:
   LocalPlayGames(tt::Engine& engine, const LocalSettings::PlayGames& s, const std::string& dataDir,
                  std::shared_ptr<ui::Cover> cover)
-      : engine_(engine), due_([&engine] { return engine.clock.realtimeSinceStartup; }), s_(s), cover_(std::move(cover)) {
+      : engine_(engine),
+        due_([&engine] { return engine.clock.realtimeSinceStartup; }),
+        s_(s),
+        cover_(std::move(cover)) {
     std::string error;
     if (!store_.open(dataDir + "/leaderboards.db", error))
       std::fprintf(stderr, "tintoss: %s; the leaderboards are unavailable this run\n", error.c_str());
   }
 
   ~LocalPlayGames() override {
-    due_.clear();  // a sign-in or report still waiting ends here, undelivered
-    if (open_) cover_->lower();
+    // A sign-in or report still waiting ends here, undelivered. A card still up is left as it
+    // is: the engine and its input and audio are going away too.
+    due_.clear();
   }
 
   void DebugLogEnabled(bool on) override { debug_ = on; }
@@ -95,7 +99,7 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
   void build() {
     tt::GameObject& c = ui::canvas(engine_, "Leaderboards", ui::kCardOrder);
     ui::image(ui::rect(c, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "",
-              tt::Color{0.04f, 0.05f, 0.08f, 0.94f});
+              tt::Color{0.04f, 0.05f, 0.08f, 0.97f});
     tt::GameObject& card = ui::at(c, "Card", {0.5f, 0.5f}, {0, 0}, {1500, 900});
     ui::image(card, "panel", tt::Color{1, 1, 1, 1});
     ui::image(ui::at(card, "Trophy", {0.5f, 1}, {-250, -72}, {80, 80}), "trophy", kGold);
@@ -157,31 +161,6 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
   std::array<Column, 2> cols_;
 };
 
-class LocalFacebook : public facebook::FacebookSdk {
- public:
-  LocalFacebook(MainThreadQueue& q, const LocalSettings::Facebook& s, std::shared_ptr<AnalyticsLog> log)
-      : q_(q), s_(s), log_(std::move(log)) {}
-  bool IsInitialized() override { return initialized_; }
-  void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) override {
-    onHide_ = std::move(onHideUnity);
-    // Finishes on a later frame, on the main thread.
-    q_.post([this, done = std::move(onInitComplete)] {
-      initialized_ = initialized_ || s_.initialize;
-      done();
-    });
-  }
-  void ActivateApp() override {
-    if (initialized_) log_->append("fb_mobile_activate_app", "facebook");
-  }
-
- private:
-  MainThreadQueue& q_;
-  LocalSettings::Facebook s_;
-  std::shared_ptr<AnalyticsLog> log_;
-  bool initialized_ = false;
-  std::function<void(bool)> onHide_;  // the desktop has no Facebook screens to cover the game
-};
-
 }  // namespace
 
 std::unique_ptr<playgames::PlayGames> makeLocalPlayGames(tt::Engine& engine, MainThreadQueue&,
@@ -189,12 +168,6 @@ std::unique_ptr<playgames::PlayGames> makeLocalPlayGames(tt::Engine& engine, Mai
                                                          const std::string& dataDir,
                                                          std::shared_ptr<ui::Cover> cover) {
   return std::make_unique<LocalPlayGames>(engine, settings, dataDir, std::move(cover));
-}
-
-std::unique_ptr<facebook::FacebookSdk> makeLocalFacebook(MainThreadQueue& queue,
-                                                         const LocalSettings::Facebook& settings,
-                                                         std::shared_ptr<AnalyticsLog> log) {
-  return std::make_unique<LocalFacebook>(queue, settings, std::move(log));
 }
 
 }  // namespace svc

@@ -33,6 +33,13 @@ TEST_F(GameManagerTest, StarsGoByWholeSecondsOfTheClock) {
   }
 }
 
+TEST_F(GameManagerTest, ASecondControllerInTheSceneRemovesItsOwnObject) {
+  open({.extra = R"({ "name": "Stray", "components": [ { "type": "GameManager" }, { "type": "playerHealth" } ] })"});
+  EXPECT_EQ(engine.find("Stray"), nullptr);
+  EXPECT_EQ(&gm().gameObject(), engine.find("Game Manager"));
+  EXPECT_EQ(&health().gameObject(), engine.find("Level"));
+}
+
 TEST_F(GameManagerTest, TheStartShowsTheLevelSetsTheSliderAndRunsTheClock) {
   open({});
   EXPECT_EQ(gm().currentLevelIndex, 1);
@@ -203,6 +210,19 @@ TEST_F(GameManagerTest, RestartResetsTheCarriedScoreAndHomeKeepsIt) {
     frames(1);
     EXPECT_EQ(engine.scenes().activeScene().buildIndex, c.scene);
     EXPECT_EQ(tt::Prefs::hasKey(PrefKey::scoreCount), c.kept);
+  }
+}
+
+TEST_F(GameManagerTest, AReadyInterstitialComesBeforeRestartAndHome) {
+  for (void (GameManager::*op)() : {&GameManager::RestartGame, &GameManager::Home}) {
+    tt::Prefs::setInt(PrefKey::scoreCount, 12);
+    open({.extra = R"({ "name": "Ads", "components": [ { "type": "AdsManager" } ] })"});
+    AdsManager::instance->isAdLoaded = true;
+    (gm().*op)();
+    frames(2);
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex, 1) << "the ad's closing loads the scene";
+    EXPECT_FALSE(AdsManager::instance->isAdLoaded);
+    EXPECT_EQ(tt::Prefs::hasKey(PrefKey::scoreCount), op == &GameManager::Home);
   }
 }
 

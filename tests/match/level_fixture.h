@@ -4,34 +4,23 @@
 // of three scenes (0 a menu, 1 the level under test, 2 the one after it). Tests reach the
 // components through their instances and run frames of real time.
 #include "audio/audio_manager.h"
-#include "audio/register_audio.h"
-#include "level_objects/register_level_objects.h"
+#include "game/register_game.h"
 #include "match/ball_throw.h"
 #include "match/game_manager.h"
 #include "match/player_health.h"
 #include "match/player_release.h"
-#include "match/register_match.h"
-#include "persistence/register.h"
 #include "persistence/save_data.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/headless_backend.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/animator.h"
-#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
-#include "platform/input/register.h"
-#include "platform/physics/register.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_components.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs.h"
-#include "platform/tween/register.h"
-#include "platform/ui/register.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
-#include "services/register_services.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>  // getpid, for folders of this run
@@ -44,21 +33,6 @@ namespace match_test {
 
 namespace fs = std::filesystem;
 
-inline void registerGame() {
-  tt::Registry& r = tt::Registry::global();
-  tt::registerCoreComponents(r);
-  tt::registerRenderComponents(r);
-  tt::registerPhysicsComponents(r);
-  tt::registerInputComponents(r);
-  tt::registerUIComponents(r);
-  tt::registerTweenComponents(r);
-  tt::registerAudioComponents(r);
-  registerPersistenceComponents(r);
-  registerGameAudioComponents(r);
-  registerMatchComponents(r);
-  registerLevelObjectComponents(r);
-  registerServicesComponents(r);
-}
 
 // The level's own part: what a level file adds to the shared prefabs. `extra` goes into the
 // "objects" list, `overrides` into the "overrides" list (JSON text without the brackets).
@@ -77,7 +51,7 @@ class LevelFixture : public ::testing::Test {
   tt::FrameLoop loop{engine, backend};
 
   LevelFixture() {
-    registerGame();
+    registerGameComponents();
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     tt::setDataFolder((dir / "data").string());

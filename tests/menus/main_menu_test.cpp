@@ -24,6 +24,7 @@ namespace {
 struct Calls {
   std::vector<std::string> log;
   bool signedIn = false;
+  std::shared_ptr<svc::ads::BannerView> banner;  // the one banner the SDK holds
   size_t count(const std::string& c) const { return static_cast<size_t>(std::count(log.begin(), log.end(), c)); }
   long index(const std::string& c) const {
     auto it = std::find(log.begin(), log.end(), c);
@@ -41,9 +42,13 @@ class RecordingAds : public svc::ads::AdsSdk {
   void Initialize() override { calls_.log.push_back("Initialize"); }
   std::shared_ptr<svc::ads::BannerView> LoadBanner(const std::string&, svc::ads::AdSize, svc::ads::AdPosition) override {
     calls_.log.push_back("LoadBanner");
-    return std::make_shared<svc::ads::BannerView>();
+    if (!calls_.banner) calls_.banner = std::make_shared<svc::ads::BannerView>();
+    return calls_.banner;
   }
-  void DestroyBanner() override { calls_.log.push_back("DestroyBanner"); }
+  void DestroyBanner() override {
+    calls_.log.push_back("DestroyBanner");
+    calls_.banner.reset();
+  }
   std::shared_ptr<svc::ads::InterstitialAd> LoadInterstitial(const std::string&) override {
     calls_.log.push_back("LoadInterstitial");
     return std::make_shared<svc::ads::InterstitialAd>();
@@ -198,6 +203,19 @@ TEST_F(MainMenuTest, LevelModeGoesToTheTutorialUntilAScenesIsStoredElseToTheList
     clearScene();
     calls.log.clear();
   }
+}
+
+TEST_F(MainMenuTest, TheBannerRemovedOnTheWayToTheTutorialComesBackOnTheNextRequest) {
+  openMenu();
+  calls.banner->OnAdLoaded.raise();
+  ASSERT_TRUE(AdsManager::instance->bannnerLoad);
+  menu->SelectMode(false);
+  EXPECT_EQ(calls.count("LoadBanner"), 1u);  // a banner is up: no new request
+  menu->PlaySave(true);
+  EXPECT_EQ(calls.count("DestroyBanner"), 1u);
+  EXPECT_FALSE(AdsManager::instance->bannnerLoad);
+  AdsManager::instance->RequestBannerAd();  // the menu's next start
+  EXPECT_EQ(calls.count("LoadBanner"), 2u);
 }
 
 TEST_F(MainMenuTest, TimedModeLoadsTheTimeLimitSceneByName) {

@@ -2,12 +2,14 @@
 #include "menu_fixture.h"
 
 #include "menus/hand_help.h"
+#include "menus/hand_pointer.h"
 #include "menus/how_to_play_menu.h"
 #include "menus/tutorial_can.h"
 #include "persistence/save_file.h"
 #include "platform/core/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/render/camera.h"
 #include "platform/ui/image.h"
 
 namespace menus_test {
@@ -204,6 +206,42 @@ TEST_F(TutorialCanTest, ACanShownLaterFindsTheHandOnItsOwnFirstFrame) {
   frame();
   EXPECT_EQ(t->handAnim.get(), anim);
   EXPECT_EQ(t->handSprite.get(), sprite);
+}
+
+TEST_F(MenuFixture, TheHandGoesToTheCanItsParametersNameAndTapsBelowIt) {
+  tt::GameObject* cam = engine.createObject("Main Camera");
+  cam->tag = "MainCamera";
+  auto* camera = cam->addComponent<tt::Camera>();
+  cam->transform().setPosition({0, 1.9f, -6.5f});
+  tt::GameObject& hand = uiObject("hand");
+  auto* anim = hand.addComponent<tt::Animator>();
+  auto* pointer = hand.addComponent<HandPointer>();
+  pointer->offset = {0, -48};  // straight below the can, as the tutorial has it
+  for (float x : {0.0f, -0.8f, 0.8f, 0.4f}) {
+    tt::GameObject* can = engine.createObject("Can");
+    can->transform().setPosition({x, 1.2f, 3.0f});
+    pointer->cans.push_back(can);
+  }
+  auto under = [&](int k) {
+    const tt::Vec3 s = camera->worldToScreenPoint(pointer->cans[static_cast<size_t>(k)]->transform().position());
+    return tt::Vec2(s.x, s.y) + pointer->offset;  // 1 canvas unit per pixel at 1920 x 1080
+  };
+  struct Case {
+    int can2, can3, can4;
+    int pointed;
+  } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {0, 1, 0, 2}, {0, 0, 1, 3}};
+  for (const Case& c : cases) {
+    anim->SetInteger("can2", c.can2);
+    anim->SetInteger("can3", c.can3);
+    anim->SetInteger("can4", c.can4);
+    run(2);
+    EXPECT_EQ(pointer->pointedCan(), c.pointed);
+    const tt::Vec2 at = hand.getComponent<tt::RectTransform>()->anchoredPosition;
+    // It has arrived: at most one tap above its place under the can.
+    EXPECT_NEAR(at.x, under(c.pointed).x, 0.5f) << "can " << c.pointed + 1;
+    EXPECT_GE(at.y, under(c.pointed).y - 0.5f);
+    EXPECT_LE(at.y, under(c.pointed).y + pointer->tap + 0.5f);
+  }
 }
 
 TEST_F(MenuFixture, DraggingTheBallTakesTheDragHintAwayForGood) {

@@ -2,6 +2,7 @@
 // rule with a level controller, and the rewarded video.
 #include "match/game_manager.h"
 #include "match/player_health.h"
+#include "menus/main_menu.h"
 #include "platform/core/scene_manager.h"
 #include "platform/storage/data_folder.h"
 #include "services_fixture.h"
@@ -76,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpacingCase{3, {false, false, true, false, false, true, false}},
                       SpacingCase{1, {true, true, true}},
                       SpacingCase{0, {false, false, false, false}},
-                      SpacingCase{-2, {false, false, false}}));
+                      SpacingCase{-2, {false, false, false}}),
+    [](const auto& info) {
+      const int n = info.param.afterLevel;
+      return "Every" + (n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n));
+    });
 
 TEST_F(AdsManagerTest, ASpacingArrivingAfterMoreCountedRequestsNeverShows) {
   for (int i = 0; i < 5; ++i) {
@@ -128,6 +133,10 @@ TEST_F(AdsManagerTest, ASecondBannerRequestWhileTheFirstLoadsRequestsNothingNew)
   EXPECT_TRUE(ads().bannnerLoad);
   ads().RequestBannerAd();  // held: not even asked
   EXPECT_EQ(fakes.ads->bannerRequests, 2);
+  // Destroyed (on the way to the tutorial), the next menu visit brings a new one.
+  ads().DestroyBannerAd();
+  ads().RequestBannerAd();
+  EXPECT_EQ(fakes.ads->bannersCreated, 2);
 }
 
 TEST_F(AdsManagerTest, AFailedBannerLetsTheNextRequestTryAgain) {
@@ -184,7 +193,7 @@ class AdCloseTest : public AdsManagerTest {
     gm = g->addComponent<GameManager>();
     tt::GameObject* t = engine.createDormant("Tracker");
     auto* h = t->addComponent<playerHealth>();
-    h->activeScene = 2;
+    h->activeScene = engine.scenes().activeScene().buildIndex;
     engine.makeLive(*g);
     engine.makeLive(*t);
     frames();
@@ -197,12 +206,11 @@ class AdCloseTest : public AdsManagerTest {
 TEST_F(AdCloseTest, RestartWithALoadedInterstitialReloadsTheSameLevelOnClose) {
   makeLevel();
   interstitialReady();
-  gm->scene = 2;  // what restart stores before it asks for the ad
-  ads().ShowMeAd();
-  ads().isAdLoaded = false;
-  frames(3);
-  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
-  EXPECT_FALSE(engine.scenes().hasPending());
+  gm->RestartGame();
+  EXPECT_EQ(fakes.ads->interstitialShows, 1);
+  EXPECT_FALSE(ads().isAdLoaded);
+  frames(3);  // the ad is up: the level waits
+  EXPECT_TRUE(GameManager::instance);
   fakes.ads->closeInterstitial();
   frames(2);
   EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
@@ -212,20 +220,47 @@ TEST_F(AdCloseTest, RestartWithALoadedInterstitialReloadsTheSameLevelOnClose) {
 TEST_F(AdCloseTest, HomeWithALoadedInterstitialGoesHomeOnClose) {
   makeLevel();
   interstitialReady();
-  gm->scene = 0;
-  ads().ShowMeAd();
+  gm->Home();
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
   fakes.ads->closeInterstitial();
   frames(2);
   EXPECT_EQ(engine.scenes().activeScene().buildIndex, 0);
 }
 
-TEST_F(AdCloseTest, ACountedAdClosingMovesOnToTheNextLevel) {
+TEST_F(AdCloseTest, SpacingZeroNeverShowsBetweenLevelsButRestartStillDoes) {
+  makeLevel();
+  interstitialReady();
+  gm->NextLevel();
+  EXPECT_EQ(fakes.ads->interstitialShows, 0);
+  frames(1);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 3);  // at once
+  makeLevel();
+  gm->RestartGame();
+  EXPECT_EQ(fakes.ads->interstitialShows, 1);
+}
+
+TEST_F(AdCloseTest, ACountedAdShowsFirstAndItsCloseMovesOnToTheNextLevel) {
   makeLevel();
   ads().afterLevel = 1;
   interstitialReady();
-  ASSERT_TRUE(nextLevelAction());
+  gm->NextLevel();
+  EXPECT_EQ(fakes.ads->interstitialShows, 1);
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);  // waits for the close
   fakes.ads->closeInterstitial();
   frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 3);
+  EXPECT_EQ(fakes.ads->interstitialShows, 1);  // the close's NextLevel shows no second ad
+}
+
+TEST_F(AdCloseTest, ANextLevelActionWithNothingLoadedIsNotCounted) {
+  makeLevel();
+  ads().afterLevel = 3;
+  ads().LoadInterstitialAd();  // asked for, not filled
+  gm->NextLevel();
+  EXPECT_EQ(ads().currentLevel, 0);
+  frames(1);
   EXPECT_EQ(engine.scenes().activeScene().buildIndex, 3);
 }
 
@@ -236,6 +271,21 @@ TEST_F(AdCloseTest, AnAdClosingWithNoLiveLevelControllerDoesNothing) {
   frames(2);
   EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
   EXPECT_FALSE(engine.scenes().hasPending());
+}
+
+TEST_F(AdsManagerTest, TheModePanelCountsALoadedInterstitialAndForgetsItEvenWithoutAnAd) {
+  tt::GameObject* g = engine.createObject("Menu");
+  MainMenu* menu = g->addComponent<MainMenu>();
+  ads().afterLevel = 3;
+  interstitialReady();
+  menu->SelectMode(false);
+  EXPECT_EQ(ads().currentLevel, 1);
+  EXPECT_FALSE(ads().isAdLoaded);
+  EXPECT_EQ(fakes.ads->interstitialShows, 0);
+  // Forgotten: the next menu visit or level start asks the SDK for a new one.
+  const int loads = fakes.ads->interstitialLoads;
+  ads().LoadInterstitialAd();
+  EXPECT_EQ(fakes.ads->interstitialLoads, loads + 1);
 }
 
 }  // namespace

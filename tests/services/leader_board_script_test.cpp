@@ -46,6 +46,13 @@ TEST_F(LeaderBoardTest, AFailedReportWritesErrorAndASuccessfulOneNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error\n");
 }
 
+std::string statusName(const ::testing::TestParamInfo<SignInStatus>& info) {
+  static const char* names[] = {"Success",       "UiSignInRequired", "DeveloperError",
+                                "NetworkError",  "InternalError",    "Canceled",
+                                "AlreadyInProgress", "Failed",       "NotAuthenticated"};
+  return names[static_cast<int>(info.param)];
+}
+
 class SignInTest : public LeaderBoardTest, public ::testing::WithParamInterface<SignInStatus> {};
 
 TEST_P(SignInTest, OnlySuccessCountsAsSignedIn) {
@@ -60,7 +67,8 @@ TEST_P(SignInTest, OnlySuccessCountsAsSignedIn) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, SignInTest,
                          ::testing::Values(SignInStatus::Success, SignInStatus::Canceled,
-                                           SignInStatus::Failed, SignInStatus::NetworkError));
+                                           SignInStatus::Failed, SignInStatus::NetworkError),
+                         statusName);
 
 class FacebookTest : public ServicesFixture {
  protected:

@@ -7,8 +7,12 @@
 #include "platform/input/input.h"
 #include "platform/storage/data_folder.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
+#include "services/facebook_manager.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/gp_resorse.h"
 #include "services/leader_board_script.h"
@@ -36,13 +40,14 @@ std::string readAll(const std::string& path) {
 // object, frames at 1/60 s.
 class Launch {
  public:
-  explicit Launch(const std::string& dataDir) {
+  explicit Launch(const std::string& dataDir, svc::Mode mode = svc::Mode::Local) {
     tt::setDataFolder(dataDir);
-    installServices(engine, svc::Mode::Local);
+    installServices(engine, mode);
     tt::GameObject* g = engine.createDormant("AdsManager");
     g->addComponent<AdsManager>();
     g->addComponent<LeaderBoardScript>();
     g->addComponent<FirebaseAnalyticsManager>();
+    g->addComponent<FacebookManager>();
     engine.makeLive(*g);
   }
   ~Launch() { tt::setDataFolder(""); }
@@ -185,11 +190,48 @@ TEST_F(LocalServicesTest, EventsAreAppendedAsOneJsonObjectALineWithAUtcTime) {
   std::istringstream lines(readAll(data / "analytics.jsonl"));
   std::vector<std::string> got;
   for (std::string line; std::getline(lines, line);) got.push_back(line);
-  ASSERT_EQ(got.size(), 2u);
+  ASSERT_EQ(got.size(), 3u);  // the Facebook activation of the start, then the two events
+  EXPECT_NE(got[0].find(R"("name":"fb_mobile_activate_app")"), std::string::npos) << got[0];
+  got.erase(got.begin());
   EXPECT_NE(got[0].find(R"("name":"LevelCompleted_12")"), std::string::npos) << got[0];
   EXPECT_NE(got[1].find(R"("name":"LevelOver_3")"), std::string::npos);
   EXPECT_NE(got[0].find(R"("time":"20)"), std::string::npos);
   EXPECT_NE(got[0].find(R"(Z")"), std::string::npos);
+}
+
+TEST_F(LocalServicesTest, ServicesOffFailEveryWayAPhoneWithoutThemDoes) {
+  write("remote_config.json", R"({"AdAfterLevels": 1})");
+  testing::internal::CaptureStderr();
+  Launch l(data.path(), svc::Mode::Off);
+  l.ads().RequestBannerAd();
+  l.ads().LoadInterstitialAd();
+  l.ads().LoadRewardAd();
+  l.frames(120);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to Initialize the Facebook SDK\n");
+  EXPECT_FALSE(l.ads().bannnerLoad);
+  EXPECT_FALSE(l.ads().isAdLoaded);
+  EXPECT_FALSE(l.ads().isRewardLoaded);
+  EXPECT_FALSE(l.ads().Analytics->firebaseReadyNow());
+  EXPECT_EQ(l.ads().afterLevel, 0);
+  EXPECT_FALSE(l.ads().LeaderBoard->connectedNow());
+  EXPECT_TRUE(data.entries() == std::vector<std::string>{"remote_config.json"});  // nothing written
+}
+
+TEST_F(LocalServicesTest, FacebookStartsOnALaterFrameAndLogsItsActivation) {
+  Launch l(data.path());
+  EXPECT_FALSE(Services::current().facebook().IsInitialized());
+  l.frames(1);
+  ASSERT_TRUE(Services::current().facebook().IsInitialized());
+  EXPECT_NE(readAll(data / "analytics.jsonl").find(R"("name":"fb_mobile_activate_app")"), std::string::npos);
+}
+
+TEST_F(LocalServicesTest, AFacebookThatCannotStartSaysSo) {
+  write("services.json", R"({"facebook": {"initialize": false}})");
+  testing::internal::CaptureStderr();
+  Launch l(data.path());
+  l.frames(2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to Initialize the Facebook SDK\n");
+  EXPECT_EQ(readAll(data / "analytics.jsonl"), "");
 }
 
 class LeaderboardDbTest : public LocalServicesTest {
@@ -271,7 +313,8 @@ TEST_P(LocalSignInTest, TheSettingDecidesTheSignIn) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, LocalSignInTest,
                          ::testing::Values(SignInSetting{"success", true}, SignInSetting{"cancel", false},
-                                           SignInSetting{"fail", false}));
+                                           SignInSetting{"fail", false}),
+                         [](const auto& info) { return std::string(info.param.value); });
 
 // The full-screen cards: what the game below gets while one is up.
 TEST_F(LocalServicesTest, AnInterstitialCardCoversTheGameAndComesBackLoadedAfterItsClose) {
@@ -297,6 +340,38 @@ TEST_F(LocalServicesTest, AnInterstitialCardCoversTheGameAndComesBackLoadedAfter
   EXPECT_FALSE(audio.paused());
   // The SDK loads it again by itself, 0.5 s (30 frames) after the close.
   EXPECT_EQ(l.framesUntil([&] { return l.ads().isAdLoaded; }), 29);
+}
+
+TEST_F(LocalServicesTest, TapsOnACardNeverReachTheGameBelow) {
+  Launch l(data.path());
+  l.engine.screenSize = tt::Vec2(1920, 1080);
+  // A game button filling the screen, as a panel's would under the ad.
+  tt::GameObject* canvas = l.engine.createObject("Game UI");
+  canvas->addComponent<tt::Canvas>();
+  tt::GameObject* b = l.engine.createObject("Everywhere", canvas);
+  auto* rt = b->addComponent<tt::RectTransform>();
+  rt->anchorMin = tt::Vec2(0, 0);
+  rt->anchorMax = tt::Vec2(1, 1);
+  rt->sizeDelta = tt::Vec2(0, 0);
+  b->addComponent<tt::Image>();
+  int presses = 0;
+  b->addComponent<tt::Button>()->onClick.addListener([&] { ++presses; });
+  auto tap = [&](tt::Vec2 p) {
+    l.backend.input.pointerPresent = true;
+    l.backend.input.pointer = p;
+    l.backend.input.pointerHeld = true;
+    l.frames(1);
+    l.backend.input.pointerHeld = false;
+    l.frames(1);
+  };
+  tap({960, 540});
+  ASSERT_EQ(presses, 1);
+  l.ads().LoadRewardAd();
+  l.framesUntil([&] { return l.ads().isRewardLoaded; });
+  l.ads().ShowReward([](bool) {});
+  l.frames(1);
+  for (tt::Vec2 p : {tt::Vec2(960, 540), tt::Vec2(20, 20), tt::Vec2(1900, 1060)}) tap(p);
+  EXPECT_EQ(presses, 1);
 }
 
 TEST_F(LocalServicesTest, TheRewardIsEarnedOnlyByWatchingToTheEnd) {

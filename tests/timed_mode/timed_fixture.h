@@ -3,6 +3,7 @@
 // tagged "GameController" with its labels and time-over panel, score-can templates, a save
 // manager over a fresh data folder and an audio manager whose applause can be heard.
 #include "audio/audio_manager.h"
+#include "game/register_game.h"
 #include "match/player_health.h"
 #include "persistence/save_data.h"
 #include "platform/app/frame_loop.h"
@@ -19,12 +20,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/core/registry.h"
-#include "platform/physics/register.h"
 #include "services/ads_manager.h"
 #include "services/leader_board_script.h"
 #include "services/services.h"
 #include "timed_mode/can_score_ad.h"
-#include "timed_mode/register_timed_mode.h"
 #include "timed_mode/time_level_manager.h"
 
 #include <gtest/gtest.h>
@@ -92,8 +91,7 @@ struct TimedScene {
 
   TimedScene() {
     // Copies of templates need every component type registered.
-    tt::registerPhysicsComponents(tt::Registry::global());
-    registerTimedModeComponents(tt::Registry::global());
+    registerGameComponents();
     engine.subsystem<tt::AudioSystem>().setCapture(true);
     engine.createObject("Save")->addComponent<SaveData>();
     auto playGames = std::make_unique<RecordingPlayGames>();

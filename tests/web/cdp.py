@@ -150,8 +150,8 @@ class Browser:
 
 
 class Page:
-    """One tab: its console lines (`console`, in order, text of each call), script evaluation,
-    touch input and screenshots."""
+    """One tab: its console lines (`console`, in order, text of each call), the browser's log
+    lines about it (`log`), script evaluation, touch input and screenshots."""
 
     def __init__(self, browser, session, target):
         self.browser = browser
@@ -159,13 +159,17 @@ class Page:
         self.target = target
         self.console = []
         self.errors = []  # uncaught exceptions of the page
+        self.log = []  # the browser's own lines about the page (WebGL errors, failed loads)
         browser.listen(session, self._event)
         self.send("Runtime.enable")
         self.send("Page.enable")
+        self.send("Log.enable")
 
     def _event(self, method, params):
         if method == "Runtime.consoleAPICalled":
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
+        elif method == "Log.entryAdded":
+            self.log.append(params["entry"]["text"])
         elif method == "Runtime.exceptionThrown":
             d = params["exceptionDetails"]
             self.errors.append(d.get("exception", {}).get("description") or d.get("text"))
@@ -183,6 +187,7 @@ class Page:
 
     def navigate(self, url):
         self.console.clear()
+        self.log.clear()
         self.send("Page.navigate", {"url": url})
 
     def reload(self):
@@ -209,7 +214,10 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
-    def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
+    def screenshot(self, path=None):
+        """The page as PNG bytes, also written to `path` when one is given."""
+        png = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
+        if path:
+            with open(path, "wb") as f:
+                f.write(png)
+        return png

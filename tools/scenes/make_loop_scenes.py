@@ -41,13 +41,13 @@ NOTES = (
     "z = 500 gives 500*2*0.02/m = 15 m/s forward at speed 2. "
     "Speed 1 halves the forward push and takes 1 off x (x = 1 halves the sideways push, so the "
     "ball still heads for the finger's side) but keeps the lift: it flies twice as long and "
-    "drops 4 times as far, landing short of the shelves (about 3.5 m from the stand). "
+    "drops 4 times as far: aimed at the far shelf it is below table height 6 m out and never reaches it. "
     "Speed 4 doubles the forward push (30 m/s) and adds 1 to y (lift x1.5) while ox is doubled: "
     "a hard, flat throw that passes 0.4 m above the point aimed at. "
     "Camera: (0, 1.9, -6.5), pitched down 8 degrees, 40 degree field of view; the ball sits on "
     "the screen's centre line a third of the way up, the same in every level because the camera, "
-    "the stand and the ball live here and levels never move them. Levels place shelves 2.4 to "
-    "4.5 m beyond the stand (z 2.4 to 4.5) with tops 0.9 to 1.6 m high.")
+    "the stand and the ball live here and levels never move them. Shelves belong at z 2.4 to 4.5 "
+    "(6.4 to 8.5 m beyond the stand, about 10 m from the camera) with tops 0.9 to 1.6 m high.")
 
 CAN_SCALE = [0.3, 0.2, 0.3]  # 0.3 m across, 0.4 m tall
 CAN_MASS = 0.25
@@ -169,9 +169,17 @@ def level_common():
     for n, (pos, turn, size, pic) in enumerate([([-4.3, 1.95, 5.18], -4, 1.0, 1), ([4.4, 2.1, 5.18], 3, 0.9, 2),
                                                 ([-6.6, 1.75, 5.18], 2, 0.8, 3), ([6.7, 1.85, 5.18], -2, 0.85, 4)],
                                                start=1):
-        objects.append({"name": f"Poster {n}", "position": pos, "rotation": [0, 0, turn],
-                        "scale": [size * 0.75, size, 1],
-                        "components": [renderer("quad", "#ffffff", f"poster_{pic}", 0.1, castShadows=False)]})
+        # Each poster is a picture on a small world canvas on the wall (1 unit = 5 mm); its
+        # RandomTexture gives it a new look every time the level loads (shown or not, which
+        # picture, where, how large, how turned).
+        objects.append({"name": f"Poster {n}", "position": pos, "scale": [0.005, 0.005, 0.005],
+                        "components": [{"type": "Canvas", "worldSpace": True, "referenceResolution": [400, 400]},
+                                       {"type": "RandomTexture", "renderers": f"@posterImage{n}",
+                                        "wallPosters": ["poster_1", "poster_2", "poster_3", "poster_4"]}],
+                        "children": [{"name": "Picture", "rotation": [0, 0, turn], "scale": size,
+                                      "components": [{"type": "RectTransform", "sizeDelta": [150, 200]},
+                                                     {"type": "Image", "id": f"posterImage{n}",
+                                                      "sprite": f"poster_{pic}"}]}]})
     # The throw spot: a ring on the floor and a slim stand with a cup the ball sits in.
     sx, sz = SPOT[0], SPOT[2]
     for name, pos, scale, color in [("Spot Ring", [sx, 0.005, sz], [0.9, 0.005, 0.9], "#ff7043"),
@@ -268,12 +276,21 @@ def button(name, caption, icon, color, pos, op, size=(170, 170), anchor=(0.5, 0)
 
 
 def panel(name, ident, title, title_color, content_size, children):
-    """A full-screen panel: a dark backdrop that fades in and a card (its first child) that grows."""
-    card = ui("Content", at((0.5, 0.5), (0, -20), content_size), image("panel", "#ffffff"),
+    """A full-screen panel: a dark backdrop that fades in and a card (its first child) that grows.
+    The card with its ribbon is centred between the ad banner and the top edge; the tallest card
+    (700) fits there on the widest screens the canvas supports (966 units tall)."""
+    card = ui("Content", at((0.5, 0.5), (0, CARD_Y), content_size), image("panel", "#ffffff"),
               children=[ui("Ribbon", at((0.5, 1), (0, 40), (560, 110), (0.5, 0.5)), image("button", title_color),
                            children=[label("Title", title, 56, "#ffffff", rect((0, 0), (1, 1), (0, 4)))])]
               + children)
     return ui(name, FILL, image("", "#0b1220b3"), children=[card], ident=ident, active=False)
+
+
+# The ad banner stays up through the levels once the menu has loaded it: a strip 116 units tall
+# (on the 1920x1080 canvas) along the bottom edge, centred, 860 wide, which on a tall screen spans
+# nearly the whole width. The controls along the bottom sit above it on every screen shape.
+BOTTOM_ROW_Y = 140
+CARD_Y = 10
 
 
 def level_ui():
@@ -287,12 +304,14 @@ def level_ui():
         ui("Score Badge", at((0, 1), (40, -40), (420, 110)), image("pill", "#1b2a4acc", False),
            children=[label("Score", "SCORE: 0", 54, "#ffffff", rect((0, 0), (1, 1), (0, 4), (-40, 0)), ident="scoreText")]),
         ui("Balls", at((0, 1), (40, -170), (420, 64)), children=markers),
-        ui("Level Badge", at((0.5, 1), (0, -40), (360, 100)), image("pill", "#ffffffdd", False),
+        # Beside the pause button rather than centred: on a tall screen a centred badge would run
+        # into the score.
+        ui("Level Badge", at((1, 1), (-190, -40), (300, 100)), image("pill", "#ffffffdd", False),
            children=[label("Level", "Level: 1", 48, "#263248", rect((0, 0), (1, 1), (0, 2)), ident="levelText")]),
         ui("Pause", at((1, 1), (-40, -40), (120, 120)), image("button", "#ffb300"),
            {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.PauseGame"]},
            children=[ui("Icon", rect((0, 0), (1, 1), (0, 0), (-44, -44)), image("pause", "#ffffff", False))]),
-        ui("Speed", at((0, 0), (60, 60), (560, 150)), image("panel", "#ffffffee"),
+        ui("Speed", at((0, 0), (60, BOTTOM_ROW_Y), (480, 150)), image("panel", "#ffffffee"),
            {"type": "Slider", "id": "speedSlider", "minValue": 1, "maxValue": 4, "value": 2,
             "fillRect": "@speedFill", "handleRect": "@speedHandle"},
            children=[
@@ -301,7 +320,7 @@ def level_ui():
                    ui("Fill Area", FILL, children=[ui("Fill", rect((0, 0), (0.33, 1)), image("pill", "#ff7043"), ident="speedFill")]),
                    ui("Handle Area", FILL, children=[ui("Handle", at((0.33, 0.5), (0, 0), (70, 70), (0.5, 0.5)),
                                                         image("knob", "#ffffff"), ident="speedHandle")])])]),
-        ui("Sound", at((1, 0), (-60, 60), (150, 150)), image("panel", "#ffffffee"),
+        ui("Sound", at((1, 0), (-60, BOTTOM_ROW_Y), (150, 150)), image("panel", "#ffffffee"),
            {"type": "Toggle", "id": "soundToggle", "isOn": False, "graphic": "@soundOff",
             "onValueChangedTargets": ["@controller"], "onValueChangedMethods": ["GameManager.SoundToggle"]},
            children=[ui("On", at((0.5, 0.5), (0, 0), (100, 100)), image("circle", "#42a5f5", False),
@@ -324,22 +343,31 @@ def level_ui():
     ])
     # The win panel's ribbon carries the praise word.
     win["children"][0]["children"][0]["children"][0]["components"][1]["id"] = "praiseRibbon"
+    # The new-record banner on the card's corner: it hides itself on its first showing unless the
+    # game just finished set a new best ("isHighScore" 1). Far enough in that a tall screen,
+    # which the card nearly fills, still shows all of it.
+    record = ui("New Record", at((1, 1), (-100, -40), (340, 76), (0.5, 0.5)), image("pill", "#ff4f6d", False),
+                {"type": "newRecordText"},
+                children=[label("Caption", "NEW RECORD!", 34, "#ffffff", rect((0, 0), (1, 1), (0, 3)))])
+    record["rotation"] = [0, 0, -14]
+    win["children"][0]["children"].append(record)
 
+    # Top to bottom: level, score, the offer (a badge and the video button) or its error, buttons.
     over = panel("Game Over Panel", "overPanel", "GAME OVER", "#e8412c", (900, 700), [
-        label("Level", "Level: 1", 44, "#5a6478", at((0.5, 1), (0, -120), (800, 60)), ident="overLevelText"),
-        label("Score", "Score: 0", 60, "#263248", at((0.5, 1), (0, -195), (800, 80)), ident="overScoreText"),
-        ui("Extra Ball", at((0.5, 1), (0, -300), (520, 96)), image("pill", "#fff3e0", False), ident="extraBall",
-           children=[ui("Ball", at((0, 0.5), (50, 0), (70, 70)), image("ball", "#ffffff", False)),
-                     label("Offer", "ONE MORE BALL?", 40, "#e8412c", rect((0, 0), (1, 1), (40, 2), (-100, 0)))]),
-        ui("Continue", at((0.5, 1), (0, -420), (520, 110)), image("button", "#43c463"),
+        label("Level", "Level: 1", 44, "#5a6478", at((0.5, 1), (0, -78), (800, 60)), ident="overLevelText"),
+        label("Score", "Score: 0", 60, "#263248", at((0.5, 1), (0, -134), (800, 80)), ident="overScoreText"),
+        ui("Extra Ball", at((0.5, 1), (0, -228), (580, 96)), image("pill", "#fff3e0", False), ident="extraBall",
+           children=[ui("Ball", at((0, 0.5), (48, 0), (70, 70), (0.5, 0.5)), image("ball", "#ffffff", False)),
+                     label("Offer", "ONE MORE BALL?", 40, "#e8412c", rect((0, 0), (1, 1), (45, 2), (-110, 0)))]),
+        ui("Continue", at((0.5, 1), (0, -338), (580, 110)), image("button", "#43c463"),
            {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.ExtraBall"]},
-           children=[ui("Icon", at((0, 0.5), (60, 2), (64, 64)), image("play", "#ffffff", False)),
-                     label("Caption", "WATCH VIDEO", 44, "#ffffff", rect((0, 0), (1, 1), (40, 4), (-100, 0)))],
+           children=[ui("Icon", at((0, 0.5), (62, 2), (64, 64), (0.5, 0.5)), image("play", "#ffffff", False)),
+                     label("Caption", "WATCH VIDEO", 44, "#ffffff", rect((0, 0), (1, 1), (45, 4), (-110, 0)))],
            ident="continueGame"),
-        label("Error", "No reward this time", 40, "#e8412c", at((0.5, 1), (0, -330), (800, 60)),
+        label("Error", "No reward this time", 40, "#e8412c", at((0.5, 1), (0, -260), (800, 60)),
               obj_ident="errorTxt", active=False),
-        button("Home", "HOME", "home", "#42a5f5", (-140, 70), "GameManager.Home", (150, 150)),
-        button("Restart", "RESTART", "restart", "#ffb300", (140, 70), "GameManager.RestartGame", (150, 150)),
+        button("Home", "HOME", "home", "#42a5f5", (-140, 66), "GameManager.Home", (150, 150)),
+        button("Restart", "RESTART", "restart", "#ffb300", (140, 66), "GameManager.RestartGame", (150, 150)),
     ])
 
     pause = panel("Pause Panel", "pausePanel", "PAUSED", "#42a5f5", (820, 520), [

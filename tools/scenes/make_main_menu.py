@@ -62,7 +62,7 @@ def audio():
 
 
 def round_button(name, sprite, pos, calls, color=DARK, oid=None):
-    return button(name, rect((1, 0), pos=pos, size=(120, 120), pivot=(1, 0)), calls, "circle", color,
+    return button(name, rect((1, 1), pos=pos, size=(120, 120), pivot=(1, 1)), calls, "circle", color,
                   [icon("Icon", sprite, (70, 70))], oid=oid)
 
 
@@ -70,20 +70,21 @@ def main_ui():
     title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1))], [
         label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 150),
         label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -185), size=(1400, 70), pivot=(0.5, 1)), 42)])
-    best = obj("Best", [rect((0, 1), pos=(40, -40), size=(480, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
-        icon("Trophy", "trophy", (60, 60), (-180, 0)),
-        obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-100, 0)), text("HIGHSCORE: 0", 42, oid="highScoreText")])])
+    best = obj("Best", [rect((0, 1), pos=(40, -40), size=(500, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
+        icon("Trophy", "trophy", (60, 60), (-190, 0)),
+        obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-110, 0)), text("HIGHSCORE: 0", 36, oid="highScoreText")])])
     sound = obj("Sound", [rect((1, 1), pos=(-40, -40), size=(120, 120), pivot=(1, 1)), image("circle", DARK),
                           {"type": "Toggle", "id": "soundToggle", "isOn": False, "graphic": "@soundOffIcon",
                            "onValueChangedTargets": ["@" + M], "onValueChangedMethods": ["MainMenu.SoundToggle"]}], [
         obj("On", [rect(size=(76, 76)), image("sound_on", raycast=False, preserveAspect=True)], oid="soundOnIcon"),
         obj("Off", [rect(size=(76, 76)), image("sound_off", "#ffffff", raycast=False, preserveAspect=True,
                                                id="soundOffIcon")])])
-    corner = [round_button("Leaderboard", "trophy", (-320, 40), [(M, "MainMenu.ShowLeaderBoard")]),
-              round_button("Rate", "star", (-180, 40), [(M, "MainMenu.RateUs")]),
-              round_button("Exit", "close", (-40, 40), [(M, "MainMenu.QuitGame")])]
-    notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 200), size=(1200, 80)),
-                                text("Leaderboards are coming soon!", 50, oid="comingSoonText")], active=False)
+    # A column under the sound switch, clear of the banner along the bottom edge.
+    corner = [round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
+              round_button("Rate", "star", (-40, -320), [(M, "MainMenu.RateUs")]),
+              round_button("Exit", "close", (-40, -460), [(M, "MainMenu.QuitGame")])]
+    notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 230), size=(1200, 80)),
+                                text("Leaderboards are coming soon!", 54, "#1b2a4a", oid="comingSoonText")], active=False)
     play = button("Play", rect(pos=(0, -70), size=(440, 170)), [(M, "MainMenu.SelectMode(false)")], "button", "#ff7043",
                   [icon("Icon", "play", (80, 80), (-120, 0)),
                    label("Label", "PLAY", rect(pos=(40, 0), size=(240, 120)), 84)], oid="playButton")
@@ -105,8 +106,9 @@ def main_ui():
 
 
 def level_list():
-    grid = obj("Grid", [rect(pos=(0, -60), size=(1700, 800)),
-                        {"type": "GridLayout", "cellSize": [150, 118], "spacing": [18, 18], "constraintCount": 10,
+    # Above the ad banner along the bottom edge.
+    grid = obj("Grid", [rect(pos=(0, -20), size=(1600, 740)),
+                        {"type": "GridLayout", "cellSize": [140, 108], "spacing": [16, 16], "constraintCount": 10,
                          "childAlignment": "MiddleCenter"}], oid="grid")
     return obj("LevelSelectionUI", [stretch(), image("", "#0f1a30e0"),
                                     {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@grid"}], [
@@ -118,18 +120,18 @@ def level_list():
 
 def level_button_template():
     slots = []
-    for k, x in enumerate((-40, 0, 40)):
-        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(38, 38)), image("star_empty", raycast=False)], [
-            obj("Star", [rect(size=(38, 38)), image("star", raycast=False)], oid=f"star{k + 1}")]))
-    return obj("Level", [rect(size=(150, 118)), image("button", "#ffb74d"),
+    for k, x in enumerate((-38, 0, 38)):
+        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(36, 36)), image("star_empty", raycast=False)], [
+            obj("Star", [rect(size=(36, 36)), image("star", raycast=False)], oid=f"star{k + 1}")]))
+    return obj("Level", [rect(size=(140, 108)), image("button", "#ffb74d"),
                          {"type": "Button", "id": "levelButtonButton"},
                          {"type": "LevelButton", "levelTxt": "@levelNumber", "levelButton": "@levelButtonButton",
                           "lockedUI": "@levelLock", "StarUI": "@levelStars",
                           "starImg": ["@star1", "@star2", "@star3"]}], [
-        obj("Number", [rect(pos=(0, 16), size=(140, 70)), text("1", 54, oid="levelNumber")]),
-        obj("Lock", [rect(pos=(0, -30), size=(46, 46)), image("lock", raycast=False, preserveAspect=True)],
+        obj("Number", [rect(pos=(0, 14), size=(130, 64)), text("1", 50, oid="levelNumber")]),
+        obj("Lock", [rect(pos=(0, -28), size=(42, 42)), image("lock", raycast=False, preserveAspect=True)],
             oid="levelLock"),
-        obj("Stars", [rect(pos=(0, -32), size=(130, 40))], slots, oid="levelStars")], oid="levelButton")
+        obj("Stars", [rect(pos=(0, -29), size=(124, 38))], slots, oid="levelStars")], oid="levelButton")
 
 
 def exit_pop():

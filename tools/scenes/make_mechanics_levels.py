@@ -15,7 +15,9 @@ level pieces:
 
 The room, the throw and the level screen come from make_loop_scenes.py; this adds the pieces
 that move or act. Everything that moves or acts wears yellow-and-black "hazard" stripes.
-Run from the repository root; the output is committed, this script is how it was made."""
+Run from the repository root; the output is committed, this script is how it was made. With
+--check it writes nothing and fails if a committed file differs from what it would write (the
+split-ball prefab follows level_common.json, so a change there asks for a run of this script)."""
 import copy
 import math
 import os
@@ -181,8 +183,8 @@ def stopper(pos, width, height):
 # its x, so a ball can only shove it along the rails, into whatever stands behind it.
 
 def rail_crate(x, top, z, length=0.9):
-    rails = [part("Crate Rail", [x + dx, top + 0.02, z + length / 2 - 0.2], [0.04, 0.04, length],
-                  [renderer("box", "#6d747c", "metal", 0.7)]) for dx in (-0.2, 0.2)]
+    rails = [part("Crate Rail", [x + dx, top + 0.025, z + length / 2 - 0.25], [0.05, 0.05, length + 0.1],
+                  [renderer("box", "#c0c7cf", "metal", 0.7)]) for dx in (-0.21, 0.21)]
     crate = part("Rail Crate", [x, top + 0.2, z], [0.36, 0.36, 0.36], tag="wall", comps=[
         renderer("box", "#d9a566", "wood", 0.2),
         {"type": "BoxCollider", "friction": 0.2},
@@ -304,10 +306,31 @@ def level_07():
     return doc
 
 
-def main():
-    loop.write("scenes/prefabs/level_common_split.json", level_common_split())
+def outputs():
+    yield "scenes/prefabs/level_common_split.json", level_common_split()
     for n, make in [(3, level_03), (4, level_04), (5, level_05), (6, level_06), (7, level_07)]:
-        loop.write(f"scenes/levels/level_{n:02d}.json", make())
+        yield f"scenes/levels/level_{n:02d}.json", make()
+
+
+def main():
+    if "--check" not in sys.argv[1:]:
+        for path, doc in outputs():
+            loop.write(path, doc)
+        return
+    import json
+    stale = []
+    for path, doc in outputs():
+        try:
+            with open(path) as f:
+                same = json.load(f) == json.loads(json.dumps(doc))
+        except (OSError, ValueError):
+            same = False
+        if not same:
+            stale.append(path)
+    for path in stale:
+        print(f"{path}: not what tools/scenes/make_mechanics_levels.py writes; run it from the "
+              "repository root and commit the result", file=sys.stderr)
+    sys.exit(1 if stale else 0)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ TIME_LIMIT = 60        # seconds of play
 RELEASE_EVERY = 1.4    # seconds between two cans: about 42 in a minute, one or two in the air
 FAR_Z = 12.0           # far end of the release range; cans start between z 8 and this
 RELEASE_Y = 0.45       # behind the counter, out of sight until they rise
-# Starting velocity, m/s: a little sideways, and up enough to rise 2 to 3.5 m above the counter
+# Starting velocity, m/s: a little sideways, and up enough to peak 1.5 to 3 m above the counter
 # (the same range sets the spin torque about y, so they tumble as they fly).
 VX = (-1.2, 1.2)
 VY = (6.5, 8.5)
@@ -144,11 +144,11 @@ def player_end():
 
 
 def hud():
-    """The countdown at the top centre and the live hit counter under the score. Both are solid
-    plates laid over the level screen's level badge and its row of ball markers: here balls
+    """The countdown beside the pause button and the live hit counter under the score. Both are
+    solid plates laid over the level screen's level badge and its row of ball markers: here balls
     never run out, and a level number means nothing."""
     ui, at, label, image = loop.ui, loop.at, loop.label, loop.image
-    clock = ui("Clock", at((0.5, 1), (0, -26), (420, 136)), image("pill", "#1b2a4a", False),
+    clock = ui("Clock", at((1, 1), (-180, -26), (380, 136)), image("pill", "#1b2a4a", False),
                children=[
                    label("Caption", "TIME", 30, "#ffd23f", at((0, 0.5), (52, 0), (120, 60), (0, 0.5)),
                          align="MiddleLeft"),
@@ -189,6 +189,21 @@ def time_over_panel():
     ])
 
 
+def pause_panel():
+    """The level screen's pause panel, again on this screen's canvas, so that it dims the
+    countdown and the hit counter too; the level controller is pointed at it below."""
+    at, label = loop.at, loop.label
+    return loop.panel("Pause Panel", "timed_pause", "PAUSED", "#42a5f5", (820, 520), [
+        label("Score", "SCORE: 0", 56, "#263248", at((0.5, 1), (0, -160), (700, 80)),
+              ident="timed_pause_score"),
+        loop.button("Home", "HOME", "home", "#42a5f5", (-230, 70), "GameManager.Home", (150, 150)),
+        loop.button("Restart", "RESTART", "restart", "#ffb300", (0, 70), "GameManager.RestartGame",
+                    (150, 150)),
+        loop.button("Resume", "RESUME", "play", "#43c463", (230, 70), "GameManager.ResumeGame",
+                    (150, 150)),
+    ])
+
+
 def scene():
     controller = {
         "name": "Time Controller", "id": "time_controller", "tag": "GameController",
@@ -202,9 +217,9 @@ def scene():
             "adforchMinX": VX[0], "adforchMaxX": VX[1], "adforchMinY": VY[0], "adforchMaxY": VY[1],
             "releaseTimeRat": RELEASE_EVERY}]}
     canvas = {"name": "Timed Canvas",
-              "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
-                              "sortOrder": 1}],
-              "children": hud() + [time_over_panel()]}
+              "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
+                              "matchWidthOrHeight": 0.5, "sortOrder": 1}],
+              "children": hud() + [pause_panel(), time_over_panel()]}
     loop_objects, loop_templates = player_end()
     templates = [
         score_can("Gold Score Can", "#ffc83d", "metal", [0, 0, 0]),
@@ -213,7 +228,9 @@ def scene():
     ]
     return {"notes": "The timed mode. Written by tools/scenes/make_time_limit.py; edit that.",
             "objects": gallery() + loop_objects + level_controller() + [controller, canvas],
-            "templates": loop_templates + templates}
+            "templates": loop_templates + templates,
+            "overrides": [{"on": "@controller", "type": "GameManager",
+                           "gamePauseMenu": "@timed_pause", "pauseScore": "@timed_pause_score"}]}
 
 
 def level_controller():

@@ -16,8 +16,8 @@ struct Options {
   std::string scenesDir;     // folder of build.json; empty: next to the binary, else the source tree
   bool headless = false;
   int64_t frames = -1;       // -1: until quit
-  double dt = 1.0 / 60.0;    // headless frame step, seconds
-  bool dtGiven = false;      // --dt was given (the browser then steps by it too, not by real time)
+  double dt = 1.0 / 60.0;    // frame step of headless runs (and of any run given --dt), seconds
+  bool dtGiven = false;      // --dt was given (a window or the browser then steps by it too, not by real time)
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;

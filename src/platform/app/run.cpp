@@ -15,6 +15,8 @@
 #endif
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -73,6 +75,25 @@ bool requestFirstScene(Engine& engine, const std::string& scene, std::string& er
     return false;
   }
   return sm.loadScene(scene);
+}
+
+// The benchmarks (bench/startup, bench/render) time frames of the real game from outside: when
+// TINTOSS_FRAME_FD names a descriptor, the game writes one byte to it after each frame is shown.
+int frameMarkFd() {
+  static const int fd = [] {
+    const char* v = std::getenv("TINTOSS_FRAME_FD");
+    int n = -1;
+    if (!v) return -1;
+    auto [p, ec] = std::from_chars(v, v + std::strlen(v), n);
+    return ec == std::errc() && *p == 0 && n > 2 ? n : -1;
+  }();
+  return fd;
+}
+
+void markFrame() {
+  if (frameMarkFd() < 0) return;
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(frameMarkFd(), &byte, 1);
 }
 
 }  // namespace
@@ -177,6 +198,7 @@ bool GameRun::frame() {
   if (s.options.frames >= 0 && s.frames >= s.options.frames) return false;
   ++s.frames;
   bool go = s.loop->frame();
+  markFrame();
   if (s.loop->sceneLoadFailed() && s.watcher) {
     // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
     std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());

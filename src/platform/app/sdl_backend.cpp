@@ -84,6 +84,7 @@ double SdlBackend::frameStep() {
   const uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
+  if (settings_.fixedStep > 0) return settings_.fixedStep;
   // A frame held up by a window drag or a breakpoint must not fling the game forward.
   return std::min(dt, 0.1);
 }
@@ -186,6 +187,7 @@ void SdlBackend::render(Engine& engine) {
   if (!rs.ready()) return;
   rs.render(drawW_, drawH_);
   rs.renderer().present(drawW_, drawH_);
+  if (settings_.keepLastFrame) lastFrame_ = rs.renderer().readFrame();
   SDL_GL_SwapWindow(window_);
   drewFrame_ = true;
 }
@@ -195,6 +197,7 @@ bool SdlBackend::screenshot(const std::string& path, std::string& error) {
     error = "no frame was drawn";
     return false;
   }
+  if (settings_.keepLastFrame) return writePng(lastFrame_, path, &error);
   const Bitmap img = engine_->subsystem<RenderSystem>().renderer().readFrame();
   return writePng(img, path, &error);
 }
@@ -215,6 +218,10 @@ std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
   s.width = o.windowWidth;
   s.height = o.windowHeight;
   s.fullscreen = o.fullscreen;
+  if (o.dtGiven) s.fixedStep = o.dt;
+  // The frame goes straight to the window; a screenshot is read from it before each swap.
+  s.render.drawToWindow = true;
+  s.keepLastFrame = !o.screenshot.empty();
   return std::make_unique<SdlBackend>(s);
 }
 

@@ -19,6 +19,10 @@ struct SdlSettings {
   bool hidden = false;             // no visible window (tests); still a real GL context
   bool vsync = true;               // off for benchmarks
   bool gles = false;               // a GL ES 3.0 context (the browser's WebGL 2) instead of 3.3 core
+  // Seconds per frame regardless of the clock (--dt), so a windowed replay and its screenshot
+  // show the same moment as the headless run; 0 steps by real time.
+  double fixedStep = 0;
+  bool keepLastFrame = false;      // read each frame back before the swap, for screenshot()
   std::string title = "Tin Toss";
   RenderSettings render;
 };
@@ -50,6 +54,7 @@ class SdlBackend : public Backend {
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   uint64_t lastCounter_ = 0;
   bool drewFrame_ = false;
+  Bitmap lastFrame_;  // with keepLastFrame
   // The pointer between polls: held state, position, and a press that was released before the
   // frame saw it.
   bool mouseHeld_ = false;

@@ -32,6 +32,16 @@ bool WebBackend::init(Engine& engine, std::string& error) {
   return SdlBackend::init(engine, error);
 }
 
+void WebBackend::render(Engine& engine) {
+  SdlBackend::render(engine);
+  // For the page and its measurements (bench/web): when the first frame was drawn, and how
+  // many have been since.
+  EM_ASM({
+    if (!Module.framesDrawn) Module.firstFrameAt = performance.now();
+    Module.framesDrawn = (Module.framesDrawn || 0) + 1;
+  });
+}
+
 double WebBackend::frameStep() {
   const double real = SdlBackend::frameStep();  // keeps the real clock's reading current
   return fixedStep_ > 0 ? fixedStep_ : real;

@@ -21,6 +21,7 @@ class WebBackend : public SdlBackend {
   WebBackend(SdlSettings s, double fixedStep) : SdlBackend(std::move(s)), fixedStep_(fixedStep) {}
   bool init(Engine& engine, std::string& error) override;
   double frameStep() override;
+  void render(Engine& engine) override;
 
  private:
   double fixedStep_;  // 0: real time

@@ -206,9 +206,10 @@ class Loader {
       // The override replaces the references the field was given before, null included.
       std::erase_if(refs_, [&](const PendingRef& r) { return r.component == comp && r.field == f; });
       // Findings about the field point at the override, the value in force.
-      std::erase_if(scene_.places, [&](const auto& e) {
-        return e.first.first == comp && e.first.second.starts_with(key) &&
-               (e.first.second.size() == key.size() || e.first.second[key.size()] == '[');
+      // (`name`, not `key`: the browser build's clang 14 cannot capture a structured binding.)
+      std::erase_if(scene_.places, [&, &name = key](const auto& e) {
+        return e.first.first == comp && e.first.second.starts_with(name) &&
+               (e.first.second.size() == name.size() || e.first.second[name.size()] == '[');
       });
       placeField(comp, key, v);
       if (!readField(*comp, *f, v, file, path, type->name + "." + key)) return false;

@@ -1,5 +1,8 @@
 #include "platform/render/font.h"
 
+#include "platform/render/picture_cache.h"
+#include "platform/render/picture_version.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -128,6 +131,17 @@ std::unique_ptr<Font> Font::load(const FontFaceFiles& files, std::string* error)
     font->faces_[static_cast<size_t>(i)] = std::move(face);
   }
 
+  // The baked glyphs of these two font files, from the cache when an earlier run drew them.
+  uint64_t version = kPictureGeneratorVersion;
+  for (auto& f : font->faces_) version = pictures::hashBytes(f->data.data(), f->data.size(), version);
+  if (font->readBaked(version)) return font;
+  font->bake();
+  font->writeBaked(version);
+  return font;
+}
+
+void Font::bake() {
+  Font* font = this;
   // Rasterise every glyph's distance field and shelf-pack them.
   const int W = 1024;
   int H = 1024;
@@ -187,7 +201,47 @@ std::unique_ptr<Font> Font::load(const FontFaceFiles& files, std::string* error)
     g.uv0 = glm::vec2(static_cast<float>(b.x) / W, static_cast<float>(b.y) / static_cast<float>(H));
     g.uv1 = glm::vec2(static_cast<float>(b.x + b.w) / W, static_cast<float>(b.y + b.h) / static_cast<float>(H));
   }
-  return font;
+}
+
+// The atlas and every glyph's metrics and place: what bake() works out.
+void Font::writeBaked(uint64_t version) const {
+  pictures::Writer w;
+  w.bitmap(atlas_);
+  for (auto& f : faces_) {
+    w.u32(static_cast<uint32_t>(f->glyphs.size()));
+    for (auto& [cp, g] : f->glyphs) {
+      w.u32(cp);
+      for (float v : {g.advance, g.offset.x, g.offset.y, g.size.x, g.size.y, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y}) w.f32(v);
+      w.u32(g.present ? 1 : 0);
+    }
+  }
+  pictures::writeCached("glyphs", version, w.out);
+}
+
+bool Font::readBaked(uint64_t version) {
+  std::vector<uint8_t> payload;
+  if (!pictures::readCached("glyphs", version, payload)) return false;
+  pictures::Reader r(payload);
+  Bitmap atlas = r.bitmap();
+  std::array<std::unordered_map<uint32_t, Glyph>, 2> glyphs;
+  for (auto& map : glyphs) {
+    const uint32_t n = r.u32();
+    for (uint32_t i = 0; r.ok() && i < n && i < 100000; ++i) {
+      const uint32_t cp = r.u32();
+      Glyph g;
+      g.advance = r.f32();
+      g.offset = {r.f32(), r.f32()};
+      g.size = {r.f32(), r.f32()};
+      g.uv0 = {r.f32(), r.f32()};
+      g.uv1 = {r.f32(), r.f32()};
+      g.present = r.u32() != 0;
+      map[cp] = g;
+    }
+  }
+  if (!r.atEnd()) return false;
+  atlas_ = std::move(atlas);
+  for (size_t i = 0; i < 2; ++i) faces_[i]->glyphs = std::move(glyphs[i]);
+  return true;
 }
 
 const Font::Glyph* Font::glyph(bool bold, uint32_t cp) const {

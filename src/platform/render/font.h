@@ -5,6 +5,7 @@
 #include "platform/render/bitmap.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,10 @@ class Font {
   };
   struct Face;
   Font();
+  // Rasterises the glyphs into the atlas; or takes them from the picture cache (picture_cache.h).
+  void bake();
+  bool readBaked(uint64_t version);
+  void writeBaked(uint64_t version) const;
   const Glyph* glyph(bool bold, uint32_t cp) const;
   float kern(bool bold, uint32_t a, uint32_t b) const;
   void wrapLines(std::string_view utf8, const TextStyle& style, float width,

@@ -29,6 +29,11 @@ struct RenderSettings {
   int msaaSamples = 0;
   bool fxaa = true;
   int shadowMapSize = 1024; // texels on a side
+  // With FXAA: the edge smoothing writes straight into the window's back buffer and the UI goes
+  // on top there, which saves a full-screen copy a frame, and a frame whose 3D scene did not
+  // change reuses the last one's. The window must be the size the frame is drawn at, and
+  // readFrame reads the window, so only before the frame is swapped to the screen.
+  bool drawToWindow = false;
   // Anisotropic filtering of floor and wall textures; sharper at grazing angles but several
   // times the texture cost on software renderers, so off unless asked for.
   int anisotropy = 1;
@@ -90,15 +95,19 @@ class Renderer {
   // Resolves the multisampled scene; after this, 2D batches draw straight onto the frame.
   void resolve();
   void drawBatch(const Batch2D& batch);
-  // Copies the frame to the default framebuffer (the window) of the given size.
+  // Copies the frame to the default framebuffer (the window) of the given size; nothing to do
+  // when the frame was drawn there.
   void present(int windowWidth, int windowHeight);
-  // The finished frame (after resolve and the UI), bottom row first.
+  // The finished frame (after resolve and the UI), bottom row first. Drawing to the window,
+  // call it before the swap.
   Bitmap readFrame() const;
 
   const Font& font() const { return *font_; }
   const SpriteAtlas& sprites() const { return sprites_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // Off: every frame draws its scene even when nothing moved (the benchmark's worst case).
+  void reuseStillScenes(bool on) { reuseStill_ = on; }
   // Draw calls in the last frame, for the benchmark.
   int drawCalls() const { return drawCalls_; }
 
@@ -114,7 +123,10 @@ class Renderer {
   GLuint uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel = false);
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
-  void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj);
+  uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;
+  bool changedArea(const SceneDesc& scene, const Mat4& lightViewProj, glm::ivec4& area, glm::ivec4& shadowArea) const;
+  void smoothEdges(GLuint target, const glm::ivec4* area = nullptr);
+  void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const glm::ivec4* area = nullptr);
   void drawSky(const SceneDesc& scene);
   void drawItems(const SceneDesc& scene, const Mat4& lightViewProj);
   void drawParticles(const SceneDesc& scene);
@@ -142,11 +154,29 @@ class Renderer {
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scene before FXAA
   GLuint sceneTarget() const { return samples_ ? msaaFbo_ : settings_.fxaa ? sceneFbo_ : frameFbo_; }
+  bool toWindow() const { return settings_.drawToWindow && settings_.fxaa && !samples_; }
+  GLuint frameTarget() const { return toWindow() ? 0 : frameFbo_; }
   int width_ = 0, height_ = 0;
   int samples_ = 0;
   float anisotropy_ = 1;
   int drawCalls_ = 0;
   uint64_t shadowSignature_ = 0;  // of the casters last drawn into the shadow map
+  // Drawing to the window, a frame whose 3D scene is the last one's (the player aiming: nothing
+  // moves) reuses it: the shaded scene stays in sceneColor_ and its smoothed picture in
+  // frameColor_, and only the UI is drawn again.
+  uint64_t sceneSignature_ = 0;   // of the scene in sceneColor_, 0 none
+  // A frame where only some things moved draws again only the part of the picture they (and
+  // their shadows) can reach, into sceneColor_ and frameColor_, and copies the result.
+  uint64_t settingSignature_ = 0;  // of the camera, light and sky of the scene in sceneColor_
+  SceneDesc lastScene_;            // its items and particles
+  Mat4 lastLightViewProj_{1};
+  bool partial_ = false;           // this frame redraws only area_
+  glm::ivec4 area_{0};             // x, y, width, height in pixels
+  glm::ivec4 shadowArea_{0};       // the part of the shadow map the moved casters touch, texels
+  bool sceneThisFrame_ = false;   // drawScene ran since beginFrame
+  bool sceneReused_ = false;      // and found the scene unchanged
+  bool smoothedValid_ = false;    // frameColor_ holds the smoothed sceneColor_
+  bool reuseStill_ = true;
   bool initialised_ = false;
 };
 

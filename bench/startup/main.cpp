@@ -1,0 +1,113 @@
+// Start-up: the game started as a player starts it (the main menu, a fresh save folder, the
+// user's cache as a second start finds it), with a window and headless, several runs each.
+// Prints the median time from starting the process to its first presented frame, and the peak
+// memory (the child's resident-set high-water mark) over a start and one second of frames.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/startup/bench_startup [runs]
+//
+// The game writes a byte to the descriptor named in TINTOSS_FRAME_FD after each frame it
+// shows. The first run of each kind fills the cache and is reported on its own ("cold").
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Start {
+  double firstFrameMs = -1;
+  double peakMb = 0;
+  bool ok = false;
+};
+
+Start startOnce(bool window, const fs::path& cache, const fs::path& data) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  std::fflush(stdout);  // or the child would print what is still buffered
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    setenv("TINTOSS_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    std::vector<std::string> args = {TINTOSS_GAME_BINARY, "--frames", "60", "--data-dir", data.string(), "--services", "off"};
+    if (!window) args.push_back("--headless");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  Start s;
+  char byte = 0;
+  if (read(fds[0], &byte, 1) == 1)
+    s.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  while (read(fds[0], &byte, 1) == 1) {
+  }  // the other frames
+  close(fds[0]);
+  int status = 0;
+  rusage use{};
+  wait4(pid, &status, 0, &use);
+  s.peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;
+  s.ok = s.firstFrameMs >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return s;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 7;
+  const fs::path tmp = fs::temp_directory_path() / ("tintoss-startup-" + std::to_string(getpid()));
+  double windowMs = 0;
+  for (bool window : {false, true}) {
+    if (window && !std::getenv("DISPLAY")) {
+      std::fprintf(stderr, "bench_startup: no display for the window runs (run under xvfb-run)\n");
+      return 1;
+    }
+    const char* kind = window ? "window" : "headless";
+    const fs::path cache = tmp / kind / "cache";
+    std::vector<double> ms, mb;
+    for (int i = 0; i <= runs; ++i) {
+      const fs::path data = tmp / kind / ("data" + std::to_string(i));
+      const Start s = startOnce(window, cache, data);
+      if (!s.ok) {
+        std::fprintf(stderr, "bench_startup: the %s run did not show a frame and exit cleanly\n", kind);
+        return 1;
+      }
+      if (i == 0) {
+        std::printf("%s cold (empty cache): first frame %.1f ms, peak %.1f MB\n", kind, s.firstFrameMs, s.peakMb);
+        continue;
+      }
+      ms.push_back(s.firstFrameMs);
+      mb.push_back(s.peakMb);
+    }
+    std::printf("%s: first frame median %.1f ms (best %.1f, worst %.1f), peak memory median %.1f MB (worst %.1f) over %d runs\n",
+                kind, median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+                median(mb), *std::max_element(mb.begin(), mb.end()), runs);
+    if (window) {
+      windowMs = median(ms);
+      std::printf("startup peak memory (window): %.1f MB\n", median(mb));
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+  std::printf("startup first frame (window): %.1f ms\n", windowMs);
+  return 0;
+}

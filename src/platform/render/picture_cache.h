@@ -1,0 +1,63 @@
+#pragma once
+// The drawn pictures (textures, the sprite atlas, the glyph atlas) take most of a start to draw,
+// so each is kept in the user's cache folder ($XDG_CACHE_HOME/tintoss, else ~/.cache/tintoss)
+// after it is first drawn. A file is used only when it was written for the same picture and the
+// same version of the code that draws it, and it is whole: the right length and checksum.
+// Anything else (damaged, cut short, from another build) is drawn again and written anew.
+// Failing to read or write the folder only costs the time to draw.
+#include "platform/render/bitmap.h"
+#include "platform/render/sprites.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tt::pictures {
+
+// Where the files go; empty when there is no such folder to use (the browser build).
+// TINTOSS_CACHE_DIR overrides it (tests).
+std::string cacheFolder();
+
+// The payload stored under `key` for `version`; false when there is none that can be trusted.
+bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload);
+// Written to a temporary file and renamed into place, so a reader never sees half a file.
+void writeCached(std::string_view key, uint64_t version, const std::vector<uint8_t>& payload);
+
+// FNV-1a, for keying a cached picture by what it was drawn from (a font file).
+uint64_t hashBytes(const void* data, size_t n, uint64_t seed = 1469598103934665603ull);
+
+// Building and reading payloads. A reader past its end or asked for an impossible size goes
+// bad and stays bad; the caller then draws the picture instead.
+class Writer {
+ public:
+  void u32(uint32_t v);
+  void f32(float v);
+  void text(std::string_view s);
+  void bitmap(const Bitmap& b);
+  std::vector<uint8_t> out;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<uint8_t>& in) : in_(in) {}
+  uint32_t u32();
+  float f32();
+  std::string text();
+  Bitmap bitmap();
+  bool ok() const { return ok_; }
+  bool atEnd() const { return ok_ && at_ == in_.size(); }
+
+ private:
+  bool take(void* dst, size_t n);
+  const std::vector<uint8_t>& in_;
+  size_t at_ = 0;
+  bool ok_ = true;
+};
+
+// The cached forms of makeTexture (texture_gen.h) and buildSpriteAtlas (sprites.h); the glyph
+// atlas is cached by Font::load.
+Bitmap texture(std::string_view name);
+SpriteAtlas spriteAtlas();
+
+}  // namespace tt::pictures

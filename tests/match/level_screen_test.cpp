@@ -1,0 +1,116 @@
+// The level screen as a player sees it on a phone: the ad banner the menu loaded stays up through
+// the levels, so every control and every word of the level's screen and of its panels must sit
+// clear of the banner's strip and inside the screen, on every screen shape.
+#include "level_fixture.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "services/services.h"
+#include "timed_mode/time_level_manager.h"
+
+#include <sstream>
+#include <vector>
+
+namespace match_test {
+namespace {
+
+struct Screen {
+  const char* name;
+  tt::Vec2 size;
+};
+
+const Screen kScreens[] = {
+    {"wide 16:9", {1280, 720}},
+    {"very wide 20:9", {2400, 1080}},
+    {"tall 10:16", {800, 1280}},
+};
+
+bool overlaps(const tt::Rect& a, const tt::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string show(const tt::Rect& r) {
+  std::ostringstream s;
+  s << "(" << r.x << ", " << r.y << ") " << r.width << "x" << r.height;
+  return s.str();
+}
+
+class LevelScreenTest : public LevelFixture {
+ public:
+  // The local services with the banner loaded, as the menu leaves them.
+  void loadBanner() {
+    installServices(engine, svc::Mode::Local);
+    tt::GameObject* g = engine.createDormant("AdsManager");
+    g->addComponent<AdsManager>();
+    engine.makeLive(*g);
+    frames(1);
+    AdsManager::instance->RequestBannerAd();
+    for (int i = 0; i < 600 && !AdsManager::instance->bannnerLoad; ++i) frames(1);
+    ASSERT_TRUE(AdsManager::instance->bannnerLoad) << "the local banner never loaded";
+    frames(1);
+  }
+
+  tt::GameObject* bannerStrip() {
+    for (auto& o : engine.objects()) {
+      tt::Canvas* c = tt::Canvas::rootOf(*o);
+      if (o->name == "Strip" && o->activeInHierarchy() && c && c->gameObject().name == "Ad Banner") return o.get();
+    }
+    return nullptr;
+  }
+
+  // Every active control and text of the scene's screen canvases (not the banner's, not the
+  // posters on the walls) that the banner covers or that runs off the screen.
+  std::vector<std::string> hiddenThings(tt::Vec2 screen) {
+    std::vector<std::string> found;
+    tt::GameObject* strip = bannerStrip();
+    if (!strip) return {"no banner on the screen"};
+    const tt::Canvas* bannerCanvas = tt::Canvas::rootOf(*strip);
+    const tt::Rect banner = strip->getComponent<tt::RectTransform>()->screenRect();
+    for (auto& o : engine.objects()) {
+      if (!o->activeInHierarchy() || !(o->getComponent<tt::Selectable>() || o->getComponent<tt::Text>())) continue;
+      const tt::Canvas* c = tt::Canvas::rootOf(*o);
+      if (!c || c == bannerCanvas || c->worldSpace) continue;
+      const tt::Rect r = tt::uiRectOf(*o).screenBounds();
+      if (overlaps(r, banner)) found.push_back(o->path() + " " + show(r) + " is under the banner " + show(banner));
+      const float e = 0.5f;
+      if (r.x < -e || r.y < -e || r.x + r.width > screen.x + e || r.y + r.height > screen.y + e)
+        found.push_back(o->path() + " " + show(r) + " runs off the screen");
+    }
+    return found;
+  }
+
+  // The HUD alone, then with each panel up in turn (at its full size, as it ends its pop-in).
+  void expectClearOfTheBanner(const std::vector<tt::GameObject*>& panels) {
+    for (const Screen& s : kScreens) {
+      engine.screenSize = s.size;
+      std::vector<tt::GameObject*> states{nullptr};
+      states.insert(states.end(), panels.begin(), panels.end());
+      for (tt::GameObject* panel : states) {
+        if (panel) panel->setActive(true);
+        for (const std::string& f : hiddenThings(s.size))
+          ADD_FAILURE() << s.name << ", " << (panel ? panel->name : std::string("playing")) << ": " << f;
+        if (panel) panel->setActive(false);
+      }
+    }
+  }
+};
+
+TEST_F(LevelScreenTest, ALevelsControlsAndPanelsStayClearOfTheBannerOnEveryScreenShape) {
+  open(LevelText{});
+  loadBanner();
+  expectClearOfTheBanner({gm().gameWinMenu.get(), gm().gameOverMenu.get(), gm().gamePauseMenu.get()});
+}
+
+TEST_F(LevelScreenTest, TheTimedScreenAndItsPanelsStayClearOfTheBannerOnEveryScreenShape) {
+  engine.scenes().loadSceneFile(TINTOSS_SCENES_DIR "/time_limit.json");
+  frames(1);
+  loadBanner();
+  TimeLevelManager* timed = nullptr;
+  engine.forEach<TimeLevelManager>([&](TimeLevelManager& t) { timed = &t; });
+  ASSERT_NE(timed, nullptr);
+  expectClearOfTheBanner({gm().gamePauseMenu.get(), timed->TimeOverMenu.get()});
+}
+
+}  // namespace
+}  // namespace match_test

@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium, over the DevTools protocol (cdp.py).
+
+    tests/web/browser_test.py SITE_DIR [--screenshots DIR] [--only NAME]
+
+SITE_DIR is what scripts/web --build made (build-web/game/site). The game's input-script dumps
+go to the page's console, one JSON object a line; the checks read them there:
+  - stored solutions win their levels in the browser, replayed with the same frame step and
+    seed as the desktop's headless replay;
+  - a throw made with emulated touch events on a phone-sized landscape page moves the ball, the
+    touch wakes the page's Web Audio, and the browser's back is the game's back key;
+  - a save made in the browser is still there when the page is loaded again.
+Ends with one line "web: N passed, N failed[, N skipped]"; exits 1 when any failed. A check
+whose stored solution is not in the tree yet is skipped, and says so.
+"""
+import argparse
+import json
+import os
+import struct
+import sys
+import time
+import traceback
+import urllib.parse
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
+
+import cdp  # noqa: E402
+import serve  # noqa: E402
+
+# The desktop's headless replay of stored solutions (tools/solve): one physics step a frame.
+SOLUTION_STEP = "0.02"
+SOLUTION_SEED = "1"
+DESKTOP = dict(width=1280, height=720)  # the headless default window: the same aim as there
+PHONE = dict(width=844, height=390, scale=2, mobile=True, touch=True)  # a phone held sideways
+
+
+class Failure(AssertionError):
+    pass
+
+
+class Skip(Exception):
+    """What the test needs is not in the tree yet (no stored solution)."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def address(base, **options):
+    """The page with options; a `script_text` becomes a data: URL script."""
+    text = options.pop("script_text", None)
+    if text is not None:
+        options["script"] = "data:," + urllib.parse.quote(text)
+    return base + "?" + urllib.parse.urlencode(options)
+
+
+def dumps(page):
+    """The game's dump lines so far, parsed."""
+    out = []
+    for line in page.console:
+        if line.startswith("{"):
+            try:
+                out.append(json.loads(line))
+            except json.JSONDecodeError:
+                pass
+    return out
+
+
+def dump_with(page, field):
+    found = [d for d in dumps(page) if field in d]
+    return found[-1] if found else None
+
+
+def wait_for_end(page, timeout=180):
+    page.wait(lambda: page.evaluate("window.tintossExitCode") is not None, timeout, "the game to end")
+    code = page.evaluate("window.tintossExitCode")
+    check(code == 0, f"the game ended with exit code {code}: " + " | ".join(page.console[-5:]))
+    check(not page.errors, f"the page threw: {page.errors}")
+    # WebGL refuses what desktop GL allows in places; Chromium logs each refusal.
+    gl = [line for line in page.log if "WebGL" in line or "GL_INVALID" in line]
+    check(not gl, f"WebGL complained: {gl[:3]}")
+
+
+def play_solution(page, base, level):
+    page.navigate(address(base, scene=str(level), script=f"solutions/level_{level:02d}.txt",
+                          dt=SOLUTION_STEP, seed=SOLUTION_SEED))
+    wait_for_end(page)
+    state = dump_with(page, "playerHealth.canCount")
+    check(state is not None, "the solution's script dumped no playerHealth.canCount")
+    won = state["playerHealth.canCount"] >= state["playerHealth.totalCan"] and not state["playerHealth.flag"]
+    check(won, f"level {level} was not won in the browser: {state}")
+
+
+def stored_solution_levels():
+    folder = os.path.join(ROOT, "scenes", "solutions")
+    levels = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.startswith("level_") and name.endswith(".txt") and name[6:8].isdigit():
+            levels.append(int(name[6:8]))
+    return levels
+
+
+def test_stored_solutions_win(browser, base, shots):
+    """The first and the last level with a stored solution (their physics differ the most)."""
+    levels = [n for n in stored_solution_levels() if 1 <= n <= 60]
+    if not levels:
+        raise Skip("scenes/solutions holds no level_NN.txt")
+    page = browser.open("about:blank", **DESKTOP)
+    for level in sorted({levels[0], levels[-1]}):
+        play_solution(page, base, level)
+
+
+def saved_progress(page, base):
+    """The progress a level reads from the save file on its first frame."""
+    page.navigate(address(base, scene="1", script_text="0.2 dump playerHealth.saveScene\n0.3 quit\n"))
+    wait_for_end(page)
+    d = dump_with(page, "playerHealth.saveScene")
+    check(d is not None, "no dump of playerHealth.saveScene")
+    return d["playerHealth.saveScene"]
+
+
+def test_save_survives_a_reload(browser, base, shots):
+    levels = [n for n in stored_solution_levels() if 1 <= n <= 60]
+    if not levels:
+        raise Skip("scenes/solutions holds no level_NN.txt")
+    level = levels[0]
+    page = browser.open("about:blank", **DESKTOP)
+    before = saved_progress(page, base)
+    check(before <= level, f"a new profile already has progress {before}")
+    play_solution(page, base, level)
+    page.wait(lambda: not page.evaluate("Module.dataFolderBusy()"), 30, "the save to reach IndexedDB")
+    after = saved_progress(page, base)  # a new load of the page: its memory starts empty
+    check(after == level + 1, f"after winning level {level} and a reload the progress is {after}, not {level + 1}")
+
+
+def read_png(data):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, as Chromium writes them."""
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            check(depth == 8 and color in (2, 6) and not interlace, "an unexpected PNG layout")
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def find_ball(png, width_css):
+    """The middle of the red ball on the throw spot, in CSS pixels: the longest run of red down
+    the screen's middle column, in its lower half."""
+    w, h, rows = read_png(png)
+    x = w // 2
+    red = [r > 150 and g < 90 and b < 90 for (r, g, b) in (rows[y][x] for y in range(h))]
+    best, start = (0, 0), None
+    for y in range(h // 2, h + 1):
+        if y < h and red[y]:
+            start = y if start is None else start
+        elif start is not None:
+            best = max(best, (y - start, (start + y) // 2))
+            start = None
+    check(best[0] > h // 20, "no red ball in the middle of the lower half of the screen")
+    scale = w / width_css
+    return x / scale, best[1] / scale
+
+
+def test_touch_throw_and_the_back_button(browser, base, shots):
+    watch = ("0.3 dump scene playerRelease.ballCount\n6 dump scene playerRelease.ballCount\n"
+             "8 dump GameManager.pauseToggle\n8.1 quit\n")
+    page = browser.open(address(base, scene="1", seed="1", script_text=watch), **PHONE)
+    page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
+    # Browsers keep a page's sound off until the player touches it.
+    asleep = page.evaluate("window.tintossAudioState()")
+    check(asleep and "running" not in asleep, f"Web Audio was already running before any touch: {asleep}")
+    x, y = find_ball(page.screenshot(), PHONE["width"])
+    # Press the ball, drag it up the screen and let go, as a thumb would.
+    page.touch("touchStart", x, y)
+    for i in range(1, 7):
+        time.sleep(0.03)
+        page.touch("touchMove", x, y - i * PHONE["height"] * 0.06)
+    page.touch("touchEnd", x, y - 6 * PHONE["height"] * 0.06)
+    # Then the phone's back button: the game's back key, which pauses a level.
+    page.wait(lambda: len(dumps(page)) >= 2, 60, "the dump after the throw")
+    page.evaluate("history.back()")
+    wait_for_end(page, 120)
+    paused = dump_with(page, "GameManager.pauseToggle")
+    check(paused and paused["GameManager.pauseToggle"] is True, f"the back button did not pause the level: {paused}")
+    first, last = [d for d in dumps(page) if "scene" in d][:2]
+    balls = lambda d: [b["position"] for b in d["scene"] if b["path"].rsplit("/", 1)[-1].startswith("Ball")]
+    check(len(balls(first)) == 1, f"not one ball on the spot before the touch: {balls(first)}")
+    spot = balls(first)[0]
+    away = [p for p in balls(last) if sum((a - b) ** 2 for a, b in zip(p, spot)) ** 0.5 > 1.0]
+    # The next ball comes to the spot only after a throw; the thrown one is off it, or already
+    # gone into a clean-up volume.
+    check(last["playerRelease.ballCount"] > first["playerRelease.ballCount"],
+          f"no throw after the touch at ({x:.0f}, {y:.0f}): playerRelease.ballCount stayed "
+          f"{first['playerRelease.ballCount']}")
+    check(away or len(balls(last)) == 1, f"the thrown ball is still on the spot: {balls(last)}")
+    states = page.evaluate("window.tintossAudioState()")
+    check(states and all(s == "running" for s in states), f"Web Audio did not resume on the touch: {states}")
+
+
+def take_screenshots(browser, base, shots):
+    """The menu and a level at phone size, for a person to look at."""
+    if not shots:
+        return
+    for name, scene in (("menu", "0"), ("level", "1")):
+        page = browser.open(address(base, scene=scene), **PHONE)
+        page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 30, 60,
+                  f"the {name} to draw")
+        time.sleep(1.0)
+        page.screenshot(os.path.join(shots, f"tintoss-phone-{name}.png"))
+
+
+TESTS = [test_stored_solutions_win, test_touch_throw_and_the_back_button, test_save_survives_a_reload]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site")
+    parser.add_argument("--screenshots", help="folder for the screenshots of the menu and a level")
+    parser.add_argument("--only", help="run only the test with this name")
+    args = parser.parse_args()
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
+    server = serve.start(args.site)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    passed = failed = skipped = 0
+    for test in TESTS:
+        if args.only and test.__name__ != args.only:
+            continue
+        # A browser of its own for each: a new profile, so no test sees another's saves.
+        try:
+            with cdp.Browser() as browser:
+                test(browser, base, args.screenshots)
+            print(f"PASS {test.__name__}", flush=True)
+            passed += 1
+        except Skip as e:
+            print(f"SKIP {test.__name__}: {e}", flush=True)
+            skipped += 1
+        except (Failure, cdp.CdpError) as e:
+            print(f"FAIL {test.__name__}: {e}", flush=True)
+            failed += 1
+        except Exception:  # a fault of the test itself: say where
+            print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
+            failed += 1
+    if args.screenshots and not args.only:
+        with cdp.Browser() as browser:
+            take_screenshots(browser, base, args.screenshots)
+    server.shutdown()
+    print(f"web: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
