@@ -368,9 +368,15 @@ uint64_t Renderer::shadowSignature(const SceneDesc& scene, const Mat4& lightView
   return h;
 }
 
-void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj) {
+void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const glm::ivec4* area) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+  if (area) {
+    // Only where moved casters were or are: every caster is drawn there again, so those texels
+    // come out as a whole redraw would make them.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area->x, area->y, area->z, area->w);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -390,6 +396,7 @@ void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj)
     ++drawCalls_;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::drawSky(const SceneDesc& scene) {
@@ -566,7 +573,7 @@ void Renderer::drawParticles(const SceneDesc& scene) {
   glDisable(GL_BLEND);
 }
 
-uint64_t Renderer::sceneSignature(const SceneDesc& scene) const {
+uint64_t Renderer::sceneSignature(const SceneDesc& scene, bool withContents) const {
   // Everything drawScene reads, field by field (the structs have padding).
   uint64_t h = pictures::hashBytes(&width_, sizeof(width_));
   auto mix = [&](const auto& v) { h = pictures::hashBytes(&v, sizeof(v), h); };
@@ -584,6 +591,7 @@ uint64_t Renderer::sceneSignature(const SceneDesc& scene) const {
   mix(scene.lightIntensity);
   mix(scene.shadowStrength);
   mix(scene.hazeDensity);
+  if (!withContents) return h | 1;
   for (const DrawItem& it : scene.items) {
     mix(it.mesh);
     mix(it.model);
@@ -602,35 +610,171 @@ uint64_t Renderer::sceneSignature(const SceneDesc& scene) const {
   return h | 1;  // never 0, which means none
 }
 
+namespace {
+
+bool sameItem(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.model == b.model && a.color.r == b.color.r && a.color.g == b.color.g &&
+         a.color.b == b.color.b && a.color.a == b.color.a && a.shininess == b.shininess && a.texture == b.texture &&
+         a.tiling == b.tiling && a.castShadows == b.castShadows;
+}
+
+bool sameParticles(const std::vector<Billboard>& a, const std::vector<Billboard>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].position != b[i].position || a[i].size != b[i].size || a[i].rotation != b[i].rotation ||
+        a[i].color.r != b[i].color.r || a[i].color.g != b[i].color.g || a[i].color.b != b[i].color.b ||
+        a[i].color.a != b[i].color.a)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, glm::ivec4& area, glm::ivec4& shadowArea) const {
+  const SceneDesc& last = lastScene_;
+  if (scene.items.size() != last.items.size() || lightViewProj != lastLightViewProj_) return false;
+  const Mat4 viewProj = scene.projection * scene.view;
+  const bool shadows = scene.hasLight && scene.shadows;
+  const Vec3 sweep = glm::normalize(scene.lightDirection);
+  // How far a shadow can reach: across everything drawn.
+  Vec3 lo(1e30f), hi(-1e30f);
+  auto boxOf = [&](const DrawItem& it, Vec3& bmin, Vec3& bmax) {
+    const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+    bmin = Vec3(1e30f);
+    bmax = Vec3(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
+                        (c & 4) ? m.boundsMax.z : m.boundsMin.z);
+      const Vec3 p = Vec3(it.model * Vec4(corner, 1));
+      bmin = glm::min(bmin, p);
+      bmax = glm::max(bmax, p);
+    }
+  };
+  for (const DrawItem& it : scene.items) {
+    Vec3 a, b;
+    boxOf(it, a, b);
+    lo = glm::min(lo, a);
+    hi = glm::max(hi, b);
+  }
+  const float reach = glm::length(hi - lo) + 1.0f;
+  glm::vec2 smin(1e30f), smax(-1e30f);
+  bool any = false, behind = false;
+  // The screen rectangle of a world box, and with `cast` of the box swept along the light as
+  // far as a shadow reaches.
+  auto add = [&](Vec3 bmin, Vec3 bmax, bool cast) {
+    // A little larger: the soft shadow's filter and the lookup's push along the normal.
+    bmin -= Vec3(0.1f);
+    bmax += Vec3(0.1f);
+    for (int c = 0; c < (cast ? 16 : 8); ++c) {
+      Vec3 p((c & 1) ? bmax.x : bmin.x, (c & 2) ? bmax.y : bmin.y, (c & 4) ? bmax.z : bmin.z);
+      // Nothing is lower than the lowest thing drawn, so a shadow falling goes no further.
+      if (c & 8) p += sweep * (sweep.y < -0.05f ? std::min((p.y - lo.y) / -sweep.y, reach) : reach);
+      const Vec4 clip = viewProj * Vec4(p, 1);
+      if (clip.w < 1e-3f) {
+        behind = true;
+        return;
+      }
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      smin = glm::min(smin, ndc);
+      smax = glm::max(smax, ndc);
+    }
+    any = true;
+  };
+  // The shadow map's texels under the moved casters, old places and new.
+  glm::vec2 lmin(1e30f), lmax(-1e30f);
+  for (size_t i = 0; i < scene.items.size() && !behind; ++i) {
+    const DrawItem& now = scene.items[i];
+    const DrawItem& was = last.items[i];
+    if (sameItem(now, was)) continue;
+    for (const DrawItem* it : {&now, &was}) {
+      Vec3 a, b;
+      boxOf(*it, a, b);
+      const bool cast = shadows && it->castShadows && it->color.a >= 0.5f;
+      add(a, b, cast);
+      if (!cast) continue;
+      for (int c = 0; c < 8; ++c) {
+        const Vec3 p((c & 1) ? b.x : a.x, (c & 2) ? b.y : a.y, (c & 4) ? b.z : a.z);
+        const glm::vec2 q = glm::vec2(lightViewProj * Vec4(p, 1));  // orthographic: w is 1
+        lmin = glm::min(lmin, q);
+        lmax = glm::max(lmax, q);
+      }
+    }
+  }
+  const int size = settings_.shadowMapSize;
+  auto texel = [&](float ndc, float grow) { return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * size + grow)), 0, size); };
+  const int sx0 = texel(lmin.x, -2), sy0 = texel(lmin.y, -2), sx1 = texel(lmax.x, 3), sy1 = texel(lmax.y, 3);
+  shadowArea = lmin.x <= lmax.x ? glm::ivec4(sx0, sy0, std::max(sx1 - sx0, 0), std::max(sy1 - sy0, 0)) : glm::ivec4(0);
+  if (!sameParticles(scene.particles, last.particles)) {
+    for (const auto* list : {&scene.particles, &last.particles})
+      for (const Billboard& p : *list) add(p.position - Vec3(p.size), p.position + Vec3(p.size), false);
+  }
+  if (behind) return false;
+  if (!any) {
+    area = glm::ivec4(0);
+    return true;
+  }
+  // To pixels, a pixel wider for rounding, clamped to the frame.
+  const int x0 = std::clamp(static_cast<int>(std::floor((smin.x * 0.5f + 0.5f) * width_)) - 1, 0, width_);
+  const int y0 = std::clamp(static_cast<int>(std::floor((smin.y * 0.5f + 0.5f) * height_)) - 1, 0, height_);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((smax.x * 0.5f + 0.5f) * width_)) + 1, 0, width_);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((smax.y * 0.5f + 0.5f) * height_)) + 1, 0, height_);
+  area = glm::ivec4(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  return true;
+}
+
 void Renderer::drawScene(const SceneDesc& scene) {
   sceneThisFrame_ = true;
+  partial_ = false;
+  const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
   if (toWindow()) {
-    const uint64_t sig = sceneSignature(scene);
+    const uint64_t sig = sceneSignature(scene, true);
     sceneReused_ = reuseStill_ && sig == sceneSignature_;
     if (sceneReused_) return;
+    const uint64_t setting = sceneSignature(scene, false);
+    glm::ivec4 area, shadowArea;
+    if (reuseStill_ && sceneSignature_ && setting == settingSignature_ &&
+        changedArea(scene, lightViewProj, area, shadowArea)) {
+      // Only part of the picture changed: worth it while that part is small.
+      partial_ = static_cast<int64_t>(area.z) * area.w * 2 < static_cast<int64_t>(width_) * height_;
+      area_ = area;
+      shadowArea_ = shadowArea;
+    }
     sceneSignature_ = sig;
-    smoothedValid_ = false;
+    settingSignature_ = setting;
+    lastScene_.items = scene.items;
+    lastScene_.particles = scene.particles;
+    lastLightViewProj_ = lightViewProj;
+    if (!partial_) smoothedValid_ = false;
   }
-  const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
   if (scene.hasLight && scene.shadows) {
     // The map is redrawn only when a caster or the light moved: while the player aims, nothing
     // does, and the pass is a good part of a software-rendered frame.
     const uint64_t sig = shadowSignature(scene, lightViewProj);
-    if (sig != shadowSignature_) drawShadowPass(scene, lightViewProj);
+    if (sig != shadowSignature_) drawShadowPass(scene, lightViewProj, partial_ && shadowSignature_ ? &shadowArea_ : nullptr);
     shadowSignature_ = sig;
   }
+  if (partial_ && area_.z * area_.w == 0) return;  // a change out of sight
   glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
   glViewport(0, 0, width_, height_);
+  if (partial_) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area_.x, area_.y, area_.z, area_.w);
+  }
   glDepthMask(GL_TRUE);
   glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawItems(scene, lightViewProj);
   drawParticles(scene);
+  glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::smoothEdges(GLuint target) {
+void Renderer::smoothEdges(GLuint target, const glm::ivec4* area) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width_, height_);
+  if (area) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area->x, area->y, area->z, area->w);
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -641,6 +785,7 @@ void Renderer::smoothEdges(GLuint target) {
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(fullscreenVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
   ++drawCalls_;
 }
 
@@ -655,16 +800,21 @@ void Renderer::resolve() {
     smoothedValid_ = false;
   }
   if (toWindow()) {
-    if (!sceneReused_) {
+    if (!sceneReused_ && !partial_) {
       // A new scene: smoothed straight into the window.
       smoothEdges(0);
       return;
     }
     // The same scene again: smoothed once more into frameColor_ (the window's last picture is
-    // gone after the swap), then only copied.
+    // gone after the swap), then only copied. Part of it changed: only that part is smoothed
+    // again, with the reach of the smoothing around it.
     if (!smoothedValid_) {
       smoothEdges(frameFbo_);
       smoothedValid_ = true;
+    } else if (partial_ && area_.z * area_.w > 0) {
+      const int m = 6;
+      const glm::ivec4 around(area_.x - m, area_.y - m, area_.z + 2 * m, area_.w + 2 * m);
+      smoothEdges(frameFbo_, &around);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -123,9 +123,10 @@ class Renderer {
   GLuint uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel = false);
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
-  uint64_t sceneSignature(const SceneDesc& scene) const;
-  void smoothEdges(GLuint target);
-  void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj);
+  uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;
+  bool changedArea(const SceneDesc& scene, const Mat4& lightViewProj, glm::ivec4& area, glm::ivec4& shadowArea) const;
+  void smoothEdges(GLuint target, const glm::ivec4* area = nullptr);
+  void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const glm::ivec4* area = nullptr);
   void drawSky(const SceneDesc& scene);
   void drawItems(const SceneDesc& scene, const Mat4& lightViewProj);
   void drawParticles(const SceneDesc& scene);
@@ -164,6 +165,14 @@ class Renderer {
   // moves) reuses it: the shaded scene stays in sceneColor_ and its smoothed picture in
   // frameColor_, and only the UI is drawn again.
   uint64_t sceneSignature_ = 0;   // of the scene in sceneColor_, 0 none
+  // A frame where only some things moved draws again only the part of the picture they (and
+  // their shadows) can reach, into sceneColor_ and frameColor_, and copies the result.
+  uint64_t settingSignature_ = 0;  // of the camera, light and sky of the scene in sceneColor_
+  SceneDesc lastScene_;            // its items and particles
+  Mat4 lastLightViewProj_{1};
+  bool partial_ = false;           // this frame redraws only area_
+  glm::ivec4 area_{0};             // x, y, width, height in pixels
+  glm::ivec4 shadowArea_{0};       // the part of the shadow map the moved casters touch, texels
   bool sceneThisFrame_ = false;   // drawScene ran since beginFrame
   bool sceneReused_ = false;      // and found the scene unchanged
   bool smoothedValid_ = false;    // frameColor_ holds the smoothed sceneColor_

@@ -24,6 +24,7 @@ class GlFixture : public ::testing::Test {
     s.height = kHeight;
     s.hidden = true;
     s.vsync = false;
+    configure(s);
     backend = std::make_unique<SdlBackend>(s);
     std::string error;
     if (!backend->init(engine, error)) GTEST_SKIP() << error;
@@ -31,6 +32,9 @@ class GlFixture : public ::testing::Test {
   void TearDown() override {
     if (backend) backend->shutdown();
   }
+
+  // A fixture's own settings before the window opens.
+  virtual void configure(SdlSettings&) {}
 
   // Draws one frame and reads it back (components are started first, as the frame loop does).
   Bitmap draw() {
