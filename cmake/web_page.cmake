@@ -1,5 +1,6 @@
 # The browser build's site, in ${CMAKE_BINARY_DIR}/site (scripts/web serves it):
 #   index.html        the page: a canvas that fills the window, the address's options
+#   tintoss.svg       its icon (the desktop's)
 #   tintoss.js/.wasm  the game, single-threaded, WebGL 2, OpenAL on Web Audio
 #   tintoss.data(.js) the scenes, the sounds and the font, packaged apart from the code so a
 #                     change of a scene repackages them without linking the game again
@@ -36,3 +37,4 @@ add_custom_command(
 add_custom_target(web_data ALL DEPENDS ${TINTOSS_SITE_DIR}/tintoss.data ${TINTOSS_SITE_DIR}/tintoss.data.js)
 
 configure_file(${web_src}/index.html ${TINTOSS_SITE_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/icons/tintoss.svg ${TINTOSS_SITE_DIR}/tintoss.svg COPYONLY)

@@ -7,8 +7,8 @@ SITE_DIR is what scripts/web --build made (build-web/game/site). The game's inpu
 go to the page's console, one JSON object a line; the checks read them there:
   - stored solutions win their levels in the browser, replayed with the same frame step and
     seed as the desktop's headless replay;
-  - a throw made with emulated touch events on a phone-sized landscape page moves the ball, and
-    the touch wakes the page's Web Audio;
+  - a throw made with emulated touch events on a phone-sized landscape page moves the ball, the
+    touch wakes the page's Web Audio, and the browser's back is the game's back key;
   - a save made in the browser is still there when the page is loaded again.
 Ends with one line "web: N passed, N failed[, N skipped]"; exits 1 when any failed. A check
 whose stored solution is not in the tree yet is skipped, and says so.
@@ -81,6 +81,9 @@ def wait_for_end(page, timeout=180):
     code = page.evaluate("window.tintossExitCode")
     check(code == 0, f"the game ended with exit code {code}: " + " | ".join(page.console[-5:]))
     check(not page.errors, f"the page threw: {page.errors}")
+    # WebGL refuses what desktop GL allows in places; Chromium logs each refusal.
+    gl = [line for line in page.log if "WebGL" in line or "GL_INVALID" in line]
+    check(not gl, f"WebGL complained: {gl[:3]}")
 
 
 def play_solution(page, base, level):
@@ -188,8 +191,9 @@ def find_ball(png, width_css):
     return x / scale, best[1] / scale
 
 
-def test_touch_throw_moves_the_ball(browser, base, shots):
-    watch = "0.3 dump scene playerRelease.ballCount\n6 dump scene playerRelease.ballCount\n6.1 quit\n"
+def test_touch_throw_and_the_back_button(browser, base, shots):
+    watch = ("0.3 dump scene playerRelease.ballCount\n6 dump scene playerRelease.ballCount\n"
+             "8 dump GameManager.pauseToggle\n8.1 quit\n")
     page = browser.open(address(base, scene="1", seed="1", script_text=watch), **PHONE)
     page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
     # Browsers keep a page's sound off until the player touches it.
@@ -202,7 +206,12 @@ def test_touch_throw_moves_the_ball(browser, base, shots):
         time.sleep(0.03)
         page.touch("touchMove", x, y - i * PHONE["height"] * 0.06)
     page.touch("touchEnd", x, y - 6 * PHONE["height"] * 0.06)
+    # Then the phone's back button: the game's back key, which pauses a level.
+    page.wait(lambda: len(dumps(page)) >= 2, 60, "the dump after the throw")
+    page.evaluate("history.back()")
     wait_for_end(page, 120)
+    paused = dump_with(page, "GameManager.pauseToggle")
+    check(paused and paused["GameManager.pauseToggle"] is True, f"the back button did not pause the level: {paused}")
     first, last = [d for d in dumps(page) if "scene" in d][:2]
     balls = lambda d: [b["position"] for b in d["scene"] if b["path"].rsplit("/", 1)[-1].startswith("Ball")]
     check(len(balls(first)) == 1, f"not one ball on the spot before the touch: {balls(first)}")
@@ -230,7 +239,7 @@ def take_screenshots(browser, base, shots):
         page.screenshot(os.path.join(shots, f"tintoss-phone-{name}.png"))
 
 
-TESTS = [test_stored_solutions_win, test_touch_throw_moves_the_ball, test_save_survives_a_reload]
+TESTS = [test_stored_solutions_win, test_touch_throw_and_the_back_button, test_save_survives_a_reload]
 
 
 def main():

@@ -150,8 +150,8 @@ class Browser:
 
 
 class Page:
-    """One tab: its console lines (`console`, in order, text of each call), script evaluation,
-    touch input and screenshots."""
+    """One tab: its console lines (`console`, in order, text of each call), the browser's log
+    lines about it (`log`), script evaluation, touch input and screenshots."""
 
     def __init__(self, browser, session, target):
         self.browser = browser
@@ -159,13 +159,17 @@ class Page:
         self.target = target
         self.console = []
         self.errors = []  # uncaught exceptions of the page
+        self.log = []  # the browser's own lines about the page (WebGL errors, failed loads)
         browser.listen(session, self._event)
         self.send("Runtime.enable")
         self.send("Page.enable")
+        self.send("Log.enable")
 
     def _event(self, method, params):
         if method == "Runtime.consoleAPICalled":
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
+        elif method == "Log.entryAdded":
+            self.log.append(params["entry"]["text"])
         elif method == "Runtime.exceptionThrown":
             d = params["exceptionDetails"]
             self.errors.append(d.get("exception", {}).get("description") or d.get("text"))
@@ -183,6 +187,7 @@ class Page:
 
     def navigate(self, url):
         self.console.clear()
+        self.log.clear()
         self.send("Page.navigate", {"url": url})
 
     def reload(self):
