@@ -7,6 +7,7 @@ SITE_DIR is what scripts/web --build made (build-web/game/site). The game's inpu
 go to the page's console, one JSON object a line; the checks read them there:
   - stored solutions win their levels in the browser, replayed with the same frame step and
     seed as the desktop's headless replay;
+  - on a phone-sized landscape page the main menu answers a touch (emulated touch events);
   - a throw made with emulated touch events on a phone-sized landscape page moves the ball, the
     touch wakes the page's Web Audio, and the browser's back is the game's back key;
   - a save made in the browser is still there when the page is loaded again.
@@ -173,22 +174,45 @@ def read_png(data):
     return width, height, rows
 
 
-def find_ball(png, width_css):
-    """The middle of the red ball on the throw spot, in CSS pixels: the longest run of red down
-    the screen's middle column, in its lower half."""
-    w, h, rows = read_png(png)
-    x = w // 2
-    red = [r > 150 and g < 90 and b < 90 for (r, g, b) in (rows[y][x] for y in range(h))]
+def find_down_the_middle(page, screen, colour, what, from_y=0.0):
+    """The middle of the longest run of `colour` (a test of (r, g, b)) down the page's middle
+    column below the fraction `from_y` of its height, in CSS pixels."""
+    x_css = screen["width"] / 2
+    w, h, rows = read_png(page.screenshot(clip=(x_css, 0, 1, screen["height"])))
+    hit = [colour(*rows[y][w // 2]) for y in range(h)]
     best, start = (0, 0), None
-    for y in range(h // 2, h + 1):
-        if y < h and red[y]:
+    for y in range(int(h * from_y), h + 1):
+        if y < h and hit[y]:
             start = y if start is None else start
         elif start is not None:
             best = max(best, (y - start, (start + y) // 2))
             start = None
-    check(best[0] > h // 20, "no red ball in the middle of the lower half of the screen")
-    scale = w / width_css
-    return x / scale, best[1] / scale
+    check(best[0] > h // 20, f"no {what} in the middle of the screen")
+    return x_css, best[1] * screen["height"] / h
+
+
+def find_ball(page, screen):
+    """The red ball on the throw spot, in the lower half of the screen."""
+    return find_down_the_middle(page, screen, lambda r, g, b: r > 150 and g < 90 and b < 90, "red ball", 0.5)
+
+
+def tap(page, x, y):
+    page.touch("touchStart", x, y)
+    time.sleep(0.05)
+    page.touch("touchEnd", x, y)
+
+
+def test_menu_answers_a_touch(browser, base, shots):
+    """The main menu on a phone: a touch on PLAY opens the choice of mode."""
+    watch = "0.5 dump MainMenu.ModeSlectionUI.active\n5 dump MainMenu.ModeSlectionUI.active\n5.1 quit\n"
+    page = browser.open(address(base, scene="0", script_text=watch), **PHONE)
+    page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
+    orange = lambda r, g, b: r > 200 and 80 < g < 170 and b < 110
+    x, y = find_down_the_middle(page, PHONE, orange, "orange PLAY button")
+    tap(page, x, y)
+    wait_for_end(page, 120)
+    before, after = [d["MainMenu.ModeSlectionUI.active"] for d in dumps(page) if "MainMenu.ModeSlectionUI.active" in d]
+    check(before is False and after is True, f"the mode panel did not open on the touch at ({x:.0f}, {y:.0f}): {before} -> {after}")
 
 
 def test_touch_throw_and_the_back_button(browser, base, shots):
@@ -199,7 +223,7 @@ def test_touch_throw_and_the_back_button(browser, base, shots):
     # Browsers keep a page's sound off until the player touches it.
     asleep = page.evaluate("window.tintossAudioState()")
     check(asleep and "running" not in asleep, f"Web Audio was already running before any touch: {asleep}")
-    x, y = find_ball(page.screenshot(), PHONE["width"])
+    x, y = find_ball(page, PHONE)
     # Press the ball, drag it up the screen and let go, as a thumb would.
     page.touch("touchStart", x, y)
     for i in range(1, 7):
@@ -239,7 +263,7 @@ def take_screenshots(browser, base, shots):
         page.screenshot(os.path.join(shots, f"tintoss-phone-{name}.png"))
 
 
-TESTS = [test_stored_solutions_win, test_touch_throw_and_the_back_button, test_save_survives_a_reload]
+TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_touch_throw_and_the_back_button, test_save_survives_a_reload]
 
 
 def main():

@@ -214,9 +214,13 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
-    def screenshot(self, path=None):
-        """The page as PNG bytes, also written to `path` when one is given."""
-        png = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
+    def screenshot(self, path=None, clip=None):
+        """The page (or the CSS-pixel rectangle `clip`: x, y, width, height) as PNG bytes, also
+        written to `path` when one is given."""
+        params = {"format": "png"}
+        if clip:
+            params["clip"] = dict(zip(("x", "y", "width", "height"), clip), scale=1)
+        png = base64.b64decode(self.send("Page.captureScreenshot", params)["data"])
         if path:
             with open(path, "wb") as f:
                 f.write(png)

@@ -370,8 +370,8 @@ def level_ui():
         button("Restart", "RESTART", "restart", "#ffb300", (140, 66), "GameManager.RestartGame", (150, 150)),
     ])
 
-    pause = panel("Pause Panel", "pausePanel", "PAUSED", "#42a5f5", (820, 520), [
-        label("Score", "SCORE: 0", 56, "#263248", at((0.5, 1), (0, -160), (700, 80)), ident="pauseScoreText"),
+    pause = panel("Pause Panel", "pausePanel", "PAUSED", "#42a5f5", (820, 470), [
+        label("Score", "SCORE: 0", 56, "#263248", at((0.5, 1), (0, -112), (700, 80)), ident="pauseScoreText"),
         button("Home", "HOME", "home", "#42a5f5", (-230, 70), "GameManager.Home", (150, 150)),
         button("Restart", "RESTART", "restart", "#ffb300", (0, 70), "GameManager.RestartGame", (150, 150)),
         button("Resume", "RESUME", "play", "#43c463", (230, 70), "GameManager.ResumeGame", (150, 150)),

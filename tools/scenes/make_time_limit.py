@@ -193,8 +193,8 @@ def pause_panel():
     """The level screen's pause panel, again on this screen's canvas, so that it dims the
     countdown and the hit counter too; the level controller is pointed at it below."""
     at, label = loop.at, loop.label
-    return loop.panel("Pause Panel", "timed_pause", "PAUSED", "#42a5f5", (820, 520), [
-        label("Score", "SCORE: 0", 56, "#263248", at((0.5, 1), (0, -160), (700, 80)),
+    return loop.panel("Pause Panel", "timed_pause", "PAUSED", "#42a5f5", (820, 470), [
+        label("Score", "SCORE: 0", 56, "#263248", at((0.5, 1), (0, -112), (700, 80)),
               ident="timed_pause_score"),
         loop.button("Home", "HOME", "home", "#42a5f5", (-230, 70), "GameManager.Home", (150, 150)),
         loop.button("Restart", "RESTART", "restart", "#ffb300", (0, 70), "GameManager.RestartGame",

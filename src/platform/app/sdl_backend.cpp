@@ -4,6 +4,9 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/render_system.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -36,6 +39,12 @@ SdlBackend::~SdlBackend() { shutdown(); }
 
 bool SdlBackend::init(Engine& engine, std::string& error) {
   engine_ = &engine;
+#ifdef __GLIBC__
+  // Big buffers (pictures read and uploaded, the driver's own) go back to the system as soon as
+  // they are freed, instead of glibc raising its threshold and keeping them in the heap: about
+  // 8 MB off the windowed game's peak.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // Touches drive the pointer themselves; SDL's copies of them as mouse events would double it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/json.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -53,6 +54,7 @@ bool SceneManager::loadBuildList(const std::string& buildJson, DataError& err) {
       return false;
     }
     entry.path = (dir / file).string();
+    entry.file = fs::path(file).lexically_normal().generic_string();
     std::error_code ec;
     if (!fs::exists(entry.path, ec)) {
       err.line = e.line;
@@ -98,14 +100,35 @@ bool SceneManager::loadScene(const std::string& name) {
   return loadScene(idx);
 }
 
-void SceneManager::loadSceneFile(const std::string& path) {
-  ActiveScene s{-1, fs::path(path).stem().string(), path, {}};
+int SceneManager::buildIndexOfFile(const std::string& path) const {
   std::error_code ec;
   for (size_t i = 0; i < build_.size(); ++i)
-    if (fs::equivalent(build_[i].path, path, ec)) {
-      s.buildIndex = static_cast<int>(i);
-      s.name = build_[i].name;
+    if (fs::equivalent(build_[i].path, path, ec)) return static_cast<int>(i);
+  // Not the listed file itself: the entry whose place in its scenes folder the file's path ends
+  // with, whole folder and file names compared, the longest such place winning
+  // (".../levels/level_03.json" is "levels/level_03.json", not a "level_03.json" at the top).
+  const fs::path p = fs::absolute(fs::path(path), ec).lexically_normal();
+  const std::vector<fs::path> parts(p.begin(), p.end());
+  int best = -1;
+  size_t bestLength = 0;
+  for (size_t i = 0; i < build_.size(); ++i) {
+    const fs::path f(build_[i].file);
+    const std::vector<fs::path> tail(f.begin(), f.end());
+    if (tail.empty() || tail.size() > parts.size() || tail.size() <= bestLength) continue;
+    if (std::equal(tail.begin(), tail.end(), parts.end() - static_cast<std::ptrdiff_t>(tail.size()))) {
+      best = static_cast<int>(i);
+      bestLength = tail.size();
     }
+  }
+  return best;
+}
+
+void SceneManager::loadSceneFile(const std::string& path) {
+  ActiveScene s{-1, fs::path(path).stem().string(), path, {}};
+  if (const int i = buildIndexOfFile(path); i >= 0) {
+    s.buildIndex = i;
+    s.name = build_[static_cast<size_t>(i)].name;
+  }
   pending_ = s;
 }
 

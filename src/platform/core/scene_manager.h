@@ -18,6 +18,7 @@ class Engine;
 struct SceneEntry {
   std::string name;
   std::string path;
+  std::string file;  // as build.json writes it, relative to its folder ("levels/level_03.json")
 };
 
 struct ActiveScene {
@@ -40,8 +41,12 @@ class SceneManager {
   // is not in the build list is reported on stderr and ignored: the current scene goes on.
   bool loadScene(int buildIndex);
   bool loadScene(const std::string& name);
-  // By path (a designer opening a file directly); its build index is found when it is listed.
+  // By path (a designer opening a file directly). The scene takes the build index and name of
+  // the entry it is: the listed file itself, or else a file at the same place under another
+  // scenes folder (a working copy's levels/level_03.json opened with an installed game's list).
   void loadSceneFile(const std::string& path);
+  // That entry's build index, -1 when the file is none of the list's.
+  int buildIndexOfFile(const std::string& path) const;
 
   bool hasPending() const { return pending_.has_value(); }
   // Reads the requested file; only when that succeeds does the old scene go and the new one

@@ -144,7 +144,7 @@ void Font::bake() {
   Font* font = this;
   // Rasterise every glyph's distance field and shelf-pack them.
   const int W = 1024;
-  int H = 1024;
+  int H = 64;  // doubled until the rows fit
   struct Baked {
     int face;
     uint32_t cp;

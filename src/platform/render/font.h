@@ -52,6 +52,8 @@ class Font {
 
   // Single channel signed distance: 128 on the outline, one step per `distanceRange()/128` px.
   const Bitmap& atlas() const { return atlas_; }  // the distance sits in every channel
+  // Drops the atlas picture once it is in a texture; layout needs only the glyphs' places.
+  void releaseAtlas() { atlas_ = Bitmap(); }
   // Pixels of distance (at the rasterised size) that the full 0..255 range spans either side.
   float distanceRange() const { return kPadding; }
   float bakedSize() const { return kBakeSize; }

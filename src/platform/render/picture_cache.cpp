@@ -3,6 +3,7 @@
 #include "platform/render/picture_version.h"
 #include "platform/render/texture_gen.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace {
 
 // File layout: magic, format, generator version, payload length, payload checksum, payload.
 constexpr char kMagic[4] = {'T', 'T', 'P', 'C'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;
 constexpr size_t kHeader = 4 + 4 + 8 + 8 + 8;
 // Larger than any picture the game draws: a length beyond it is damage, not a picture.
 constexpr uint64_t kMaxPayload = 64ull << 20;
@@ -37,16 +38,25 @@ uint64_t get64(const uint8_t* p) {
 // becomes '_' so a key can never leave the folder.
 std::string fileName(std::string_view key) {
   std::string f;
-  for (char c : key) f += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.') ? c : '_';
+  for (char c : key) f += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
   return f + ".pic";
 }
 
 }  // namespace
 
 uint64_t hashBytes(const void* data, size_t n, uint64_t seed) {
+  // FNV-1a over 8-byte words (then the tail bytes): the same spread, eight times the speed on
+  // the megabytes a picture has.
   const auto* p = static_cast<const uint8_t*>(data);
   uint64_t h = seed;
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 
@@ -61,10 +71,20 @@ std::string cacheFolder() {
 #endif
 }
 
-bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload) {
+uint64_t pictureVersion() { return kPictureGeneratorVersion; }
+
+std::string cachePath(std::string_view key, uint64_t version) {
   const std::string dir = cacheFolder();
-  if (dir.empty()) return false;
-  std::ifstream in(dir + "/" + fileName(key), std::ios::binary);
+  if (dir.empty()) return {};
+  char v[17];
+  std::snprintf(v, sizeof v, "%016llx", static_cast<unsigned long long>(version));
+  return dir + "/pictures-" + v + "/" + fileName(key);
+}
+
+bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload) {
+  const std::string path = cachePath(key, version);
+  if (path.empty()) return false;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   uint8_t h[kHeader];
   if (!in.read(reinterpret_cast<char*>(h), kHeader)) return false;
@@ -79,16 +99,15 @@ bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& pa
 }
 
 void writeCached(std::string_view key, uint64_t version, const std::vector<uint8_t>& payload) {
-  const std::string dir = cacheFolder();
-  if (dir.empty()) return;
+  const std::string path = cachePath(key, version);
+  if (path.empty()) return;
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  fs::create_directories(fs::path(path).parent_path(), ec);
   std::vector<uint8_t> head(kMagic, kMagic + 4);
   for (int i = 0; i < 4; ++i) head.push_back(static_cast<uint8_t>(kFormat >> (8 * i)));
   put64(head, version);
   put64(head, payload.size());
   put64(head, checksum(payload.data(), payload.size()));
-  const std::string path = dir + "/" + fileName(key);
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -19,6 +19,12 @@ namespace tt::pictures {
 // TINTOSS_CACHE_DIR overrides it (tests).
 std::string cacheFolder();
 
+// The file for `key` drawn by `version` of the drawing code: a folder per version, so builds of
+// the game side by side do not keep redrawing each other's pictures. Empty without a folder.
+std::string cachePath(std::string_view key, uint64_t version);
+// The version of this build's drawing code (a hash of its sources).
+uint64_t pictureVersion();
+
 // The payload stored under `key` for `version`; false when there is none that can be trusted.
 bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload);
 // Written to a temporary file and renamed into place, so a reader never sees half a file.

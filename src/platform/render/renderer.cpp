@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 
 namespace tt {
 
@@ -58,16 +59,9 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
     return false;
   };
   const GlslDialect d = settings.dialect;
-  for (int v = 0; v < 16; ++v) {
-    if ((v & 2) && !(v & 1)) continue;  // lids come with a texture
-    if ((v & 2) && (v & 8)) continue;   // and only on cylinders
-    const std::string defs = "#define TEXTURED " + std::to_string(v & 1) + "\n#define LID " + std::to_string((v >> 1) & 1) +
-                             "\n#define SHADOWS " + std::to_string((v >> 2) & 1) +
-                             "\n#define FLAT_GRID " + std::to_string((v >> 3) & 1) + "\n";
-    if (!meshShaders_[static_cast<size_t>(v)].build("mesh shader " + std::to_string(v), defs + glsl::kMeshVertex,
-                                                    defs + glsl::kMeshFragment, d, &log))
-      return fail(log);
-  }
+  // One mesh program now, so a driver that cannot build them says so here; the others when a
+  // draw first needs them (a level uses a few of them, and each costs time and memory to build).
+  if (!buildMeshShader(1 | 2 | 4, &log)) return fail(log);
   for (int m = 0; m < 3; ++m) {
     const std::string defs = "#define MODE " + std::to_string(m + 1) + "\n";
     if (!batchShaders_[static_cast<size_t>(m)].build("2D shader " + std::to_string(m + 1), defs + glsl::kBatchVertex,
@@ -156,6 +150,9 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
   sprites_ = pictures::spriteAtlas();
   spriteTex_ = uploadImage(sprites_.image, true, false);
   fontTex_ = uploadImage(font_->atlas(), true, false, true);
+  // The pictures live on in their textures; only the places in them are needed from here on.
+  sprites_.image = Bitmap();
+  font_->releaseAtlas();
 
   // The shadow map: a depth texture compared in the sampler (hardware-filtered comparisons).
   glGenTextures(1, &shadowTex_);
@@ -204,6 +201,15 @@ std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int ch
 }
 
 }  // namespace
+
+bool Renderer::buildMeshShader(int v, std::string* log) {
+  const std::string defs = "#define TEXTURED " + std::to_string(v & 1) + "\n#define LID " + std::to_string((v >> 1) & 1) +
+                           "\n#define SHADOWS " + std::to_string((v >> 2) & 1) + "\n#define FLAT_GRID " +
+                           std::to_string((v >> 3) & 1) + "\n";
+  meshShaderBuilt_[static_cast<size_t>(v)] = true;
+  return meshShaders_[static_cast<size_t>(v)].build("mesh shader " + std::to_string(v), defs + glsl::kMeshVertex,
+                                                    defs + glsl::kMeshFragment, settings_.dialect, log);
+}
 
 GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel) {
   GLuint id = 0;
@@ -438,6 +444,10 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
   auto program = [&](int v) -> Shader& {
     Shader& s = meshShaders_[static_cast<size_t>(v)];
     if (v == current) return s;
+    if (!meshShaderBuilt_[static_cast<size_t>(v)]) {
+      std::string log;
+      if (!buildMeshShader(v, &log)) std::fprintf(stderr, "tintoss: %s\n", log.c_str());
+    }
     current = v;
     s.use();
     if (meshShaderFrame_[static_cast<size_t>(v)] == frameNumber_) return s;

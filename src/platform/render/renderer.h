@@ -135,6 +135,8 @@ class Renderer {
   // Mesh programs by variant: bit 1 textured, 2 can lids, 4 shadows, 8 a fine flat grid (see
   // shader_sources.h).
   std::array<Shader, 16> meshShaders_;
+  std::array<bool, 16> meshShaderBuilt_{};
+  bool buildMeshShader(int variant, std::string* log);
   std::array<uint64_t, 16> meshShaderFrame_{};  // the frame whose shared uniforms each one holds
   std::array<Shader, 3> batchShaders_;         // sprite, rounded rectangle, text
   Shader shadowShader_, skyShader_, particleShader_, fxaaShader_;

@@ -438,6 +438,19 @@ SpriteAtlas buildSpriteAtlas() {
     x += s.width + 2;
     rowH = std::max(rowH, s.height);
   }
+  // Only as tall as the rows need (a power of two, so its mipmaps are those of the full one).
+  int h = 1;
+  while (h < y + rowH + 1) h *= 2;
+  if (h < atlas.image.height) {
+    Bitmap cropped(atlas.image.width, h);
+    std::copy(atlas.image.pixels.begin(), atlas.image.pixels.begin() + static_cast<std::ptrdiff_t>(cropped.pixels.size()),
+              cropped.pixels.begin());
+    atlas.image = std::move(cropped);
+    for (SpriteRect& r : atlas.sprites) {
+      r.v0 = static_cast<float>(r.y) / static_cast<float>(h);
+      r.v1 = static_cast<float>(r.y + r.h) / static_cast<float>(h);
+    }
+  }
   return atlas;
 }
 

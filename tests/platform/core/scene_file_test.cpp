@@ -179,6 +179,50 @@ TEST_F(SceneFileTest, BuildListLoadsByIndexAndNameAndRejectsMissingFiles) {
   EXPECT_NE(err.str().find("build.json:2: scene file \"missing.json\" does not exist"), std::string::npos) << err.str();
 }
 
+// A level opened by its file plays as that level of the build list (its number on screen, its
+// progress and stars stored under it), also when the file is a copy at the same place under
+// another scenes folder, as a working copy's level is when opened with an installed game.
+TEST_F(SceneFileTest, ASceneOpenedByFileTakesTheBuildIndexAndNameOfTheEntryItIs) {
+  const std::string scene = R"({ "objects": [ { "name": "Thing" } ] })";
+  fs::create_directories(dir / "list/levels");
+  fs::create_directories(dir / "copy/levels");
+  for (const char* f : {"list/menu.json", "list/levels/level_01.json", "list/timed.json", "list/level_01.json",
+                        "list/extra.json", "copy/levels/level_01.json", "copy/timed.json", "copy/level_01.json",
+                        "copy/levels/other.json"})
+    write(f, scene);
+  write("list/build.json", R"({ "scenes": [ "menu.json", "levels/level_01.json",
+      { "name": "TimeLimit", "file": "timed.json" }, { "name": "Old", "file": "./level_01.json" } ] })");
+  DataError err;
+  SceneManager& sm = engine.scenes();
+  ASSERT_TRUE(sm.loadBuildList((dir / "list/build.json").string(), err)) << err.str();
+  struct Case {
+    std::string file;
+    int index;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"list/levels/level_01.json", 1, "level_01"},
+      {"list/levels/../levels/level_01.json", 1, "level_01"},
+      {"copy/levels/level_01.json", 1, "level_01"},  // the longest place wins over "level_01.json"
+      {"copy/timed.json", 2, "TimeLimit"},
+      {"copy/level_01.json", 3, "Old"},
+      {"list/extra.json", -1, "extra"},
+      {"copy/levels/other.json", -1, "other"},
+  };
+  for (const Case& c : cases) {
+    sm.loadSceneFile((dir / c.file).string());
+    ASSERT_TRUE(sm.applyPending(err)) << err.str();
+    EXPECT_EQ(sm.activeScene().buildIndex, c.index) << c.file;
+    EXPECT_EQ(sm.activeScene().name, c.name) << c.file;
+  }
+  // A path relative to the working folder is the same file.
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir / "copy");
+  const int relative = sm.buildIndexOfFile("levels/level_01.json");
+  fs::current_path(cwd);
+  EXPECT_EQ(relative, 1);
+}
+
 TEST_F(SceneFileTest, ABadSceneLeavesTheCurrentOneRunning) {
   write("good.json", R"({ "objects": [ { "name": "Good" } ] })");
   write("bad.json", R"({ "objects": [ { "name": 3 } ] })");

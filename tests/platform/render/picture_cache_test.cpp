@@ -43,7 +43,7 @@ class PictureCacheTest : public ::testing::Test {
 TEST_F(PictureCacheTest, ATextureReadBackIsTheOneDrawn) {
   const Bitmap drawn = makeTexture("brick");
   EXPECT_EQ(pictures::texture("brick").pixels, drawn.pixels);  // drawn and written
-  ASSERT_TRUE(fs::exists(dir / "texture-brick.pic"));
+  ASSERT_TRUE(fs::exists(pictures::cachePath("texture-brick", pictures::pictureVersion())));
   const Bitmap cached = pictures::texture("brick");
   EXPECT_EQ(cached.width, drawn.width);
   EXPECT_EQ(cached.pixels, drawn.pixels);
@@ -52,7 +52,7 @@ TEST_F(PictureCacheTest, ATextureReadBackIsTheOneDrawn) {
 TEST_F(PictureCacheTest, ADamagedFileIsDrawnAgainAndRewritten) {
   const std::vector<uint8_t> payload(1000, 7);
   const uint64_t version = 42;
-  const fs::path file = dir / "sample.pic";
+  const fs::path file = pictures::cachePath("sample", version);
   struct Damage {
     const char* what;
     std::function<void(std::vector<char>&)> apply;
@@ -82,17 +82,19 @@ TEST_F(PictureCacheTest, ADamagedFileIsDrawnAgainAndRewritten) {
 
   // Through a real picture: the damaged file gives way to a fresh drawing, then a whole file.
   pictures::texture("wood");
-  std::vector<char> b = bytes(dir / "texture-wood.pic");
+  const fs::path wood = pictures::cachePath("texture-wood", pictures::pictureVersion());
+  std::vector<char> b = bytes(wood);
   b[b.size() - 5] ^= 0x01;
-  put(dir / "texture-wood.pic", b);
+  put(wood, b);
   EXPECT_EQ(pictures::texture("wood").pixels, makeTexture("wood").pixels);
-  EXPECT_NE(bytes(dir / "texture-wood.pic"), b) << "rewritten";
+  EXPECT_NE(bytes(wood), b) << "rewritten";
   EXPECT_EQ(pictures::texture("wood").pixels, makeTexture("wood").pixels);
 }
 
 TEST_F(PictureCacheTest, AKeyNeverLeavesTheFolder) {
   pictures::writeCached("../outside/x", 1, {1, 2, 3});
   EXPECT_FALSE(fs::exists(dir.parent_path() / "outside"));
+  EXPECT_FALSE(fs::exists(dir / "outside"));
   std::vector<uint8_t> back;
   EXPECT_TRUE(pictures::readCached("../outside/x", 1, back));
   EXPECT_EQ(back, (std::vector<uint8_t>{1, 2, 3}));
