@@ -2,29 +2,15 @@
 # A new player's first run, from an empty data folder: the menu's play and level mode open the
 # tutorial (build index 61); its script knocks all four cans off; the win's next button leads
 # to level 1; home goes back to the menu, where level mode now shows the list with level 1 open
-# and level 2 locked. Level scenes not yet in the build list stand in as copies of level 1, so
-# the tutorial sits at 61 as in the shipped list.
+# and level 2 locked. It plays the shipped build list, where the tutorial sits at 61.
 set -euo pipefail
 tintoss=$1
 repo=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 [ -n "${KEEP:-}" ] && trap - EXIT && echo "$tmp" >&2
-python3 - "$repo/scenes" "$tmp/build.json" <<'PY'
-import json, os, sys
-scenes, out = sys.argv[1], sys.argv[2]
-shipped = json.load(open(os.path.join(scenes, "build.json")))["scenes"]
-def path(e): return os.path.join(scenes, e if isinstance(e, str) else e["file"])
-levels = [path(e) for e in shipped[1:61] if "levels/" in (e if isinstance(e, str) else e["file"])]
-entries = [{"name": "MainMenu", "file": path(shipped[0])}]
-for n in range(1, 61):
-    entries.append({"name": f"Level {n}", "file": levels[n - 1] if n <= len(levels) else levels[0]})
-entries.append({"name": "Tutorial", "file": os.path.join(scenes, "tutorial.json")})
-entries += [{"name": "TimeLimit", "file": path(e)} for e in shipped if isinstance(e, dict) and e.get("name") == "TimeLimit"]
-json.dump({"scenes": entries}, open(out, "w"))
-PY
 # The tutorial keeps the level rules (its steps, the hand, the "NextCan" volume) at its place.
-"$tintoss" check-scenes --scenes "$tmp" > /dev/null
+"$tintoss" check-scenes --scenes "$repo/scenes" > /dev/null
 # The tutorial part is the stored script shifted to start once the tutorial has loaded.
 {
   echo '0.30 click "PLAY"'
@@ -44,7 +30,7 @@ PY
   echo '18.60 dump MainMenu.saveScene LevelSelect.levelContent.active'
   echo '18.70 quit'
 } > "$tmp/first_play.txt"
-"$tintoss" --headless --services off --seed 7 --scenes "$tmp" --data-dir "$tmp/data" --script "$tmp/first_play.txt" \
+"$tintoss" --headless --services off --seed 7 --scenes "$repo/scenes" --data-dir "$tmp/data" --script "$tmp/first_play.txt" \
   > "$tmp/out.jsonl" 2> "$tmp/err.txt" || { cat "$tmp/err.txt" >&2; exit 1; }
 python3 - "$tmp/out.jsonl" <<'PY'
 import json, sys

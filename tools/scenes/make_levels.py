@@ -260,10 +260,10 @@ LEVELS = {
     3: L("Moving shelf", Lf(-1.6, 1.0, 3.0, [5], to=(1.6, 3.0), speed=0.8, width=1.6)),
     4: L("Caged", T(0, 1.0, 3.0, PYR3, width=2.0, cage=Cage((1.9, 1.35, 2.3)))),
     5: L("Merry-go-round", Tt(0, 1.0, 3.0, 8)),
-    6: L("Glass and crate", T(-0.5, 1.0, 3.0, PYR3, width=2.2, stopper=True), T(2.3, 0.9, 3.0, [2], width=1.0, crate=True)),
+    6: L("Glass", T(0, 1.0, 3.0, PYR3, width=2.2, stopper=True)),
     7: L("Split", T(0, 1.0, 3.0, None, width=4.6, stacks=[(-1.6, [2, 1]), (0, [2, 1]), (1.6, [2, 1])]), ball="split"),
     # Several tables, tables at depth, and the mechanics again one at a time.
-    8: L("Glass", T(0, 1.0, 3.2, PYR3, width=2.0, stopper=True)),
+    8: L("Crate", T(0, 1.0, 3.0, PYR3, crate=True)),
     9: L("Near and far", T(-1.3, 1.0, 2.6, PYR3), T(1.4, 1.3, 4.2, [2, 1])),
     10: L("Two towers", T(-1.6, 1.1, 3.0, TOWER), T(1.6, 1.1, 3.0, TOWER)),
     11: L("Step up", T(-1.8, 0.9, 2.6, [2, 1]), T(0, 1.3, 3.4, [2, 1]), T(1.8, 1.6, 4.2, [2, 1])),

@@ -1,14 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the levels that each show one level mechanic, and the split-ball variant of the shared
-level pieces:
+"""The moving and acting level pieces (lifts, cages, switches, turntables, stoppers, crates on
+rails, the split ball), used by make_levels.py, and the split-ball variant of the shared level
+pieces it writes itself:
 
-  scenes/levels/level_03.json       a moving shelf (lift) with a pyramid riding on it
-  scenes/levels/level_04.json       a caged pyramid; the red switch lifts the cage (cageScript)
-  scenes/levels/level_05.json       a turntable carrying a ring of cans (liftRound)
-  scenes/levels/level_06.json       a glass stopper in front of a pyramid (ballStoper), and a
-                                    crate on rails that may only slide away from the player
-                                    (lockPosition) into the cans behind it
-  scenes/levels/level_07.json       a wide row of three stacks for the split ball (magicBall)
   scenes/prefabs/level_common_split.json
                                     level_common.json with split balls on the stand and in the
                                     spawner, for levels built around the split ball
@@ -16,8 +10,8 @@ level pieces:
 The room, the throw and the level screen come from make_loop_scenes.py; this adds the pieces
 that move or act. Everything that moves or acts wears yellow-and-black "hazard" stripes.
 Run from the repository root; the output is committed, this script is how it was made. With
---check it writes nothing and fails if a committed file differs from what it would write (the
-split-ball prefab follows level_common.json, so a change there asks for a run of this script)."""
+--check it writes nothing and fails if the committed prefab differs from what it would write (it
+follows level_common.json, so a change there asks for a run of this script)."""
 import copy
 import math
 import os
@@ -251,65 +245,8 @@ def level_common_split():
 # ---------------------------------------------------------------------------------------------
 # The levels.
 
-def level_03():
-    # One row: only cans that touch the shelf ride on it, a can standing on another stays behind.
-    objs = lift_shelf("liftShelf", [-1.6, 1.0, 3.0], [1.6, 1.0, 3.0], speed=0.8)
-    cans, n = loop.pyramid(-1.6, 1.0, 3.0, [5], 0)
-    return loop.level(objs + cans, total_can=n,
-                      notes="Level 3: a row of cans rides on a shelf that runs from side to side. "
-                            "Throw where the shelf will be.")
-
-
-def level_04():
-    objs = loop.shelf("Table", 0, 1.0, 3.0, width=2.0)
-    objs += cage("cage", [0, 1.0, 3.0], lift_by=1.45, speed=1.2)
-    objs += switch("switch", [1.9, 1.35, 2.3], ["cage"])
-    cans, n = loop.pyramid(0, 1.0, 3.0, [3, 2, 1], 0)
-    return loop.level(objs + cans, total_can=n,
-                      notes="Level 4: the pyramid is caged. Hit the red switch to lift the cage, "
-                            "then knock the cans down.")
-
-
-def level_05():
-    objs = turntable("turntable", (0, 3.0), 1.0)
-    # One layer only: a can standing on another would not turn with the table.
-    cans = []
-    for k in range(8):
-        a = math.radians(k * 45 + 22.5)
-        cans.append(loop.can(f"Can {k + 1}", [0.62 * math.sin(a), 1.2, 3.0 - 0.62 * math.cos(a)], k))
-    return loop.level(objs + cans, total_can=len(cans),
-                      notes="Level 5: a ring of eight cans on a slowly turning table.")
-
-
-def level_06():
-    objs = loop.shelf("Table", -0.5, 1.0, 3.0, width=2.2, depth=1.3)
-    objs += stopper([-0.5, 1.0, 2.55], 1.5, 1.3)
-    cans, n = loop.pyramid(-0.5, 1.0, 3.1, [3, 2, 1], 0)
-    objs += loop.shelf("Side Table", 2.3, 0.9, 3.0, width=1.0, depth=1.2)
-    objs += rail_crate(2.3, 0.9, 2.65)
-    row, n = loop.pyramid(2.3, 0.9, 3.45, [2], n)
-    return loop.level(objs + cans + row, total_can=n,
-                      notes="Level 6: a glass stopper guards the pyramid and gives way to a ball "
-                            "that presses on it; the crate on rails shoves the cans behind it.")
-
-
-def level_07():
-    objs = loop.shelf("Long Table", 0, 1.0, 3.0, width=4.6)
-    cans, n = [], 0
-    for x in (-1.6, 0, 1.6):
-        c, n = loop.pyramid(x, 1.0, 3.0, [2, 1], n)
-        cans += c
-    doc = loop.level(objs + cans, total_can=n,
-                     notes="Level 7: three stacks across a long table. The split ball comes apart "
-                           "in flight; its parts take the side stacks.")
-    doc["objects"][0] = {"include": "../prefabs/level_common_split.json"}
-    return doc
-
-
 def outputs():
     yield "scenes/prefabs/level_common_split.json", level_common_split()
-    for n, make in [(3, level_03), (4, level_04), (5, level_05), (6, level_06), (7, level_07)]:
-        yield f"scenes/levels/level_{n:02d}.json", make()
 
 
 def main():
