@@ -60,6 +60,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   // The scene is drawn (and anti-aliased) offscreen; the window only receives the finished frame.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  // The glyphs and sprites are read (or drawn) while the window and the GL driver load.
+  std::future<RendererPictures> pictures = preparePictures(settings_.render);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (settings_.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -78,7 +80,7 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0);
   updateSize();
-  if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error)) return false;
+  if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error, &pictures)) return false;
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }

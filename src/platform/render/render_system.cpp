@@ -76,9 +76,9 @@ bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
   return true;
 }
 
-bool RenderSystem::initGl(const RenderSettings& settings, std::string* error) {
+bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures) {
   auto r = std::make_unique<Renderer>();
-  if (!r->init(settings, error)) return false;
+  if (!r->init(settings, error, pictures)) return false;
   renderer_ = std::move(r);
   return true;
 }

@@ -25,7 +25,7 @@ class RenderSystem : public Subsystem {
   explicit RenderSystem(Engine& engine) : engine_(engine) {}
 
   // Creates the renderer in the current GL context. False with a message on failure.
-  bool initGl(const RenderSettings& settings, std::string* error);
+  bool initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr);
   bool ready() const { return renderer_ != nullptr; }
   Renderer& renderer() { return *renderer_; }
 

@@ -51,7 +51,17 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &shadowTex_);
 }
 
-bool Renderer::init(const RenderSettings& settings, std::string* error) {
+std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
+  const FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
+  return std::async(std::launch::async, [files] {
+    RendererPictures p;
+    p.font = Font::load(files, &p.fontError);
+    p.sprites = pictures::spriteAtlas();
+    return p;
+  });
+}
+
+bool Renderer::init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures) {
   settings_ = settings;
   std::string log;
   auto fail = [&](const std::string& m) {
@@ -74,9 +84,15 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
       !fxaaShader_.build("FXAA shader", glsl::kFxaaVertex, glsl::kFxaaFragment, d, &log))
     return fail(log);
 
-  FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
-  font_ = Font::load(files, &log);
-  if (!font_) return fail(log);
+  std::future<RendererPictures> own;
+  if (!pictures || !pictures->valid()) {
+    own = preparePictures(settings);
+    pictures = &own;
+  }
+  RendererPictures ready = pictures->get();
+  font_ = std::move(ready.font);
+  if (!font_) return fail(ready.fontError);
+  sprites_ = std::move(ready.sprites);
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -147,7 +163,6 @@ bool Renderer::init(const RenderSettings& settings, std::string* error) {
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, mode)));
   glBindVertexArray(0);
 
-  sprites_ = pictures::spriteAtlas();
   spriteTex_ = uploadImage(sprites_.image, true, false);
   fontTex_ = uploadImage(font_->atlas(), true, false, true);
   // The pictures live on in their textures; only the places in them are needed from here on.
@@ -186,6 +201,20 @@ std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int ch
   nw = std::max(w / 2, 1);
   nh = std::max(h / 2, 1);
   std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * channels);
+  if (w % 2 == 0 && h % 2 == 0) {
+    // Even sizes (every picture the game draws): whole 2x2 blocks, byte by byte.
+    const size_t row = static_cast<size_t>(w) * channels, out = static_cast<size_t>(nw) * channels;
+    for (int y = 0; y < nh; ++y) {
+      const uint8_t* a = &src[2 * y * row];
+      const uint8_t* b = a + row;
+      uint8_t* d = &dst[y * out];
+      for (size_t i = 0; i < out; ++i) {
+        const size_t x = (i / channels) * 2 * channels + i % channels;
+        d[i] = static_cast<uint8_t>((a[x] + a[x + channels] + b[x] + b[x + channels] + 2) >> 2);
+      }
+    }
+    return dst;
+  }
   for (int y = 0; y < nh; ++y) {
     const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
     for (int x = 0; x < nw; ++x) {

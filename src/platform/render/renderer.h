@@ -15,6 +15,7 @@
 #include "platform/render/texture_gen.h"
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -78,6 +79,15 @@ struct SceneDesc {
   std::vector<Billboard> particles;
 };
 
+// What the renderer reads or draws before its first frame without needing GL (the glyphs, the
+// sprite atlas): started on another thread while the window and its context open.
+struct RendererPictures {
+  std::unique_ptr<Font> font;
+  std::string fontError;  // when font is null
+  SpriteAtlas sprites;
+};
+std::future<RendererPictures> preparePictures(const RenderSettings& settings);
+
 class Renderer {
  public:
   Renderer();
@@ -87,7 +97,8 @@ class Renderer {
 
   // Compiles shaders, builds meshes, the sprite atlas and the font atlas. False with a message
   // (a missing font file names the file) when something fails.
-  bool init(const RenderSettings& settings, std::string* error);
+  // `pictures`, when given, is preparePictures' result for these settings.
+  bool init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr);
 
   // Sizes the offscreen targets to the drawable (pixels) and starts a frame.
   void beginFrame(int width, int height);
