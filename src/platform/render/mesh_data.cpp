@@ -50,9 +50,8 @@ MeshData box() {
   return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
   MeshData m;
-  const int segments = 40;
   const float r = 0.5f, h = 1.0f;
   // Side: a seam column is duplicated so u runs 0..1 once around (labels wrap without a jump).
   // u = 0.5 faces -z, towards a default camera, so a label's centre is what the player sees.
@@ -158,15 +157,9 @@ const char* meshKindName(MeshKind k) {
   return "?";
 }
 
-MeshData makeMesh(MeshKind kind) {
-  MeshData m;
-  switch (kind) {
-    case MeshKind::Box: m = box(); break;
-    case MeshKind::Cylinder: m = cylinder(); break;
-    case MeshKind::Sphere: m = sphere(); break;
-    case MeshKind::Plane: m = plane(); break;
-    case MeshKind::Quad: m = quadMesh(); break;
-  }
+namespace {
+
+MeshData withBounds(MeshData m) {
   assert(!m.vertices.empty() && "every mesh kind has a generator");
   m.boundsMin = m.boundsMax = m.vertices[0].position;
   for (auto& v : m.vertices) {
@@ -174,6 +167,24 @@ MeshData makeMesh(MeshKind kind) {
     m.boundsMax = glm::max(m.boundsMax, v.position);
   }
   return m;
+}
+
+}  // namespace
+
+MeshData makeMesh(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Box: return withBounds(box());
+    case MeshKind::Cylinder: return withBounds(cylinder(kCylinderSegments));
+    case MeshKind::Sphere: return withBounds(sphere());
+    case MeshKind::Plane: return withBounds(plane());
+    case MeshKind::Quad: return withBounds(quadMesh());
+  }
+  return withBounds({});
+}
+
+MeshData makeCylinder(int segments) {
+  assert(segments >= 4 && segments % 4 == 0 && "a column faces each side");
+  return withBounds(cylinder(segments));
 }
 
 }  // namespace tt

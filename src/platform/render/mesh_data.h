@@ -37,4 +37,10 @@ const char* meshKindName(MeshKind k);
 
 MeshData makeMesh(MeshKind kind);
 
+// The cylinder with fewer sides, for ones small on screen (or in the shadow map), where the
+// full kCylinderSegments would be many triangles a pixel or less across. `segments` is a
+// multiple of 4, so a column faces each way along x and z and the bounds are the full one's.
+inline constexpr int kCylinderSegments = 40;
+MeshData makeCylinder(int segments);
+
 }  // namespace tt

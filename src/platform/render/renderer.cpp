@@ -16,6 +16,9 @@ namespace tt {
 
 namespace {
 
+// The coarser cylinders, by number of sides (see meshOf).
+constexpr std::array<int, 4> kCoarseCylinders = {8, 12, 16, 24};
+
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // The shaders light in gamma-2 space (see shader_sources.h).
 Vec3 toLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -33,11 +36,13 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
   if (!initialised_) return;
   destroyTargets();
-  for (auto& m : meshes_) {
+  auto release = [](GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
-  }
+  };
+  for (auto& m : meshes_) release(m);
+  for (auto& m : coarseCylinders_) release(m);
   for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
   glDeleteTextures(1, &spriteTex_);
   glDeleteTextures(1, &fontTex_);
@@ -103,9 +108,7 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
     anisotropy_ = std::min(static_cast<float>(settings.anisotropy), static_cast<float>(maxAniso));
   }
 
-  for (int k = 0; k < 5; ++k) {
-    const MeshData md = makeMesh(static_cast<MeshKind>(k));
-    GpuMesh& m = meshes_[static_cast<size_t>(k)];
+  auto upload = [](const MeshData& md, GpuMesh& m) {
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -125,7 +128,9 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
     m.count = static_cast<GLsizei>(md.indices.size());
     m.boundsMin = md.boundsMin;
     m.boundsMax = md.boundsMax;
-  }
+  };
+  for (int k = 0; k < 5; ++k) upload(makeMesh(static_cast<MeshKind>(k)), meshes_[static_cast<size_t>(k)]);
+  for (size_t i = 0; i < kCoarseCylinders.size(); ++i) upload(makeCylinder(kCoarseCylinders[i]), coarseCylinders_[i]);
 
   const float tri[] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &fullscreenVao_);
@@ -358,6 +363,24 @@ void Renderer::beginFrame(int width, int height) {
   sceneThisFrame_ = sceneReused_ = false;
 }
 
+const Renderer::GpuMesh& Renderer::meshOf(const DrawItem& it, const Mat4& viewProj, float pixelsPerUnit) const {
+  const GpuMesh& full = meshes_[static_cast<size_t>(it.mesh)];
+  if (it.mesh != MeshKind::Cylinder) return full;
+  // The nearest corner of its box sets how large it can look.
+  float w = 1e30f;
+  for (int c = 0; c < 8; ++c) {
+    const Vec3 corner((c & 1) ? full.boundsMax.x : full.boundsMin.x, (c & 2) ? full.boundsMax.y : full.boundsMin.y,
+                      (c & 4) ? full.boundsMax.z : full.boundsMin.z);
+    w = std::min(w, (viewProj * it.model * Vec4(corner, 1)).w);
+  }
+  if (w < 1e-3f) return full;
+  const float radius = 0.5f * std::max(glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[2]))) * pixelsPerUnit / w;
+  // The coarsest whose outline stays within a quarter pixel of the round one's.
+  for (size_t i = 0; i < kCoarseCylinders.size(); ++i)
+    if (radius * (1 - std::cos(3.14159265f / static_cast<float>(kCoarseCylinders[i]))) <= 0.25f) return coarseCylinders_[i];
+  return full;
+}
+
 Mat4 Renderer::fitShadow(const SceneDesc& scene) const {
   const Vec3 dir = glm::normalize(scene.lightDirection);
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
@@ -416,20 +439,35 @@ void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj,
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  // Both faces, so single-sided planes and quads cast too; the slope bias fights acne.
-  glDisable(GL_CULL_FACE);
+  // Planes and quads by both faces, so single-sided ones cast too; the slope bias fights acne.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   shadowShader_.use();
   glUniformMatrix4fv(shadowShader_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  // Texels per metre across the map (orthographic: the same everywhere).
+  const float texels = 0.5f * static_cast<float>(settings_.shadowMapSize) *
+                       std::max(glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0])),
+                                glm::length(Vec3(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1])));
+  // Closed meshes only by the faces towards the light: the nearest surface along any ray into a
+  // solid is a face turned towards it, so the map is the same at half the pixels.
+  glCullFace(GL_BACK);
   for (auto& it : scene.items) {
     if (!it.castShadows || it.color.a < 0.5f) continue;
-    const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+    const GpuMesh& m = meshOf(it, lightViewProj, texels);
+    const bool closed = it.mesh != MeshKind::Plane && it.mesh != MeshKind::Quad;
+    if (closed) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     glUniformMatrix4fv(shadowShader_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
 }
@@ -507,8 +545,10 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
     const float cell = std::max(glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[2])));
     return cell <= 4.0f;
   };
+  const float pixels = 0.5f * static_cast<float>(height_) * std::abs(scene.projection[1][1]);  // per unit at depth 1
   auto draw = [&](const DrawItem& it) {
-    const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+    // Textured cylinders (cans) stay round: their labels would bend where the sides are fewer.
+    const GpuMesh& m = it.texture ? meshes_[static_cast<size_t>(it.mesh)] : meshOf(it, viewProj, pixels);
     const int variant = (it.texture ? 1 : 0) | (it.texture && it.texture->canLid && it.mesh == MeshKind::Cylinder ? 2 : 0) |
                         (shadows ? 4 : 0) | (fineFlat(it) ? 8 : 0);
     Shader& s = program(variant);

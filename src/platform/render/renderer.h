@@ -153,6 +153,10 @@ class Renderer {
   Shader shadowShader_, skyShader_, particleShader_, fxaaShader_;
   uint64_t frameNumber_ = 0;
   std::array<GpuMesh, 5> meshes_{};
+  std::array<GpuMesh, 4> coarseCylinders_{};
+  // The mesh to draw an item with: a cylinder small on screen (pixelsPerUnit: pixels per metre
+  // at a distance of 1 in viewProj's w) gets one of fewer sides.
+  const GpuMesh& meshOf(const DrawItem& it, const Mat4& viewProj, float pixelsPerUnit) const;
   std::unordered_map<std::string, GLuint> textures_;
   std::unique_ptr<Font> font_;
   SpriteAtlas sprites_;

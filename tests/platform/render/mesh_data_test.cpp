@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tt {
 namespace {
 
@@ -22,9 +26,12 @@ const MeshCase kMeshes[] = {
 };
 
 TEST(MeshData, SizesMatchTheEditorsPrimitivesAndFacesPointOutwards) {
-  for (const MeshCase& c : kMeshes) {
-    SCOPED_TRACE(meshKindName(c.kind));
-    const MeshData m = makeMesh(c.kind);
+  // Every kind, and the cylinder with fewer sides too, which must keep the full one's box.
+  std::vector<std::pair<MeshCase, MeshData>> meshes;
+  for (const MeshCase& c : kMeshes) meshes.emplace_back(c, makeMesh(c.kind));
+  for (int segments : {8, 12, 16, 24}) meshes.emplace_back(kMeshes[1], makeCylinder(segments));
+  for (const auto& [c, m] : meshes) {
+    SCOPED_TRACE(std::string(meshKindName(c.kind)) + " of " + std::to_string(m.vertices.size()) + " vertices");
     for (int a = 0; a < 3; ++a) {
       EXPECT_NEAR(m.boundsMin[a], c.min[a], 1e-4f);
       EXPECT_NEAR(m.boundsMax[a], c.max[a], 1e-4f);
@@ -48,19 +55,20 @@ TEST(MeshData, SizesMatchTheEditorsPrimitivesAndFacesPointOutwards) {
 TEST(MeshData, ACylinderLabelFacesTheCameraAndIsNotMirrored) {
   // The middle of a can texture (u = 0.5) must face a camera looking along +z, and u must grow
   // to the viewer's right (+x), or every label would read backwards.
-  const MeshData m = makeMesh(MeshKind::Cylinder);
-  bool sawFront = false;
-  for (const MeshVertex& v : m.vertices) {
-    if (v.uv.z != 0) continue;  // caps
-    if (std::abs(v.uv.x - 0.5f) < 1e-4f) {
-      EXPECT_NEAR(v.normal.z, -1, 1e-4f);
-      sawFront = true;
+  for (const MeshData& m : {makeMesh(MeshKind::Cylinder), makeCylinder(8)}) {
+    bool sawFront = false;
+    for (const MeshVertex& v : m.vertices) {
+      if (v.uv.z != 0) continue;  // caps
+      if (std::abs(v.uv.x - 0.5f) < 1e-4f) {
+        EXPECT_NEAR(v.normal.z, -1, 1e-4f);
+        sawFront = true;
+      }
+      if (v.uv.x > 0.5f && v.uv.x < 0.75f) {
+        EXPECT_GT(v.position.x, 0) << "u = " << v.uv.x;
+      }
     }
-    if (v.uv.x > 0.5f && v.uv.x < 0.75f) {
-      EXPECT_GT(v.position.x, 0) << "u = " << v.uv.x;
-    }
+    EXPECT_TRUE(sawFront) << m.vertices.size() << " vertices";
   }
-  EXPECT_TRUE(sawFront);
 }
 
 TEST(MeshData, NamesParseAndUnknownNamesAreRejected) {
