@@ -85,9 +85,14 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   }
   if (!shadowShader_.build("shadow shader", glsl::kShadowVertex, glsl::kShadowFragment, d, &log) ||
       !skyShader_.build("sky shader", glsl::kSkyVertex, glsl::kSkyFragment, d, &log) ||
-      !particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, d, &log) ||
-      !fxaaShader_.build("FXAA shader", glsl::kFxaaVertex, glsl::kFxaaFragment, d, &log))
+      !particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, d, &log))
     return fail(log);
+  for (int pass = 0; pass < 3; ++pass) {
+    const std::string defs = "#define PASS " + std::to_string(pass) + "\n";
+    if (!fxaaShaders_[static_cast<size_t>(pass)].build("FXAA shader " + std::to_string(pass), glsl::kFxaaVertex,
+                                                      defs + glsl::kFxaaFragment, d, &log))
+      return fail(log);
+  }
 
   std::future<RendererPictures> own;
   if (!pictures || !pictures->valid()) {
@@ -193,6 +198,15 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("shadow map framebuffer is incomplete");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Whether the window has a depth buffer, for smoothing the edges straight into it.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthType = GL_NONE, depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  if (depthType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  windowDepth_ = depthBits > 0;
   initialised_ = true;
   return true;
 }
@@ -318,6 +332,10 @@ void Renderer::createTargets(int w, int h) {
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    // The smoothing into frameColor_ marks the edges in the scene's depth buffer: the scene
+    // is drawn again (or part of it, the depth cleared there first) before it is next read.
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   } else if (!samples_) {
     glGenRenderbuffers(1, &frameDepth_);
@@ -854,18 +872,33 @@ void Renderer::smoothEdges(GLuint target, const glm::ivec4* area) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(area->x, area->y, area->z, area->w);
   }
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  fxaaShader_.use();
-  glUniform1i(fxaaShader_.uniform("uImage"), 0);
-  glUniform2f(fxaaShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(fullscreenVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // Edges are a third of the picture or less: found in one pass, smoothed in a second that the
+  // depth test keeps to them (see shader_sources.h).
+  const bool twoPasses = target != 0 || windowDepth_;
+  for (int pass = twoPasses ? 1 : 0; pass <= (twoPasses ? 2 : 0); ++pass) {
+    if (pass == 0) {
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(pass == 1 ? GL_ALWAYS : GL_GREATER);
+      glDepthMask(pass == 1 ? GL_TRUE : GL_FALSE);
+    }
+    Shader& s = fxaaShaders_[static_cast<size_t>(pass)];
+    s.use();
+    glUniform1i(s.uniform("uImage"), 0);
+    glUniform2f(s.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
-  ++drawCalls_;
 }
 
 void Renderer::resolve() {

@@ -150,7 +150,9 @@ class Renderer {
   bool buildMeshShader(int variant, std::string* log);
   std::array<uint64_t, 16> meshShaderFrame_{};  // the frame whose shared uniforms each one holds
   std::array<Shader, 3> batchShaders_;         // sprite, rounded rectangle, text
-  Shader shadowShader_, skyShader_, particleShader_, fxaaShader_;
+  Shader shadowShader_, skyShader_, particleShader_;
+  std::array<Shader, 3> fxaaShaders_;  // one pass, and the two of the smoothing in two (see shader_sources.h)
+  bool windowDepth_ = false;           // the window has a depth buffer
   uint64_t frameNumber_ = 0;
   std::array<GpuMesh, 5> meshes_{};
   std::array<GpuMesh, 4> coarseCylinders_{};

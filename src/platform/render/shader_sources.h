@@ -285,6 +285,10 @@ void main() {
 // Fast approximate anti-aliasing over the finished scene: blurs only along the edges it finds
 // from the luminance of the four diagonal neighbours. Far cheaper than multisampling on a
 // software renderer, which shades every sample.
+// Built in three ways by PASS. 0: in one pass. Where the target has a depth buffer, in two, as
+// a software renderer runs every line of a shader on every pixel but skips the pixels the depth
+// test rejects: 1 copies each pixel and marks the edges in depth (0 an edge, 1 flat), then 2,
+// drawn at depth 0.5 and kept where that is farther, smooths only the edges.
 inline constexpr const char* kFxaaVertex = R"(
 layout(location = 0) in vec2 aPosition;
 out vec2 vUv;
@@ -312,10 +316,17 @@ void main() {
   float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
   // Flat areas keep their own pixel.
-  if (lMax - lMin < max(0.03, lMax * 0.1)) {
+  bool plain = lMax - lMin < max(0.03, lMax * 0.1);
+#if PASS == 1
+  fragColor = vec4(m, 1.0);
+  gl_FragDepth = plain ? 1.0 : 0.0;
+#else
+#if PASS == 0
+  if (plain) {
     fragColor = vec4(m, 1.0);
     return;
   }
+#endif
   vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
   float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 0.0078125);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
@@ -324,6 +335,7 @@ void main() {
   vec3 b = a * 0.5 + 0.25 * (texture(uImage, vUv - dir * 0.5).rgb + texture(uImage, vUv + dir * 0.5).rgb);
   float lB = luma(b);
   fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+#endif
 }
 )";
 
