@@ -23,7 +23,10 @@ bool Application::OpenURL(const std::string& url) {
     return false;
   }
   for (char c : url)
-    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      std::fprintf(stderr, "tintoss: not opening an address with control characters in it\n");
+      return false;
+    }
 #ifdef __EMSCRIPTEN__
   // A new tab; the address goes over as a string, never as code. A blocked pop-up is no error.
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());

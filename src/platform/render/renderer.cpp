@@ -174,7 +174,9 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   glBindVertexArray(0);
 
   spriteTex_ = uploadImage(sprites_.image, true, false);
-  fontTex_ = uploadImage(font_->atlas(), true, false, true);
+  // Glyph distance fields keep one half-size copy only: further down, a stroke a few texels wide
+  // (a hyphen, a dot, an underscore) is averaged below the edge and small print loses it.
+  fontTex_ = uploadImage(font_->atlas(), true, false, true, 1);
   // The pictures live on in their textures; only the places in them are needed from here on.
   sprites_.image = Bitmap();
   font_->releaseAtlas();
@@ -259,7 +261,7 @@ bool Renderer::buildMeshShader(int v, std::string* log) {
                                                     defs + glsl::kMeshFragment, settings_.dialect, log);
 }
 
-GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel) {
+GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel, int maxLevel) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -277,7 +279,7 @@ GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool 
   if (mipmaps) {
     if (!singleChannel) level = img.pixels;
     int w = img.width, h = img.height;
-    while (w > 1 || h > 1) {
+    while ((w > 1 || h > 1) && levels <= maxLevel) {
       int nw = 0, nh = 0;
       level = halve(level, w, h, channels, nw, nh);
       w = nw;

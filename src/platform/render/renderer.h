@@ -131,7 +131,8 @@ class Renderer {
   void createTargets(int w, int h);
   void destroyTargets();
   GLuint texture(const TextureInfo& info);
-  GLuint uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel = false);
+  // `maxLevel` caps the smaller copies made with `mipmaps` (0 is the picture itself).
+  GLuint uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel = false, int maxLevel = 1000);
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
   uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;

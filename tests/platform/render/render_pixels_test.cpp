@@ -133,6 +133,44 @@ TEST_F(RenderPixels, TextIsDrawnInsideItsRectangleOnly) {
   EXPECT_EQ(inkOutside, 0);
 }
 
+// Small print (the ad banner's line at 1280 x 720 is about 15 pixels) keeps its thin strokes: a
+// hyphen, a dot or an underscore is drawn wherever it falls on the pixel grid, not averaged away
+// by the glyph atlas's smaller copies.
+TEST_F(RenderPixels, SmallTextKeepsItsThinStrokes) {
+  GameObject* canvasObj = engine.createObject("Canvas");
+  canvasObj->addComponent<Canvas>()->referenceResolution = {kWidth, kHeight};
+  struct Case {
+    const char* text;
+    float size;
+  };
+  const Bitmap before = draw();
+  for (const Case& c : {Case{"-", 15}, Case{"-", 12}, Case{".", 15}, Case{"_", 14}}) {
+    for (float off : {0.0f, 0.25f, 0.5f, 0.75f}) {
+      GameObject* label = engine.createObject("Label", canvasObj);
+      auto* rt = label->addComponent<RectTransform>();
+      rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+      rt->anchoredPosition = {off, off};
+      rt->sizeDelta = {40, 40};
+      auto* text = label->addComponent<Text>();
+      text->text = c.text;
+      text->fontSize = c.size;
+      text->color = {0, 0, 0, 1};
+      text->alignment = TextAnchor::MiddleCenter;
+      const Bitmap frame = draw();
+      // The ink the black glyph leaves, in whole pixels' worth of darkening.
+      float ink = 0;
+      for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
+        for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) {
+          const float was = luminance(at(before, x, y));
+          ink += std::max(0.0f, was - luminance(at(frame, x, y))) / std::max(was, 0.05f);
+        }
+      // A hyphen at 15 px is about 5 x 1.2 pixels of ink; averaged away it left under half a pixel.
+      EXPECT_GT(ink, 1.5f) << '"' << c.text << "\" at " << c.size << " px, " << off << " px off the pixel grid";
+      engine.destroyImmediate(label);
+    }
+  }
+}
+
 // Draws the frame-rate box the way the overlay does: a box and a styled label from OnGUI.
 class GuiProbe : public Component {
  public:
