@@ -44,6 +44,10 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   // they are freed, instead of glibc raising its threshold and keeping them in the heap: about
   // 8 MB off the windowed game's peak.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // But the heap itself is kept, not trimmed whenever its top is free: the software GL driver
+  // frees and takes back megabytes every frame, and each give-back stops every core the
+  // process runs on to flush its address map (a quarter of a frame of level 60).
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
   // Touches drive the pointer themselves; SDL's copies of them as mouse events would double it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
