@@ -401,6 +401,23 @@ const Renderer::GpuMesh& Renderer::meshOf(const DrawItem& it, const Mat4& viewPr
   return full;
 }
 
+bool Renderer::outside(const DrawItem& it, const Mat4& viewProj, const glm::ivec4& area, int width, int height) const {
+  const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (int c = 0; c < 8; ++c) {
+    const Vec3 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
+                      (c & 4) ? m.boundsMax.z : m.boundsMin.z);
+    const Vec4 clip = viewProj * it.model * Vec4(corner, 1);
+    if (clip.w < 1e-3f) return false;  // reaches behind the eye: no rectangle to judge by
+    const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(width, height);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // A pixel of margin for rounding.
+  return hi.x < static_cast<float>(area.x) - 1 || hi.y < static_cast<float>(area.y) - 1 ||
+         lo.x > static_cast<float>(area.x + area.z) + 1 || lo.y > static_cast<float>(area.y + area.w) + 1;
+}
+
 Mat4 Renderer::fitShadow(const SceneDesc& scene) const {
   const Vec3 dir = glm::normalize(scene.lightDirection);
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
@@ -471,8 +488,11 @@ void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj,
   // Closed meshes only by the faces towards the light: the nearest surface along any ray into a
   // solid is a face turned towards it, so the map is the same at half the pixels.
   glCullFace(GL_BACK);
+  const int size = settings_.shadowMapSize;
   for (auto& it : scene.items) {
     if (!it.castShadows || it.color.a < 0.5f) continue;
+    // Redrawing part of the map, casters wholly outside it are left out.
+    if (area && outside(it, lightViewProj, *area, size, size)) continue;
     const GpuMesh& m = meshOf(it, lightViewProj, texels);
     const bool closed = it.mesh != MeshKind::Plane && it.mesh != MeshKind::Quad;
     if (closed) {
@@ -614,7 +634,10 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
   order.reserve(opaque.size());
   for (auto* it : opaque) order.emplace_back(depthOf(it), it);
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [d, it] : order) draw(*it);
+  // Redrawing part of the picture, what lies wholly outside it is left out.
+  const glm::ivec4* area = partial_ ? &area_ : nullptr;
+  for (auto& [d, it] : order)
+    if (!area || !outside(*it, viewProj, *area, width_, height_)) draw(*it);
   if (scene.skyGradient) {
     drawSky(scene);
     current = -1;
@@ -628,7 +651,8 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto* it : transparent) draw(*it);
+    for (auto* it : transparent)
+      if (!area || !outside(*it, viewProj, *area, width_, height_)) draw(*it);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

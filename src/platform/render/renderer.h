@@ -160,6 +160,8 @@ class Renderer {
   // The mesh to draw an item with: a cylinder small on screen (pixelsPerUnit: pixels per metre
   // at a distance of 1 in viewProj's w) gets one of fewer sides.
   const GpuMesh& meshOf(const DrawItem& it, const Mat4& viewProj, float pixelsPerUnit) const;
+  // Whether the item's box lies wholly outside `area` (pixels of a width x height target).
+  bool outside(const DrawItem& it, const Mat4& viewProj, const glm::ivec4& area, int width, int height) const;
   std::unordered_map<std::string, GLuint> textures_;
   std::unique_ptr<Font> font_;
   SpriteAtlas sprites_;
