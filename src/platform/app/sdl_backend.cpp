@@ -61,9 +61,10 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   if (settings_.gles) settings_.render.dialect = GlslDialect::Es300;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The scene is drawn offscreen; the window receives the finished frame, its edges smoothed in
-  // two passes that mark them in the window's depth buffer.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The scene is drawn (and anti-aliased) offscreen; the window only receives the finished frame.
+  // No depth buffer: with one, the software driver no longer takes its fast path for the copy
+  // and the 2D batch drawn there.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   // The glyphs and sprites are read (or drawn) while the window and the GL driver load.
   std::future<RendererPictures> pictures = preparePictures(settings_.render);

@@ -200,15 +200,6 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("shadow map framebuffer is incomplete");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // Whether the window has a depth buffer, for smoothing the edges straight into it.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  GLint depthType = GL_NONE, depthBits = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
-  if (depthType != GL_NONE)
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  windowDepth_ = depthBits > 0;
   initialised_ = true;
   return true;
 }
@@ -903,9 +894,10 @@ void Renderer::smoothEdges(GLuint target, const glm::ivec4* area) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(fullscreenVao_);
-  // Edges are a third of the picture or less: found in one pass, smoothed in a second that the
-  // depth test keeps to them (see shader_sources.h).
-  const bool twoPasses = target != 0 || windowDepth_;
+  // Edges are a third of the picture or less: into frameColor_, whose depth buffer is free at
+  // this point, they are found in one pass and smoothed in a second that the depth test keeps
+  // to them (see shader_sources.h). The window has no depth buffer.
+  const bool twoPasses = target == frameFbo_;
   for (int pass = twoPasses ? 1 : 0; pass <= (twoPasses ? 2 : 0); ++pass) {
     if (pass == 0) {
       glDisable(GL_DEPTH_TEST);

@@ -153,7 +153,6 @@ class Renderer {
   std::array<Shader, 3> batchShaders_;         // sprite, rounded rectangle, text
   Shader shadowShader_, skyShader_, particleShader_;
   std::array<Shader, 3> fxaaShaders_;  // one pass, and the two of the smoothing in two (see shader_sources.h)
-  bool windowDepth_ = false;           // the window has a depth buffer
   uint64_t frameNumber_ = 0;
   std::array<GpuMesh, 5> meshes_{};
   std::array<GpuMesh, 4> coarseCylinders_{};
