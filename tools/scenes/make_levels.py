@@ -346,10 +346,10 @@ BONUS = {
 
 # ---------------------------------------------------------------------------------------------
 
-def build_level(n, spec, bonus_after=None, jump_to=None, bonus=False):
+def build_level(n, desc, bonus_after=None, jump_to=None, bonus=False):
     look = Look(n)
     objects, total, mechanics = [], 0, set()
-    for i, (kind, a, k) in enumerate(spec.pieces):
+    for i, (kind, a, k) in enumerate(desc.pieces):
         p = PIECES[kind](*a, look=look, index=i, **k)
         objects += p.objects
         total += p.cans
@@ -365,9 +365,9 @@ def build_level(n, spec, bonus_after=None, jump_to=None, bonus=False):
         # Balls that fly over the tables end at the back wall here; cans fall to the counting floor.
         objects.append({"name": "Bonus Clean-up Volume", "position": [0, 3.2, 5.0], "scale": [40, 1.6, 0.4],
                         "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "bonouseStageCleaner"}]})
-    doc = level(objects, total_can=spec.total or total, balls=spec.balls,
-                notes=f"Level {n}: {spec.name}.", extra_overrides=overrides)
-    if spec.ball == "split":
+    doc = level(objects, total_can=desc.total or total, balls=desc.balls,
+                notes=f"Level {n}: {desc.name}.", extra_overrides=overrides)
+    if desc.ball == "split":
         # The shared pieces with split balls on the stand and in the spawner.
         doc["objects"][0] = {"include": "../prefabs/level_common_split.json"}
         mechanics.add("split ball")
@@ -446,16 +446,19 @@ def main():
     check = "--check" in sys.argv[1:]
     files = {}
     table_rows = []
+    missing = [n for n in range(1, LEVEL_COUNT + 1) if n not in LEVELS]
+    if missing:
+        sys.exit(f"tools/scenes/make_levels.py: LEVELS has no description of level(s) {missing}")
     for n in range(1, LEVEL_COUNT + 1):
-        spec = LEVELS.get(n) or LEVELS[1 + (n - 1) % 2]
+        desc = LEVELS[n]
         jump = next((b for b, (src, _) in BONUS.items() if src == n), None) if bonus_listed() else None
-        doc, mech, total = build_level(n, spec, jump_to=jump)
+        doc, mech, total = build_level(n, desc, jump_to=jump)
         files[f"scenes/levels/level_{n:02d}.json"] = dumps(doc)
-        table_rows.append((n, str(n), spec.name, mech, total))
-    for b, (src, spec) in sorted(BONUS.items()):
-        doc, mech, total = build_level(b, spec, bonus_after=src + 1, bonus=True)
+        table_rows.append((n, str(n), desc.name, mech, total))
+    for b, (src, desc) in sorted(BONUS.items()):
+        doc, mech, total = build_level(b, desc, bonus_after=src + 1, bonus=True)
         files[f"scenes/levels/bonus_{b:02d}.json"] = dumps(doc)
-        table_rows.append((b, f"bonus ({b}, after {src})", spec.name, mech, total))
+        table_rows.append((b, f"bonus ({b}, after {src})", desc.name, mech, total))
     if "--readme" in sys.argv[1:]:
         return update_readme(table_rows)
     files["scenes/build.json"] = build_list(sorted(BONUS))
