@@ -58,7 +58,13 @@ Renderer::~Renderer() {
 
 std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
   const FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
-  return std::async(std::launch::async, [files] {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // The browser build has no threads: the pictures are made when the renderer asks for them.
+  constexpr std::launch how = std::launch::deferred;
+#else
+  constexpr std::launch how = std::launch::async;
+#endif
+  return std::async(how, [files] {
     RendererPictures p;
     p.font = Font::load(files, &p.fontError);
     p.sprites = pictures::spriteAtlas();
