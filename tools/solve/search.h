@@ -3,8 +3,9 @@
 // try a spread of random throws for the next ball, then small changes around the best few, and
 // keep the one that brought down the most cans (ties: the one that moved most of the rest).
 // A level won before its balls run out is tried a few more times for a win with fewer balls;
-// one that is not won starts again with other random throws until the time budget is spent. The random throws come from a generator
-// seeded by the level number, so the result does not depend on how many runs go at once.
+// one that is not won starts again with other random throws until the time budget is spent.
+// The random throws come from a generator seeded by the level number, so the result does not
+// depend on how many runs go at once.
 #include "throw_script.h"
 
 #include <chrono>

@@ -380,16 +380,22 @@ void Renderer::beginFrame(int width, int height) {
   sceneThisFrame_ = sceneReused_ = false;
 }
 
+// The corners of a mesh's box in clip space (the item's model-view-projection made once).
+std::array<Vec4, 8> Renderer::clipCorners(const GpuMesh& m, const Mat4& mvp) {
+  std::array<Vec4, 8> out;
+  for (int c = 0; c < 8; ++c)
+    out[static_cast<size_t>(c)] = mvp * Vec4((c & 1) ? m.boundsMax.x : m.boundsMin.x,
+                                             (c & 2) ? m.boundsMax.y : m.boundsMin.y,
+                                             (c & 4) ? m.boundsMax.z : m.boundsMin.z, 1);
+  return out;
+}
+
 const Renderer::GpuMesh& Renderer::meshOf(const DrawItem& it, const Mat4& viewProj, float pixelsPerUnit) const {
   const GpuMesh& full = meshes_[static_cast<size_t>(it.mesh)];
   if (it.mesh != MeshKind::Cylinder) return full;
   // The nearest corner of its box sets how large it can look.
   float w = 1e30f;
-  for (int c = 0; c < 8; ++c) {
-    const Vec3 corner((c & 1) ? full.boundsMax.x : full.boundsMin.x, (c & 2) ? full.boundsMax.y : full.boundsMin.y,
-                      (c & 4) ? full.boundsMax.z : full.boundsMin.z);
-    w = std::min(w, (viewProj * it.model * Vec4(corner, 1)).w);
-  }
+  for (const Vec4& clip : clipCorners(full, viewProj * it.model)) w = std::min(w, clip.w);
   if (w < 1e-3f) return full;
   const float radius = 0.5f * std::max(glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[2]))) * pixelsPerUnit / w;
   // The coarsest whose outline stays within a quarter pixel of the round one's.
@@ -399,12 +405,8 @@ const Renderer::GpuMesh& Renderer::meshOf(const DrawItem& it, const Mat4& viewPr
 }
 
 bool Renderer::outside(const DrawItem& it, const Mat4& viewProj, const glm::ivec4& area, int width, int height) const {
-  const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
   glm::vec2 lo(1e30f), hi(-1e30f);
-  for (int c = 0; c < 8; ++c) {
-    const Vec3 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
-                      (c & 4) ? m.boundsMax.z : m.boundsMin.z);
-    const Vec4 clip = viewProj * it.model * Vec4(corner, 1);
+  for (const Vec4& clip : clipCorners(meshes_[static_cast<size_t>(it.mesh)], viewProj * it.model)) {
     if (clip.w < 1e-3f) return false;  // reaches behind the eye: no rectangle to judge by
     const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(width, height);
     lo = glm::min(lo, p);

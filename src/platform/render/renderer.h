@@ -158,6 +158,7 @@ class Renderer {
   std::array<GpuMesh, 4> coarseCylinders_{};
   // The mesh to draw an item with: a cylinder small on screen (pixelsPerUnit: pixels per metre
   // at a distance of 1 in viewProj's w) gets one of fewer sides.
+  static std::array<Vec4, 8> clipCorners(const GpuMesh& m, const Mat4& mvp);
   const GpuMesh& meshOf(const DrawItem& it, const Mat4& viewProj, float pixelsPerUnit) const;
   // Whether the item's box lies wholly outside `area` (pixels of a width x height target).
   bool outside(const DrawItem& it, const Mat4& viewProj, const glm::ivec4& area, int width, int height) const;
