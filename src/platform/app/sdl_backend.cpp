@@ -1,5 +1,7 @@
 #include "platform/app/sdl_backend.h"
 
+#include "platform/app/sdl_present.h"
+
 #include "platform/core/engine.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/render_system.h"
@@ -85,6 +87,9 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0);
+  // A software driver on X11: frames go out as the part of the window that changed.
+  presentByCopy_ = !settings_.gles && canPresentByCopy();
+  settings_.render.windowKeepsPicture = presentByCopy_ && settings_.render.drawToWindow;
   updateSize();
   if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error, &pictures)) return false;
   lastCounter_ = SDL_GetPerformanceCounter();
@@ -132,6 +137,10 @@ bool SdlBackend::poll(RawInput& raw) {
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
         if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld_ && touchFinger_ < 0) pointerPresent_ = false;
+        // The screen lost (part of) the window's picture: the next frame sends all of it.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+            ev.window.event == SDL_WINDOWEVENT_RESTORED)
+          exposed_ = true;
         break;
       case SDL_KEYDOWN: {
         Key k;
@@ -199,13 +208,35 @@ bool SdlBackend::poll(RawInput& raw) {
   return open;
 }
 
+void SdlBackend::pace() {
+  // Nothing waits for the display when frames are copied out: at the display's rate, as a swap
+  // with vsync would be, unless the game runs on a fixed step (replays, benchmarks), as fast as
+  // it can.
+  if (!settings_.vsync || settings_.fixedStep > 0) return;
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t next = lastPresent_ + freq / static_cast<uint64_t>(hz);
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (lastPresent_ && now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+  lastPresent_ = SDL_GetPerformanceCounter();
+}
+
 void SdlBackend::render(Engine& engine) {
   RenderSystem& rs = engine.subsystem<RenderSystem>();
   if (!rs.ready()) return;
   rs.render(drawW_, drawH_);
   rs.renderer().present(drawW_, drawH_);
   if (settings_.keepLastFrame) lastFrame_ = rs.renderer().readFrame();
-  SDL_GL_SwapWindow(window_);
+  if (presentByCopy_) {
+    glm::ivec4 d = rs.renderer().damage();
+    if (exposed_ || !settings_.render.windowKeepsPicture) d = glm::ivec4(0, 0, drawW_, drawH_);
+    exposed_ = false;
+    if (d.z > 0 && d.w > 0) presentByCopy(d.x, d.y, d.z, d.w);
+    pace();
+  } else {
+    SDL_GL_SwapWindow(window_);
+  }
   drewFrame_ = true;
 }
 

@@ -46,6 +46,8 @@ class SdlBackend : public Backend {
 
  private:
   void updateSize();
+  // Holds copied-out frames to the display's rate (see render).
+  void pace();
 
   SdlSettings settings_;
   Engine* engine_ = nullptr;
@@ -54,6 +56,11 @@ class SdlBackend : public Backend {
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   uint64_t lastCounter_ = 0;
   bool drewFrame_ = false;
+  // Frames are presented by copying the changed part of the window out (sdl_present.h), not
+  // by swapping; exposed_: the screen lost the window's picture, the next copy is all of it.
+  bool presentByCopy_ = false;
+  bool exposed_ = true;
+  uint64_t lastPresent_ = 0;
   Bitmap lastFrame_;  // with keepLastFrame
   // The pointer between polls: held state, position, and a press that was released before the
   // frame saw it.

@@ -23,6 +23,43 @@ Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // The shaders light in gamma-2 space (see shader_sources.h).
 Vec3 toLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
+// A rectangle (x, y, width, height) kept within a width x height frame; empty ones are zero.
+glm::ivec4 clampRect(const glm::ivec4& r, int width, int height) {
+  const int x0 = std::clamp(r.x, 0, width), y0 = std::clamp(r.y, 0, height);
+  const int x1 = std::clamp(r.x + r.z, 0, width), y1 = std::clamp(r.y + r.w, 0, height);
+  if (x1 <= x0 || y1 <= y0) return glm::ivec4(0);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The smallest rectangle holding both; an empty one adds nothing.
+glm::ivec4 unite(const glm::ivec4& a, const glm::ivec4& b) {
+  if (a.z <= 0 || a.w <= 0) return b;
+  if (b.z <= 0 || b.w <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.z, b.x + b.z) - x0, std::max(a.y + a.w, b.y + b.w) - y0};
+}
+
+// The pixels the quads of two UI batches differ in: past the quads both start and end with,
+// each one's own (six vertices a quad), with a pixel around for rounding.
+glm::ivec4 changedQuads(const std::vector<BatchVertex>& a, const std::vector<BatchVertex>& b) {
+  const size_t qa = a.size() / 6, qb = b.size() / 6;
+  auto same = [&](size_t i, size_t j) { return std::memcmp(&a[i * 6], &b[j * 6], 6 * sizeof(BatchVertex)) == 0; };
+  size_t head = 0;
+  while (head < qa && head < qb && same(head, head)) ++head;
+  size_t tail = 0;
+  while (head + tail < qa && head + tail < qb && same(qa - 1 - tail, qb - 1 - tail)) ++tail;
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (const auto* list : {&a, &b})
+    for (size_t i = head * 6; i < list->size() - tail * 6; ++i) {
+      lo = glm::min(lo, (*list)[i].position);
+      hi = glm::max(hi, (*list)[i].position);
+    }
+  if (lo.x > hi.x) return glm::ivec4(0);
+  const int x0 = static_cast<int>(std::floor(lo.x)) - 1, y0 = static_cast<int>(std::floor(lo.y)) - 1;
+  const int x1 = static_cast<int>(std::ceil(hi.x)) + 1, y1 = static_cast<int>(std::ceil(hi.y)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 struct ParticleVertex {
   Vec3 position;
   Vec2 uv;
@@ -306,6 +343,7 @@ void Renderer::createTargets(int w, int h) {
   destroyTargets();
   sceneSignature_ = 0;
   smoothedValid_ = false;
+  windowValid_ = false;
   width_ = w;
   height_ = h;
   // Drawing to the window, this holds the smoothed scene to reuse.
@@ -378,6 +416,9 @@ void Renderer::beginFrame(int width, int height) {
   if (width != width_ || height != height_ || !frameFbo_) createTargets(width, height);
   drawCalls_ = 0;
   sceneThisFrame_ = sceneReused_ = false;
+  wholeWindow_ = windowDone_ = false;
+  sceneDamage_ = glm::ivec4(0);
+  damage_ = glm::ivec4(0, 0, width_, height_);
 }
 
 // The corners of a mesh's box in clip space (the item's model-view-projection made once).
@@ -941,19 +982,29 @@ void Renderer::resolve() {
     if (!sceneReused_ && !partial_) {
       // A new scene: smoothed straight into the window.
       smoothEdges(0);
+      wholeWindow_ = true;
       return;
     }
-    // The same scene again: smoothed once more into frameColor_ (the window's last picture is
-    // gone after the swap), then only copied. Part of it changed: only that part is smoothed
-    // again, with the reach of the smoothing around it.
+    // The same scene again, or part of it changed. Where the window keeps its picture, only
+    // that part (with the reach of the smoothing around it) is smoothed there again. Else the
+    // window's last picture is gone after the swap: the scene is smoothed once more into
+    // frameColor_, then only copied, and a part that changed is smoothed there again.
+    const int m = 6;
+    const glm::ivec4 around = clampRect(glm::ivec4(area_.x - m, area_.y - m, area_.z + 2 * m, area_.w + 2 * m), width_, height_);
+    const bool changed = partial_ && area_.z * area_.w > 0;
+    if (keepsWindow() && windowValid_) {
+      // The window still shows the rest: only this part is smoothed there, with whatever part
+      // the UI changed (finishWindow).
+      sceneDamage_ = changed ? around : glm::ivec4(0);
+      return;
+    }
     if (!smoothedValid_) {
       smoothEdges(frameFbo_);
       smoothedValid_ = true;
-    } else if (partial_ && area_.z * area_.w > 0) {
-      const int m = 6;
-      const glm::ivec4 around(area_.x - m, area_.y - m, area_.z + 2 * m, area_.w + 2 * m);
+    } else if (changed) {
       smoothEdges(frameFbo_, &around);
     }
+    wholeWindow_ = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -972,7 +1023,15 @@ void Renderer::resolve() {
 }
 
 void Renderer::drawBatch(const Batch2D& batch) {
-  if (batch.empty()) return;
+  if (keepsWindow()) {
+    finishWindow(&batch);
+    return;
+  }
+  drawBatchRuns(batch.vertices());
+}
+
+void Renderer::drawBatchRuns(const std::vector<BatchVertex>& v) {
+  if (v.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
@@ -986,7 +1045,6 @@ void Renderer::drawBatch(const Batch2D& batch) {
   glBindTexture(GL_TEXTURE_2D, spriteTex_);
   glBindVertexArray(batchVao_);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-  const auto& v = batch.vertices();
   // The UI is rebuilt every frame but mostly stands still: the buffer is sent again only when a
   // quad changed (a software driver copies the whole buffer on every upload).
   if (v.size() != batchUploaded_.size() ||
@@ -1019,8 +1077,42 @@ void Renderer::drawBatch(const Batch2D& batch) {
   glDepthMask(GL_TRUE);
 }
 
+void Renderer::finishWindow(const Batch2D* batch) {
+  if (windowDone_) return;
+  windowDone_ = true;
+  static const std::vector<BatchVertex> kNone;
+  const std::vector<BatchVertex>& v = batch ? batch->vertices() : kNone;
+  const glm::ivec4 whole(0, 0, width_, height_);
+  if (wholeWindow_ || !windowValid_) {
+    // resolve drew the scene there whole.
+    drawBatchRuns(v);
+    if (v.empty()) batchUploaded_.clear();
+    windowValid_ = true;
+    damage_ = whole;
+    return;
+  }
+  glm::ivec4 r = unite(sceneDamage_, clampRect(changedQuads(batchUploaded_, v), width_, height_));
+  if (r.z <= 0 || r.w <= 0) {
+    damage_ = glm::ivec4(0);
+    return;
+  }
+  // Much of the window: at once, without the scissor.
+  if (static_cast<int64_t>(r.z) * r.w * 2 > static_cast<int64_t>(width_) * height_) r = whole;
+  // The scene under that part smoothed again, then every UI quad again there, in order.
+  smoothEdges(0, &r);
+  if (r != whole) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.z, r.w);
+  }
+  drawBatchRuns(v);
+  if (v.empty()) batchUploaded_.clear();
+  glDisable(GL_SCISSOR_TEST);
+  damage_ = r;
+}
+
 void Renderer::present(int windowWidth, int windowHeight) {
   assert((!toWindow() || (windowWidth == width_ && windowHeight == height_)) && "a frame drawn to the window is its size");
+  if (keepsWindow()) finishWindow(nullptr);  // a frame without a UI batch
   if (toWindow()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -35,6 +35,10 @@ struct RenderSettings {
   // change reuses the last one's. The window must be the size the frame is drawn at, and
   // readFrame reads the window, so only before the frame is swapped to the screen.
   bool drawToWindow = false;
+  // Drawing to the window, and the window keeps its picture from one frame to the next (the
+  // backend presents by copying the changed part of it to the screen, never swapping): a frame
+  // then draws there only what changed since the last one, scene or UI, and damage() says where.
+  bool windowKeepsPicture = false;
   // Anisotropic filtering of floor and wall textures; sharper at grazing angles but several
   // times the texture cost on software renderers, so off unless asked for.
   int anisotropy = 1;
@@ -109,6 +113,9 @@ class Renderer {
   // Copies the frame to the default framebuffer (the window) of the given size; nothing to do
   // when the frame was drawn there.
   void present(int windowWidth, int windowHeight);
+  // The part of the window this frame changed, x, y (from the bottom left), width, height in
+  // pixels: the whole window unless it keeps its picture, nothing when nothing changed.
+  glm::ivec4 damage() const { return damage_; }
   // The finished frame (after resolve and the UI), bottom row first. Drawing to the window,
   // call it before the swap.
   Bitmap readFrame() const;
@@ -200,6 +207,18 @@ class Renderer {
   bool smoothedValid_ = false;    // frameColor_ holds the smoothed sceneColor_
   bool reuseStill_ = true;
   bool initialised_ = false;
+  // The window keeping its picture: it holds the last frame whole (scene and UI), the part of
+  // it whose scene this frame changed (in frameColor_, not yet copied there), and whether this
+  // frame already brought it up to date.
+  bool keepsWindow() const { return toWindow() && settings_.windowKeepsPicture; }
+  bool windowValid_ = false;
+  bool wholeWindow_ = false;       // this frame draws the window whole
+  glm::ivec4 sceneDamage_{0};
+  bool windowDone_ = false;
+  glm::ivec4 damage_{0};
+  // Brings the window up to date with this frame's scene and UI (see windowKeepsPicture).
+  void finishWindow(const Batch2D* batch);
+  void drawBatchRuns(const std::vector<BatchVertex>& v);
 };
 
 }  // namespace tt

@@ -1,14 +1,21 @@
 // Drawing to the window, a frame where something moved draws again only the part of the picture
 // the mover and its shadow can reach, and a frame where nothing moved reuses the last one. Both
 // must give the frame a whole redraw gives: a box sliding over the floor in the light, past a
-// can, its shadow crossing the can's.
+// can, its shadow crossing the can's. Where the window keeps its picture between frames (a
+// software driver on X11), the UI too is drawn again only where it changed.
 #include "gl_fixture.h"
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 
 namespace tt {
 namespace {
@@ -38,6 +45,24 @@ class PartialRedraw : public test::GlFixture {
     cr->mesh = "cylinder";
     cr->texture = "can_stripes";
     cr->color = {0.2f, 0.4f, 0.9f, 1};
+    GameObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<Canvas>()->referenceResolution = {kWidth, kHeight};
+    GameObject* label = engine.createObject("Score", canvas);
+    auto* rt = label->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+    rt->anchoredPosition = {8, -6};
+    rt->sizeDelta = {140, 30};
+    GameObject* dim = engine.createObject("Dim", canvas);
+    auto* drt = dim->addComponent<RectTransform>();
+    drt->anchorMin = {0, 0};
+    drt->anchorMax = {1, 1};
+    overlay = dim->addComponent<Image>();
+    overlay->color = {0, 0, 0, 0.5f};
+    dim->setActive(false);
+    score = label->addComponent<Text>();
+    score->text = "SCORE: 0";
+    score->fontSize = 20;
+    score->color = {1, 1, 1, 1};
     box = engine.createObject("Box");
     auto* br = box->addComponent<MeshRenderer>();
     br->mesh = "box";
@@ -56,6 +81,8 @@ class PartialRedraw : public test::GlFixture {
     return n;
   }
   GameObject* box = nullptr;
+  Text* score = nullptr;
+  Image* overlay = nullptr;  // a dimming sheet over the whole window, off at first
 };
 
 TEST_F(PartialRedraw, AFrameDrawnInPartIsTheFrameDrawnWhole) {
@@ -71,6 +98,46 @@ TEST_F(PartialRedraw, AFrameDrawnInPartIsTheFrameDrawnWhole) {
     ASSERT_EQ(visiblyDifferent(part, whole), 0) << "step " << step;
   }
   EXPECT_GT(visiblyDifferent(first, frame()), 100) << "the box did move in the picture";
+}
+
+// Through the backend, as the game presents: the part of the window a frame changed is what it
+// reports, and what the window then holds is the frame drawn whole.
+TEST_F(PartialRedraw, TheWindowGetsOnlyWhatChangedAndShowsTheWholeFrame) {
+  Renderer& r = engine.subsystem<RenderSystem>().renderer();
+  draw();
+  if (r.damage() == glm::ivec4(0, 0, kWidth, kHeight) && (draw(), r.damage() == glm::ivec4(0, 0, kWidth, kHeight)))
+    GTEST_SKIP() << "this driver's window does not keep its picture: every frame is sent whole";
+  EXPECT_EQ(r.damage(), glm::ivec4(0)) << "nothing changed, nothing sent";
+  struct Step {
+    const char* what;
+    float boxX;       // the box's place, or NaN where it stays
+    const char* text; // the score, or null where it stays
+    int dim = -1;     // the dimming sheet on (1) or off (0), -1 as it is
+  };
+  const float stay = std::nanf("");
+  for (const Step& s : {Step{"the score alone", stay, "SCORE: 10"}, Step{"the box alone", 0.3f, nullptr},
+                        Step{"both", -0.4f, "SCORE: 120"}, Step{"the score shorter", stay, "SCORE: 5"},
+                        Step{"a sheet over everything", stay, nullptr, 1}, Step{"the score under it", stay, "SCORE: 6"},
+                        Step{"the box under it", 0.1f, nullptr}, Step{"the sheet gone", stay, nullptr, 0}}) {
+    SCOPED_TRACE(s.what);
+    if (!std::isnan(s.boxX)) box->transform().setPosition({s.boxX, 0, 0.2f});
+    if (s.text) score->text = s.text;
+    if (s.dim >= 0) overlay->gameObject().setActive(s.dim == 1);
+    const Bitmap part = draw();
+    const glm::ivec4 d = r.damage();
+    if (s.dim >= 0) {
+      EXPECT_EQ(d, glm::ivec4(0, 0, kWidth, kHeight)) << "the sheet covers it all";
+    } else {
+      EXPECT_GT(d.z * d.w, 0);
+      EXPECT_LT(d.z * d.w * 2, kWidth * kHeight) << "a small change is sent as a small part";
+      if (std::isnan(s.boxX)) EXPECT_GE(d.y + d.w, kHeight - 40) << "the score's part, at the top";
+    }
+    r.reuseStillScenes(false);
+    score->text = score->text;  // the same UI
+    const Bitmap whole = draw();
+    r.reuseStillScenes(true);
+    ASSERT_EQ(visiblyDifferent(part, whole), 0);
+  }
 }
 
 }  // namespace
