@@ -128,7 +128,8 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   }
   if (!shadowShader_.build("shadow shader", glsl::kShadowVertex, glsl::kShadowFragment, d, &log) ||
       !skyShader_.build("sky shader", glsl::kSkyVertex, glsl::kSkyFragment, d, &log) ||
-      !particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, d, &log))
+      !particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, d, &log) ||
+      !shadowWaitShader_.build("shadow wait shader", glsl::kShadowWaitVertex, glsl::kShadowWaitFragment, d, &log))
     return fail(log);
   for (int pass = 0; pass < 3; ++pass) {
     const std::string defs = "#define PASS " + std::to_string(pass) + "\n";
@@ -922,6 +923,19 @@ void Renderer::drawScene(const SceneDesc& scene) {
   if (partial_) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(area_.x, area_.y, area_.z, area_.w);
+  }
+  if (scene.hasLight && scene.shadows) {
+    // Wait for the shadow map here, with nothing in this pass yet (see kShadowWaitVertex).
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    shadowWaitShader_.use();
+    glUniform1i(shadowWaitShader_.uniform("uShadowMap"), 1);
+    glBindVertexArray(fullscreenVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   glDepthMask(GL_TRUE);
   glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1);

@@ -158,7 +158,7 @@ class Renderer {
   bool buildMeshShader(int variant, std::string* log);
   std::array<uint64_t, 16> meshShaderFrame_{};  // the frame whose shared uniforms each one holds
   std::array<Shader, 3> batchShaders_;         // sprite, rounded rectangle, text
-  Shader shadowShader_, skyShader_, particleShader_;
+  Shader shadowShader_, skyShader_, particleShader_, shadowWaitShader_;
   std::array<Shader, 3> fxaaShaders_;  // one pass, and the two of the smoothing in two (see shader_sources.h)
   uint64_t frameNumber_ = 0;
   std::array<GpuMesh, 5> meshes_{};

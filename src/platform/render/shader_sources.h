@@ -166,6 +166,18 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Nothing drawn (every corner at one point), but the shadow map bound and read: run first in the
+// main pass, it makes a software driver wait for the shadow pass while the main pass is still
+// empty, instead of at the first lit mesh, where it would cut the pass in two (clear, rest).
+inline constexpr const char* kShadowWaitVertex = R"(
+void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }
+)";
+inline constexpr const char* kShadowWaitFragment = R"(
+uniform sampler2DShadow uShadowMap;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uShadowMap, vec3(0.5, 0.5, 0.5))); }
+)";
+
 // The sky: one full-screen triangle behind everything, a gradient by view direction with a
 // glow around the sun.
 inline constexpr const char* kSkyVertex = R"(
