@@ -418,7 +418,7 @@ void Renderer::beginFrame(int width, int height) {
   drawCalls_ = 0;
   sceneThisFrame_ = sceneReused_ = false;
   wholeWindow_ = windowDone_ = false;
-  sceneDamage_ = glm::ivec4(0);
+  sceneDamage_.clear();
   damage_ = glm::ivec4(0, 0, width_, height_);
 }
 
@@ -504,22 +504,12 @@ uint64_t Renderer::shadowSignature(const SceneDesc& scene, const Mat4& lightView
   return h;
 }
 
-void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const glm::ivec4* area) {
+void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const std::vector<glm::ivec4>* areas) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
-  if (area) {
-    // Only where moved casters were or are: every caster is drawn there again, so those texels
-    // come out as a whole redraw would make them.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(area->x, area->y, area->z, area->w);
-  }
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  // Planes and quads by both faces, so single-sided ones cast too; the slope bias fights acne.
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
   shadowShader_.use();
   glUniformMatrix4fv(shadowShader_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   // Texels per metre across the map (orthographic: the same everywhere).
@@ -530,22 +520,37 @@ void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj,
   // solid is a face turned towards it, so the map is the same at half the pixels.
   glCullFace(GL_BACK);
   const int size = settings_.shadowMapSize;
-  for (auto& it : scene.items) {
-    if (!it.castShadows || it.color.a < 0.5f) continue;
-    // Redrawing part of the map, casters wholly outside it are left out.
-    if (area && outside(it, lightViewProj, *area, size, size)) continue;
-    const GpuMesh& m = meshOf(it, lightViewProj, texels);
-    const bool closed = it.mesh != MeshKind::Plane && it.mesh != MeshKind::Quad;
-    if (closed) {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CW : GL_CCW);
-    } else {
-      glDisable(GL_CULL_FACE);
+  const size_t parts = areas ? areas->size() : 1;
+  for (size_t i = 0; i < parts; ++i) {
+    const glm::ivec4* area = areas ? &(*areas)[i] : nullptr;
+    if (area) {
+      // Only where moved casters were or are: every caster is drawn there again, so those
+      // texels come out as a whole redraw would make them.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(area->x, area->y, area->z, area->w);
     }
-    glUniformMatrix4fv(shadowShader_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Planes and quads by both faces, so single-sided ones cast too; the slope bias fights acne.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (auto& it : scene.items) {
+      if (!it.castShadows || it.color.a < 0.5f) continue;
+      // Redrawing part of the map, casters wholly outside it are left out.
+      if (area && outside(it, lightViewProj, *area, size, size)) continue;
+      const GpuMesh& m = meshOf(it, lightViewProj, texels);
+      const bool closed = it.mesh != MeshKind::Plane && it.mesh != MeshKind::Quad;
+      if (closed) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CW : GL_CCW);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+      glUniformMatrix4fv(shadowShader_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+      glBindVertexArray(m.vao);
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls_;
+    }
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
@@ -576,7 +581,7 @@ void Renderer::drawSky(const SceneDesc& scene) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
+void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj, const glm::ivec4* area) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -676,7 +681,6 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj) {
   for (auto* it : opaque) order.emplace_back(depthOf(it), it);
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
   // Redrawing part of the picture, what lies wholly outside it is left out.
-  const glm::ivec4* area = partial_ ? &area_ : nullptr;
   for (auto& [d, it] : order)
     if (!area || !outside(*it, viewProj, *area, width_, height_)) draw(*it);
   if (scene.skyGradient) {
@@ -794,7 +798,38 @@ bool sameParticles(const std::vector<Billboard>& a, const std::vector<Billboard>
 
 }  // namespace
 
-bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, glm::ivec4& area, glm::ivec4& shadowArea) const {
+namespace {
+
+// Rectangles (x0, y0, x1, y1) merged wherever one rectangle round two costs less to draw than
+// both: what a separate part saves in pixels against what drawing a part again costs (every
+// item in it set up again), as so many pixels. At most four parts are kept.
+std::vector<glm::vec4> gather(std::vector<glm::vec4> rs, float partCost) {
+  auto areaOf = [](const glm::vec4& r) { return std::max(r.z - r.x, 0.0f) * std::max(r.w - r.y, 0.0f); };
+  auto join = [](const glm::vec4& a, const glm::vec4& b) {
+    return glm::vec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w));
+  };
+  for (;;) {
+    float best = 1e30f;
+    size_t bi = 0, bj = 0;
+    for (size_t i = 0; i < rs.size(); ++i)
+      for (size_t j = i + 1; j < rs.size(); ++j) {
+        const float extra = areaOf(join(rs[i], rs[j])) - areaOf(rs[i]) - areaOf(rs[j]);
+        if (extra < best) {
+          best = extra;
+          bi = i;
+          bj = j;
+        }
+      }
+    if (rs.size() < 2 || (best >= partCost && rs.size() <= 4)) return rs;
+    rs[bi] = join(rs[bi], rs[bj]);
+    rs.erase(rs.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+}
+
+}  // namespace
+
+bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, std::vector<glm::ivec4>& areas,
+                           std::vector<glm::ivec4>& shadowAreas) const {
   const SceneDesc& last = lastScene_;
   if (scene.items.size() != last.items.size() || lightViewProj != lastLightViewProj_) return false;
   const Mat4 viewProj = scene.projection * scene.view;
@@ -821,11 +856,10 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, gl
     hi = glm::max(hi, b);
   }
   const float reach = glm::length(hi - lo) + 1.0f;
-  glm::vec2 smin(1e30f), smax(-1e30f);
-  bool any = false, behind = false;
-  // The screen rectangle of a world box, and with `cast` of the box swept along the light as
-  // far as a shadow reaches.
-  auto add = [&](Vec3 bmin, Vec3 bmax, bool cast) {
+  bool behind = false;
+  // The screen rectangle (NDC) of a world box, and with `cast` of the box swept along the
+  // light as far as a shadow reaches, grown into `r`.
+  auto add = [&](Vec3 bmin, Vec3 bmax, bool cast, glm::vec4& r) {
     // A little larger: the soft shadow's filter and the lookup's push along the normal.
     bmin -= Vec3(0.1f);
     bmax += Vec3(0.1f);
@@ -839,50 +873,63 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, gl
         return;
       }
       const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-      smin = glm::min(smin, ndc);
-      smax = glm::max(smax, ndc);
+      r = glm::vec4(glm::min(glm::vec2(r), ndc), glm::max(glm::vec2(r.z, r.w), ndc));
     }
-    any = true;
   };
-  // The shadow map's texels under the moved casters, old places and new.
-  glm::vec2 lmin(1e30f), lmax(-1e30f);
+  const glm::vec4 none(1e30f, 1e30f, -1e30f, -1e30f);
+  // Each moved thing's part of the screen and of the shadow map (its texels under the caster,
+  // old place and new).
+  std::vector<glm::vec4> screen, light;
   for (size_t i = 0; i < scene.items.size() && !behind; ++i) {
     const DrawItem& now = scene.items[i];
     const DrawItem& was = last.items[i];
     if (sameItem(now, was)) continue;
+    glm::vec4 r = none, l = none;
     for (const DrawItem* it : {&now, &was}) {
       Vec3 a, b;
       boxOf(*it, a, b);
       const bool cast = shadows && it->castShadows && it->color.a >= 0.5f;
-      add(a, b, cast);
+      add(a, b, cast, r);
       if (!cast) continue;
       for (int c = 0; c < 8; ++c) {
         const Vec3 p((c & 1) ? b.x : a.x, (c & 2) ? b.y : a.y, (c & 4) ? b.z : a.z);
         const glm::vec2 q = glm::vec2(lightViewProj * Vec4(p, 1));  // orthographic: w is 1
-        lmin = glm::min(lmin, q);
-        lmax = glm::max(lmax, q);
+        l = glm::vec4(glm::min(glm::vec2(l), q), glm::max(glm::vec2(l.z, l.w), q));
       }
     }
+    if (r.x <= r.z) screen.push_back(r);
+    if (l.x <= l.z) light.push_back(l);
   }
-  const int size = settings_.shadowMapSize;
-  auto texel = [&](float ndc, float grow) { return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * size + grow)), 0, size); };
-  const int sx0 = texel(lmin.x, -2), sy0 = texel(lmin.y, -2), sx1 = texel(lmax.x, 3), sy1 = texel(lmax.y, 3);
-  shadowArea = lmin.x <= lmax.x ? glm::ivec4(sx0, sy0, std::max(sx1 - sx0, 0), std::max(sy1 - sy0, 0)) : glm::ivec4(0);
   if (!sameParticles(scene.particles, last.particles)) {
+    glm::vec4 r = none;
     for (const auto* list : {&scene.particles, &last.particles})
-      for (const Billboard& p : *list) add(p.position - Vec3(p.size), p.position + Vec3(p.size), false);
+      for (const Billboard& p : *list) add(p.position - Vec3(p.size), p.position + Vec3(p.size), false, r);
+    if (r.x <= r.z) screen.push_back(r);
   }
   if (behind) return false;
-  if (!any) {
-    area = glm::ivec4(0);
-    return true;
+  // To pixels (and texels) of a size x size target: a pixel wider for rounding on the screen,
+  // the shadow filter's reach in the map; clamped to it.
+  auto toPixels = [](const glm::vec4& r, glm::ivec2 size, float grow0, float grow1) {
+    const int x0 = std::clamp(static_cast<int>(std::floor((r.x * 0.5f + 0.5f) * size.x + grow0)), 0, size.x);
+    const int y0 = std::clamp(static_cast<int>(std::floor((r.y * 0.5f + 0.5f) * size.y + grow0)), 0, size.y);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((r.z * 0.5f + 0.5f) * size.x + grow1)), 0, size.x);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((r.w * 0.5f + 0.5f) * size.y + grow1)), 0, size.y);
+    return glm::ivec4(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  };
+  // A part costs about as much to set up as drawing a fortieth of the screen's pixels again
+  // (NDC spans 2 x 2; measured on level 60, a turntable and a lift on either side).
+  constexpr float kPartCost = 0.1f;
+  areas.clear();
+  for (const glm::vec4& r : gather(screen, kPartCost)) {
+    const glm::ivec4 px = toPixels(r, {width_, height_}, -1, 1);
+    if (px.z > 0 && px.w > 0) areas.push_back(px);
   }
-  // To pixels, a pixel wider for rounding, clamped to the frame.
-  const int x0 = std::clamp(static_cast<int>(std::floor((smin.x * 0.5f + 0.5f) * width_)) - 1, 0, width_);
-  const int y0 = std::clamp(static_cast<int>(std::floor((smin.y * 0.5f + 0.5f) * height_)) - 1, 0, height_);
-  const int x1 = std::clamp(static_cast<int>(std::ceil((smax.x * 0.5f + 0.5f) * width_)) + 1, 0, width_);
-  const int y1 = std::clamp(static_cast<int>(std::ceil((smax.y * 0.5f + 0.5f) * height_)) + 1, 0, height_);
-  area = glm::ivec4(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  shadowAreas.clear();
+  const int size = settings_.shadowMapSize;
+  for (const glm::vec4& l : gather(light, kPartCost)) {
+    const glm::ivec4 tx = toPixels(l, {size, size}, -2, 3);
+    if (tx.z > 0 && tx.w > 0) shadowAreas.push_back(tx);
+  }
   return true;
 }
 
@@ -895,13 +942,15 @@ void Renderer::drawScene(const SceneDesc& scene) {
     sceneReused_ = reuseStill_ && sig == sceneSignature_;
     if (sceneReused_) return;
     const uint64_t setting = sceneSignature(scene, false);
-    glm::ivec4 area, shadowArea;
+    std::vector<glm::ivec4> areas, shadowAreas;
     if (reuseStill_ && sceneSignature_ && setting == settingSignature_ &&
-        changedArea(scene, lightViewProj, area, shadowArea)) {
-      // Only part of the picture changed: worth it while that part is small.
-      partial_ = static_cast<int64_t>(area.z) * area.w * 2 < static_cast<int64_t>(width_) * height_;
-      area_ = area;
-      shadowArea_ = shadowArea;
+        changedArea(scene, lightViewProj, areas, shadowAreas)) {
+      // Only parts of the picture changed: worth it while they are small.
+      int64_t pixels = 0;
+      for (const glm::ivec4& r : areas) pixels += static_cast<int64_t>(r.z) * r.w;
+      partial_ = pixels * 2 < static_cast<int64_t>(width_) * height_;
+      areas_ = std::move(areas);
+      shadowAreas_ = std::move(shadowAreas);
     }
     sceneSignature_ = sig;
     settingSignature_ = setting;
@@ -914,16 +963,12 @@ void Renderer::drawScene(const SceneDesc& scene) {
     // The map is redrawn only when a caster or the light moved: while the player aims, nothing
     // does, and the pass is a good part of a software-rendered frame.
     const uint64_t sig = shadowSignature(scene, lightViewProj);
-    if (sig != shadowSignature_) drawShadowPass(scene, lightViewProj, partial_ && shadowSignature_ ? &shadowArea_ : nullptr);
+    if (sig != shadowSignature_) drawShadowPass(scene, lightViewProj, partial_ && shadowSignature_ ? &shadowAreas_ : nullptr);
     shadowSignature_ = sig;
   }
-  if (partial_ && area_.z * area_.w == 0) return;  // a change out of sight
+  if (partial_ && areas_.empty()) return;  // a change out of sight
   glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
   glViewport(0, 0, width_, height_);
-  if (partial_) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(area_.x, area_.y, area_.z, area_.w);
-  }
   if (scene.hasLight && scene.shadows) {
     // Wait for the shadow map here, with nothing in this pass yet (see kShadowWaitVertex).
     glActiveTexture(GL_TEXTURE1);
@@ -937,11 +982,20 @@ void Renderer::drawScene(const SceneDesc& scene) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
-  glDepthMask(GL_TRUE);
-  glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawItems(scene, lightViewProj);
-  drawParticles(scene);
+  // Part by part: each cleared and drawn again with everything that reaches into it.
+  const size_t parts = partial_ ? areas_.size() : 1;
+  for (size_t i = 0; i < parts; ++i) {
+    const glm::ivec4* area = partial_ ? &areas_[i] : nullptr;
+    if (area) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(area->x, area->y, area->z, area->w);
+    }
+    glDepthMask(GL_TRUE);
+    glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawItems(scene, lightViewProj, area);
+    drawParticles(scene);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -1003,20 +1057,22 @@ void Renderer::resolve() {
     // that part (with the reach of the smoothing around it) is smoothed there again. Else the
     // window's last picture is gone after the swap: the scene is smoothed once more into
     // frameColor_, then only copied, and a part that changed is smoothed there again.
-    const int m = 6;
-    const glm::ivec4 around = clampRect(glm::ivec4(area_.x - m, area_.y - m, area_.z + 2 * m, area_.w + 2 * m), width_, height_);
-    const bool changed = partial_ && area_.z * area_.w > 0;
+    sceneDamage_.clear();
+    if (partial_) {
+      const int m = 6;
+      for (const glm::ivec4& a : areas_)
+        sceneDamage_.push_back(clampRect(glm::ivec4(a.x - m, a.y - m, a.z + 2 * m, a.w + 2 * m), width_, height_));
+    }
     if (keepsWindow() && windowValid_) {
-      // The window still shows the rest: only this part is smoothed there, with whatever part
-      // the UI changed (finishWindow).
-      sceneDamage_ = changed ? around : glm::ivec4(0);
+      // The window still shows the rest: only these parts are smoothed there, with whatever
+      // part the UI changed (finishWindow).
       return;
     }
     if (!smoothedValid_) {
       smoothEdges(frameFbo_);
       smoothedValid_ = true;
-    } else if (changed) {
-      smoothEdges(frameFbo_, &around);
+    } else {
+      for (const glm::ivec4& around : sceneDamage_) smoothEdges(frameFbo_, &around);
     }
     wholeWindow_ = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
@@ -1105,23 +1161,32 @@ void Renderer::finishWindow(const Batch2D* batch) {
     damage_ = whole;
     return;
   }
-  glm::ivec4 r = unite(sceneDamage_, clampRect(changedQuads(batchUploaded_, v), width_, height_));
-  if (r.z <= 0 || r.w <= 0) {
+  std::vector<glm::ivec4> parts = sceneDamage_;
+  if (const glm::ivec4 ui = clampRect(changedQuads(batchUploaded_, v), width_, height_); ui.z > 0) parts.push_back(ui);
+  if (parts.empty()) {
     damage_ = glm::ivec4(0);
     return;
   }
-  // Much of the window: at once, without the scissor.
-  if (static_cast<int64_t>(r.z) * r.w * 2 > static_cast<int64_t>(width_) * height_) r = whole;
-  // The scene under that part smoothed again, then every UI quad again there, in order.
-  smoothEdges(0, &r);
-  if (r != whole) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.z, r.w);
+  int64_t pixels = 0;
+  glm::ivec4 all(0);
+  for (const glm::ivec4& r : parts) {
+    pixels += static_cast<int64_t>(r.z) * r.w;
+    all = unite(all, r);
   }
-  drawBatchRuns(v);
+  // Much of the window: at once, without the scissor.
+  if (pixels * 2 > static_cast<int64_t>(width_) * height_) parts.assign(1, whole);
+  // Each part: the scene under it smoothed again, then every UI quad again there, in order.
+  for (const glm::ivec4& r : parts) {
+    smoothEdges(0, &r);
+    if (r != whole) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(r.x, r.y, r.z, r.w);
+    }
+    drawBatchRuns(v);
+  }
   if (v.empty()) batchUploaded_.clear();
   glDisable(GL_SCISSOR_TEST);
-  damage_ = r;
+  damage_ = parts.size() == 1 ? parts[0] : all;
 }
 
 void Renderer::present(int windowWidth, int windowHeight) {

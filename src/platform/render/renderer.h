@@ -143,11 +143,15 @@ class Renderer {
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
   uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;
-  bool changedArea(const SceneDesc& scene, const Mat4& lightViewProj, glm::ivec4& area, glm::ivec4& shadowArea) const;
+  // The parts of the screen (pixels) and of the shadow map (texels) that what moved since the
+  // last frame (and its shadow) can reach; false when the frame must be drawn whole.
+  bool changedArea(const SceneDesc& scene, const Mat4& lightViewProj, std::vector<glm::ivec4>& areas,
+                   std::vector<glm::ivec4>& shadowAreas) const;
   void smoothEdges(GLuint target, const glm::ivec4* area = nullptr);
-  void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const glm::ivec4* area = nullptr);
+  void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const std::vector<glm::ivec4>* areas = nullptr);
   void drawSky(const SceneDesc& scene);
-  void drawItems(const SceneDesc& scene, const Mat4& lightViewProj);
+  // With `area`, only what reaches into it (a part of the picture redrawn).
+  void drawItems(const SceneDesc& scene, const Mat4& lightViewProj, const glm::ivec4* area = nullptr);
   void drawParticles(const SceneDesc& scene);
 
   RenderSettings settings_;
@@ -199,9 +203,9 @@ class Renderer {
   uint64_t settingSignature_ = 0;  // of the camera, light and sky of the scene in sceneColor_
   SceneDesc lastScene_;            // its items and particles
   Mat4 lastLightViewProj_{1};
-  bool partial_ = false;           // this frame redraws only area_
-  glm::ivec4 area_{0};             // x, y, width, height in pixels
-  glm::ivec4 shadowArea_{0};       // the part of the shadow map the moved casters touch, texels
+  bool partial_ = false;              // this frame redraws only areas_
+  std::vector<glm::ivec4> areas_;     // x, y, width, height in pixels
+  std::vector<glm::ivec4> shadowAreas_;  // the parts of the shadow map the moved casters touch, texels
   bool sceneThisFrame_ = false;   // drawScene ran since beginFrame
   bool sceneReused_ = false;      // and found the scene unchanged
   bool smoothedValid_ = false;    // frameColor_ holds the smoothed sceneColor_
@@ -213,7 +217,7 @@ class Renderer {
   bool keepsWindow() const { return toWindow() && settings_.windowKeepsPicture; }
   bool windowValid_ = false;
   bool wholeWindow_ = false;       // this frame draws the window whole
-  glm::ivec4 sceneDamage_{0};
+  std::vector<glm::ivec4> sceneDamage_;
   bool windowDone_ = false;
   glm::ivec4 damage_{0};
   // Brings the window up to date with this frame's scene and UI (see windowKeepsPicture).

@@ -67,6 +67,13 @@ class PartialRedraw : public test::GlFixture {
     auto* br = box->addComponent<MeshRenderer>();
     br->mesh = "box";
     br->color = {0.9f, 0.6f, 0.2f, 1};
+    // Far to the right, a lift that rises while the box slides: two parts drawn again.
+    lift = engine.createObject("Lift");
+    lift->transform().setPosition({2.6f, -0.2f, 1.0f});
+    lift->transform().setLocalScale({0.6f, 0.2f, 0.6f});
+    auto* lr = lift->addComponent<MeshRenderer>();
+    lr->mesh = "box";
+    lr->color = {0.3f, 0.8f, 0.4f, 1};
   }
   // The frame as the window gets it, read before any swap.
   Bitmap frame() {
@@ -81,6 +88,7 @@ class PartialRedraw : public test::GlFixture {
     return n;
   }
   GameObject* box = nullptr;
+  GameObject* lift = nullptr;
   Text* score = nullptr;
   Image* overlay = nullptr;  // a dimming sheet over the whole window, off at first
 };
@@ -91,6 +99,7 @@ TEST_F(PartialRedraw, AFrameDrawnInPartIsTheFrameDrawnWhole) {
   EXPECT_EQ(visiblyDifferent(first, frame()), 0) << "a still frame reused";
   for (int step = 0; step < 12; ++step) {
     box->transform().setPosition({0.9f - 0.15f * static_cast<float>(step), 0, 0.2f});
+    if (step >= 6) lift->transform().setPosition({2.6f, -0.2f + 0.1f * static_cast<float>(step - 5), 1.0f});
     const Bitmap part = frame();
     r.reuseStillScenes(false);
     const Bitmap whole = frame();
