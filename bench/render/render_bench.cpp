@@ -8,6 +8,10 @@
 // in a short first pass over every level; TT_LEVELS=level_05,level_07 names them instead, and
 // TT_LEVELS=none skips them.
 //
+// The showcase is timed three ways: drawn whole every frame (as when the camera moves), with
+// the ball flying across it (a throw: only what the ball and its shadow pass over is drawn
+// again), and standing still. The last line is the slowest of the heavy levels and the throw.
+//
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render/render_bench [scene.json] [shot.png]
 //
 // To compare settings: TT_MSAA=4 (multisampling instead of FXAA), TT_FXAA=0 (no anti-aliasing),
@@ -34,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +109,9 @@ std::vector<std::string> heavyLevels() {
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
     if (e.path().extension() != ".json") continue;
-    const std::vector<double> ms = gameFrames(e.path().string(), 20, 40);
+    // After the same warm-up as the timed runs, and two seconds of play: the first second or
+    // two of a level (cans settling) are not what its player sees for the rest of it.
+    const std::vector<double> ms = gameFrames(e.path().string(), 60, 120);
     if (!ms.empty()) timed.emplace_back(medianOf(ms), e.path().string());
   }
   std::sort(timed.begin(), timed.end(), [](auto& a, auto& b) { return a.first > b.first; });
@@ -117,6 +124,7 @@ std::vector<std::string> heavyLevels() {
 int main(int argc, char** argv) {
   const std::string scene = argc > 1 ? argv[1] : std::string(TINTOSS_SOURCE_DIR) + "/bench/scenes/showcase.json";
   const std::string shot = argc > 2 ? argv[2] : "";
+  std::vector<double> levelMedians;
   for (const std::string& level : heavyLevels()) {
     const std::vector<double> ms = gameFrames(level, 60, 300);
     if (ms.empty()) {
@@ -125,6 +133,7 @@ int main(int argc, char** argv) {
     }
     std::printf("level %s: frame time median %.2f ms, %.1f fps\n", std::filesystem::path(level).stem().c_str(),
                 medianOf(ms), 1000.0 / medianOf(ms));
+    levelMedians.push_back(medianOf(ms));
   }
 
   tt::Registry& reg = tt::Registry::global();
@@ -159,7 +168,9 @@ int main(int argc, char** argv) {
   }
   for (tt::GameObject* g : loaded.roots) engine.makeLive(*g);
 
+  std::function<void()> beforeFrame;
   auto frame = [&] {
+    if (beforeFrame) beforeFrame();
     engine.clock.deltaTime = 1.0 / 60.0;
     engine.runStarts();
     engine.runUpdate();
@@ -200,9 +211,23 @@ int main(int argc, char** argv) {
   renderer.reuseStillScenes(false);
   timed("showcase, every frame drawn whole");
   renderer.reuseStillScenes(true);
-  const double median = timed("showcase");
+  double slowest = 0;
+  for (double ms : levelMedians) slowest = std::max(slowest, ms);
+  if (tt::GameObject* ball = engine.find("Ball")) {
+    // From the stand to the middle shelf and back to the stand, a second each way.
+    const tt::Vec3 from = ball->transform().position(), to(0.2f, 1.7f, 2.2f);
+    int f = 0;
+    beforeFrame = [&] {
+      const float t = static_cast<float>(f++ % 120) / 60.0f, u = t < 1 ? t : 2 - t;
+      ball->transform().setPosition(glm::mix(from, to, u) + tt::Vec3(0, 1.2f * u * (1 - u), 0));
+    };
+    slowest = std::max(slowest, timed("showcase, the ball in flight"));
+    ball->transform().setPosition(from);
+    beforeFrame = nullptr;
+  }
+  timed("showcase, standing still");
   if (!shot.empty() && !backend.screenshot(shot, error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
   backend.shutdown();
-  std::printf("render fps (median): %.1f fps\n", 1000.0 / median);
+  std::printf("render fps (median, slowest of the heavy levels and the throw): %.1f fps\n", 1000.0 / slowest);
   return 0;
 }

@@ -828,6 +828,31 @@ std::vector<glm::vec4> gather(std::vector<glm::vec4> rs, float partCost) {
 
 }  // namespace
 
+bool Renderer::barelyMoved(const DrawItem& now, const DrawItem& was, const Mat4& viewProj, const Mat4& lightViewProj) const {
+  DrawItem moved = was;
+  moved.model = now.model;
+  if (!sameItem(moved, now)) return false;  // more than its place changed
+  // Its box's corners, old and new, on the screen and in the shadow map: the mesh inside moves
+  // no further than they do (to within the perspective's curve, far below this limit).
+  const GpuMesh& m = meshes_[static_cast<size_t>(now.mesh)];
+  const std::array<Vec4, 8> a = clipCorners(m, viewProj * was.model), b = clipCorners(m, viewProj * now.model);
+  const glm::vec2 half(0.5f * static_cast<float>(width_), 0.5f * static_cast<float>(height_));
+  const Mat4 lightShift = lightViewProj * (now.model - was.model);
+  const float texelsPerUnit = 0.5f * static_cast<float>(settings_.shadowMapSize);
+  for (size_t c = 0; c < 8; ++c) {
+    if (a[c].w < 1e-3f || b[c].w < 1e-3f) return false;
+    const glm::vec2 d = (glm::vec2(b[c]) / b[c].w - glm::vec2(a[c]) / a[c].w) * half;
+    if (glm::dot(d, d) > kStill * kStill) return false;
+    // Orthographic light: a corner's shift in the map is the shift of the matrix applied to it.
+    const GpuMesh& g = m;
+    const Vec4 corner((c & 1) ? g.boundsMax.x : g.boundsMin.x, (c & 2) ? g.boundsMax.y : g.boundsMin.y,
+                      (c & 4) ? g.boundsMax.z : g.boundsMin.z, 1);
+    const glm::vec2 t = glm::vec2(lightShift * corner) * texelsPerUnit;
+    if (now.castShadows && glm::dot(t, t) > kStill * kStill) return false;
+  }
+  return true;
+}
+
 bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, std::vector<glm::ivec4>& areas,
                            std::vector<glm::ivec4>& shadowAreas) const {
   const SceneDesc& last = lastScene_;
@@ -883,7 +908,7 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, st
   for (size_t i = 0; i < scene.items.size() && !behind; ++i) {
     const DrawItem& now = scene.items[i];
     const DrawItem& was = last.items[i];
-    if (sameItem(now, was)) continue;
+    if (sameItem(now, was) || barelyMoved(now, was, viewProj, lightViewProj)) continue;
     glm::vec4 r = none, l = none;
     for (const DrawItem* it : {&now, &was}) {
       Vec3 a, b;
@@ -954,7 +979,15 @@ void Renderer::drawScene(const SceneDesc& scene) {
     }
     sceneSignature_ = sig;
     settingSignature_ = setting;
-    lastScene_.items = scene.items;
+    if (partial_) {
+      // What barely moved stays where it was last drawn, so that it is drawn again once it
+      // has crept further than that (see kStill).
+      const Mat4 viewProj = scene.projection * scene.view;
+      for (size_t i = 0; i < scene.items.size(); ++i)
+        if (!barelyMoved(scene.items[i], lastScene_.items[i], viewProj, lightViewProj)) lastScene_.items[i] = scene.items[i];
+    } else {
+      lastScene_.items = scene.items;
+    }
     lastScene_.particles = scene.particles;
     lastLightViewProj_ = lightViewProj;
     if (!partial_) smoothedValid_ = false;
@@ -963,7 +996,9 @@ void Renderer::drawScene(const SceneDesc& scene) {
     // The map is redrawn only when a caster or the light moved: while the player aims, nothing
     // does, and the pass is a good part of a software-rendered frame.
     const uint64_t sig = shadowSignature(scene, lightViewProj);
-    if (sig != shadowSignature_) drawShadowPass(scene, lightViewProj, partial_ && shadowSignature_ ? &shadowAreas_ : nullptr);
+    const bool partialMap = partial_ && shadowSignature_;
+    if (sig != shadowSignature_ && !(partialMap && shadowAreas_.empty()))
+      drawShadowPass(scene, lightViewProj, partialMap ? &shadowAreas_ : nullptr);
     shadowSignature_ = sig;
   }
   if (partial_ && areas_.empty()) return;  // a change out of sight

@@ -143,6 +143,11 @@ class Renderer {
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
   uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;
+  // Cans coming to rest on a shelf creep by micrometres a frame for a second or two before the
+  // physics puts them to sleep. A thing whose every point moved less than this (pixels on the
+  // screen, texels in the shadow map) since it was last drawn is not drawn again for it.
+  static constexpr float kStill = 1.0f / 32;
+  bool barelyMoved(const DrawItem& now, const DrawItem& was, const Mat4& viewProj, const Mat4& lightViewProj) const;
   // The parts of the screen (pixels) and of the shadow map (texels) that what moved since the
   // last frame (and its shadow) can reach; false when the frame must be drawn whole.
   bool changedArea(const SceneDesc& scene, const Mat4& lightViewProj, std::vector<glm::ivec4>& areas,

@@ -149,5 +149,38 @@ TEST_F(PartialRedraw, TheWindowGetsOnlyWhatChangedAndShowsTheWholeFrame) {
   }
 }
 
+// A can settling on a shelf creeps by micrometres a frame: nothing is drawn again for that until
+// the creep adds up to something a pixel could show, and the picture stays the whole redraw's.
+TEST_F(PartialRedraw, ACreepTooSmallToSeeIsDrawnOnlyOnceItAddsUp) {
+  Renderer& r = engine.subsystem<RenderSystem>().renderer();
+  frame();
+  frame();
+  const bool keeps = r.damage() == glm::ivec4(0);  // else every frame is sent whole
+  int redrawn = 0;
+  for (int step = 1; step <= 40; ++step) {
+    // 0.2 mm a frame, some hundredths of a pixel here.
+    box->transform().setPosition({0.0002f * static_cast<float>(step), 0, 0});
+    frame();
+    redrawn += r.damage().z * r.damage().w > 0;
+  }
+  if (keeps) {
+    EXPECT_GT(redrawn, 0) << "it did creep into view";
+    EXPECT_LT(redrawn, 20) << "most frames draw nothing";
+  }
+  const Bitmap part = frame();
+  r.reuseStillScenes(false);
+  const Bitmap whole = frame();
+  // Where it was last drawn is within a thirty-second of a pixel of where it is. Only where an
+  // edge is crossing a pixel's centre can that pixel be the other side's colour, as it would be
+  // a frame later: a few pixels along the box's edges, no more.
+  int off = 0;
+  for (size_t i = 0; i < part.pixels.size(); i += 4) {
+    bool differs = false;
+    for (size_t c = 0; c < 3; ++c) differs |= std::abs(part.pixels[i + c] - whole.pixels[i + c]) > 2;
+    off += differs;
+  }
+  EXPECT_LE(off, 12);
+}
+
 }  // namespace
 }  // namespace tt
