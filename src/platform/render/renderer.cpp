@@ -60,6 +60,13 @@ glm::ivec4 changedQuads(const std::vector<BatchVertex>& a, const std::vector<Bat
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build has no threads: pictures are made when the renderer asks for them.
+constexpr std::launch kPictureLaunch = std::launch::deferred;
+#else
+constexpr std::launch kPictureLaunch = std::launch::async;
+#endif
+
 struct ParticleVertex {
   Vec3 position;
   Vec2 uv;
@@ -93,18 +100,85 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &shadowTex_);
 }
 
+namespace {
+
+// The next mipmap level: each texel the mean of the 2x2 below it (edge texels of an odd size
+// repeat). Done here rather than by glGenerateMipmap, which on a software renderer compiles a
+// blit program for each format on first use: most of a start's texture time.
+std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int channels, int& nw, int& nh) {
+  nw = std::max(w / 2, 1);
+  nh = std::max(h / 2, 1);
+  std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * channels);
+  if (w % 2 == 0 && h % 2 == 0) {
+    // Even sizes (every picture the game draws): whole 2x2 blocks, byte by byte.
+    const size_t row = static_cast<size_t>(w) * channels, out = static_cast<size_t>(nw) * channels;
+    for (int y = 0; y < nh; ++y) {
+      const uint8_t* a = &src[2 * y * row];
+      const uint8_t* b = a + row;
+      uint8_t* d = &dst[y * out];
+      for (size_t i = 0; i < out; ++i) {
+        const size_t x = (i / channels) * 2 * channels + i % channels;
+        d[i] = static_cast<uint8_t>((a[x] + a[x + channels] + b[x] + b[x + channels] + 2) >> 2);
+      }
+    }
+    return dst;
+  }
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      for (int c = 0; c < channels; ++c) {
+        auto at = [&](int xx, int yy) { return static_cast<int>(src[(static_cast<size_t>(yy) * w + xx) * channels + c]); };
+        dst[(static_cast<size_t>(y) * nw + x) * channels + c] =
+            static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
+  }
+  return dst;
+}
+
+}  // namespace
+
+MipChain mipChain(const Bitmap& img, bool singleChannel, int maxLevel) {
+  MipChain c;
+  c.width = img.width;
+  c.height = img.height;
+  c.channels = singleChannel ? 1 : 4;
+  std::vector<uint8_t> level;
+  if (singleChannel) {
+    level.resize(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < level.size(); ++i) level[i] = img.pixels[i * 4];
+  } else {
+    level = img.pixels;
+  }
+  int w = img.width, h = img.height;
+  c.levels.push_back(level);
+  while ((w > 1 || h > 1) && static_cast<int>(c.levels.size()) <= maxLevel) {
+    int nw = 0, nh = 0;
+    level = halve(level, w, h, c.channels, nw, nh);
+    w = nw;
+    h = nh;
+    c.levels.push_back(level);
+  }
+  return c;
+}
+
 std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
   const FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // The browser build has no threads: the pictures are made when the renderer asks for them.
-  constexpr std::launch how = std::launch::deferred;
-#else
-  constexpr std::launch how = std::launch::async;
-#endif
-  return std::async(how, [files] {
+  return std::async(kPictureLaunch, [files] {
     RendererPictures p;
     p.font = Font::load(files, &p.fontError);
     p.sprites = pictures::spriteAtlas();
+    // Their smaller copies too, here rather than on the thread that starts the window.
+    // The pictures live on in their textures; only the places in them are needed from here on.
+    p.spriteMips = mipChain(p.sprites.image, false);
+    p.sprites.image = Bitmap();
+    // Glyph distance fields keep one half-size copy only: further down, a stroke a few texels
+    // wide (a hyphen, a dot, an underscore) is averaged below the edge and small print loses it.
+    if (p.font) {
+      p.fontMips = mipChain(p.font->atlas(), true, 1);
+      p.font->releaseAtlas();
+    }
     return p;
   });
 }
@@ -147,6 +221,7 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   font_ = std::move(ready.font);
   if (!font_) return fail(ready.fontError);
   sprites_ = std::move(ready.sprites);
+  MipChain spriteMips = std::move(ready.spriteMips), fontMips = std::move(ready.fontMips);
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -157,7 +232,7 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
     anisotropy_ = std::min(static_cast<float>(settings.anisotropy), static_cast<float>(maxAniso));
   }
 
-  auto upload = [](const MeshData& md, GpuMesh& m) {
+  auto uploadMesh = [](const MeshData& md, GpuMesh& m) {
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -178,8 +253,8 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
     m.boundsMin = md.boundsMin;
     m.boundsMax = md.boundsMax;
   };
-  for (int k = 0; k < 5; ++k) upload(makeMesh(static_cast<MeshKind>(k)), meshes_[static_cast<size_t>(k)]);
-  for (size_t i = 0; i < kCoarseCylinders.size(); ++i) upload(makeCylinder(kCoarseCylinders[i]), coarseCylinders_[i]);
+  for (int k = 0; k < 5; ++k) uploadMesh(makeMesh(static_cast<MeshKind>(k)), meshes_[static_cast<size_t>(k)]);
+  for (size_t i = 0; i < kCoarseCylinders.size(); ++i) uploadMesh(makeCylinder(kCoarseCylinders[i]), coarseCylinders_[i]);
 
   const float tri[] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &fullscreenVao_);
@@ -217,13 +292,8 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, mode)));
   glBindVertexArray(0);
 
-  spriteTex_ = uploadImage(sprites_.image, true, false);
-  // Glyph distance fields keep one half-size copy only: further down, a stroke a few texels wide
-  // (a hyphen, a dot, an underscore) is averaged below the edge and small print loses it.
-  fontTex_ = uploadImage(font_->atlas(), true, false, true, 1);
-  // The pictures live on in their textures; only the places in them are needed from here on.
-  sprites_.image = Bitmap();
-  font_->releaseAtlas();
+  spriteTex_ = upload(spriteMips, false);
+  fontTex_ = upload(fontMips, false);
 
   // The shadow map: a depth texture compared in the sampler (hardware-filtered comparisons).
   glGenTextures(1, &shadowTex_);
@@ -248,44 +318,6 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   return true;
 }
 
-namespace {
-
-// The next mipmap level: each texel the mean of the 2x2 below it (edge texels of an odd size
-// repeat). Done here rather than by glGenerateMipmap, which on a software renderer compiles a
-// blit program for each format on first use: most of a start's texture time.
-std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int channels, int& nw, int& nh) {
-  nw = std::max(w / 2, 1);
-  nh = std::max(h / 2, 1);
-  std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * channels);
-  if (w % 2 == 0 && h % 2 == 0) {
-    // Even sizes (every picture the game draws): whole 2x2 blocks, byte by byte.
-    const size_t row = static_cast<size_t>(w) * channels, out = static_cast<size_t>(nw) * channels;
-    for (int y = 0; y < nh; ++y) {
-      const uint8_t* a = &src[2 * y * row];
-      const uint8_t* b = a + row;
-      uint8_t* d = &dst[y * out];
-      for (size_t i = 0; i < out; ++i) {
-        const size_t x = (i / channels) * 2 * channels + i % channels;
-        d[i] = static_cast<uint8_t>((a[x] + a[x + channels] + b[x] + b[x + channels] + 2) >> 2);
-      }
-    }
-    return dst;
-  }
-  for (int y = 0; y < nh; ++y) {
-    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-    for (int x = 0; x < nw; ++x) {
-      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      for (int c = 0; c < channels; ++c) {
-        auto at = [&](int xx, int yy) { return static_cast<int>(src[(static_cast<size_t>(yy) * w + xx) * channels + c]); };
-        dst[(static_cast<size_t>(y) * nw + x) * channels + c] =
-            static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-      }
-    }
-  }
-  return dst;
-}
-
-}  // namespace
 
 bool Renderer::buildMeshShader(int v, std::string* log) {
   const std::string defs = "#define TEXTURED " + std::to_string(v & 1) + "\n#define LID " + std::to_string((v >> 1) & 1) +
@@ -296,33 +328,21 @@ bool Renderer::buildMeshShader(int v, std::string* log) {
                                                     defs + glsl::kMeshFragment, settings_.dialect, log);
 }
 
-GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel, int maxLevel) {
+GLuint Renderer::upload(const MipChain& c, bool repeat) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const int channels = singleChannel ? 1 : 4;
-  const GLenum internal = singleChannel ? GL_R8 : GL_RGBA8, format = singleChannel ? GL_RED : GL_RGBA;
-  std::vector<uint8_t> level;
-  if (singleChannel) {
-    level.resize(static_cast<size_t>(img.width) * img.height);
-    for (size_t i = 0; i < level.size(); ++i) level[i] = img.pixels[i * 4];
+  const GLenum internal = c.channels == 1 ? GL_R8 : GL_RGBA8, format = c.channels == 1 ? GL_RED : GL_RGBA;
+  int w = c.width, h = c.height;
+  for (size_t level = 0; level < c.levels.size(); ++level) {
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE,
+                 c.levels[level].data());
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
   }
-  const uint8_t* base = singleChannel ? level.data() : img.pixels.data();
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), img.width, img.height, 0, format, GL_UNSIGNED_BYTE, base);
-  int levels = 1;
-  if (mipmaps) {
-    if (!singleChannel) level = img.pixels;
-    int w = img.width, h = img.height;
-    while ((w > 1 || h > 1) && levels <= maxLevel) {
-      int nw = 0, nh = 0;
-      level = halve(level, w, h, channels, nw, nh);
-      w = nw;
-      h = nh;
-      glTexImage2D(GL_TEXTURE_2D, levels++, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
-    }
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  const bool mipmaps = c.levels.size() > 1;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(c.levels.size()) - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -331,11 +351,23 @@ GLuint Renderer::uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool 
   return id;
 }
 
+void Renderer::prepareTextures(const SceneDesc& scene) {
+  for (const DrawItem& it : scene.items) {
+    if (!it.texture || textures_.count(it.texture->name) || texturesComing_.count(it.texture->name)) continue;
+    const std::string name = it.texture->name;
+    texturesComing_.emplace(name, std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); }));
+  }
+}
+
 GLuint Renderer::texture(const TextureInfo& info) {
   auto it = textures_.find(info.name);
   if (it != textures_.end()) return it->second;
-  // Drawn on first use: a level that uses three textures pays for three.
-  const GLuint id = uploadImage(pictures::texture(info.name), true, info.repeat);
+  // Drawn on first use: a level that uses three textures pays for three. They are made on
+  // other threads from the start of the frame that first shows them (prepareTextures).
+  auto coming = texturesComing_.find(info.name);
+  const GLuint id = upload(coming != texturesComing_.end() ? coming->second.get() : mipChain(pictures::texture(info.name), false),
+                           info.repeat);
+  if (coming != texturesComing_.end()) texturesComing_.erase(coming);
   textures_.emplace(info.name, id);
   return id;
 }
@@ -960,6 +992,7 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, st
 
 void Renderer::drawScene(const SceneDesc& scene) {
   sceneThisFrame_ = true;
+  prepareTextures(scene);
   partial_ = false;
   const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
   if (toWindow()) {

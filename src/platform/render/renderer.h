@@ -83,12 +83,22 @@ struct SceneDesc {
   std::vector<Billboard> particles;
 };
 
+// A picture and its smaller copies (each half the last, down to 1 x 1 or `maxLevel`), bytes of
+// one or four channels: what a texture is uploaded from.
+struct MipChain {
+  int width = 0, height = 0, channels = 4;
+  std::vector<std::vector<uint8_t>> levels;
+};
+// `singleChannel` keeps the red channel only.
+MipChain mipChain(const Bitmap& img, bool singleChannel, int maxLevel = 1000);
+
 // What the renderer reads or draws before its first frame without needing GL (the glyphs, the
 // sprite atlas): started on another thread while the window and its context open.
 struct RendererPictures {
   std::unique_ptr<Font> font;
   std::string fontError;  // when font is null
   SpriteAtlas sprites;
+  MipChain spriteMips, fontMips;  // what their textures are uploaded from
 };
 std::future<RendererPictures> preparePictures(const RenderSettings& settings);
 
@@ -138,8 +148,10 @@ class Renderer {
   void createTargets(int w, int h);
   void destroyTargets();
   GLuint texture(const TextureInfo& info);
-  // `maxLevel` caps the smaller copies made with `mipmaps` (0 is the picture itself).
-  GLuint uploadImage(const Bitmap& img, bool mipmaps, bool repeat, bool singleChannel = false, int maxLevel = 1000);
+  GLuint upload(const MipChain& c, bool repeat);
+  // Starts making the textures the scene shows that are not uploaded yet, on other threads.
+  void prepareTextures(const SceneDesc& scene);
+  std::unordered_map<std::string, std::future<MipChain>> texturesComing_;
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
   uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;
