@@ -552,6 +552,9 @@ void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj,
   // solid is a face turned towards it, so the map is the same at half the pixels.
   glCullFace(GL_BACK);
   const int size = settings_.shadowMapSize;
+  // Planes and quads by both faces, so single-sided ones cast too; the slope bias fights acne.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
   const size_t parts = areas ? areas->size() : 1;
   for (size_t i = 0; i < parts; ++i) {
     const glm::ivec4* area = areas ? &(*areas)[i] : nullptr;
@@ -561,11 +564,7 @@ void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj,
       glEnable(GL_SCISSOR_TEST);
       glScissor(area->x, area->y, area->z, area->w);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Planes and quads by both faces, so single-sided ones cast too; the slope bias fights acne.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
     for (auto& it : scene.items) {
       if (!it.castShadows || it.color.a < 0.5f) continue;
       // Redrawing part of the map, casters wholly outside it are left out.
