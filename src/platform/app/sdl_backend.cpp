@@ -91,6 +91,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   presentByCopy_ = !settings_.gles && canPresentByCopy();
   settings_.render.windowKeepsPicture = presentByCopy_ && settings_.render.drawToWindow;
   updateSize();
+  keptW_ = drawW_;
+  keptH_ = drawH_;
   if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error, &pictures)) return false;
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
@@ -225,6 +227,14 @@ void SdlBackend::pace() {
 void SdlBackend::render(Engine& engine) {
   RenderSystem& rs = engine.subsystem<RenderSystem>();
   if (!rs.ready()) return;
+  if (presentByCopy_ && (drawW_ != keptW_ || drawH_ != keptH_)) {
+    // The software driver takes the window's new size at a swap only: one now, before the
+    // frame is drawn at that size (it draws the window whole, and copies all of it out).
+    SDL_GL_SwapWindow(window_);
+    keptW_ = drawW_;
+    keptH_ = drawH_;
+    exposed_ = true;
+  }
   rs.render(drawW_, drawH_);
   rs.renderer().present(drawW_, drawH_);
   if (settings_.keepLastFrame) lastFrame_ = rs.renderer().readFrame();

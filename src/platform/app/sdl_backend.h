@@ -60,6 +60,7 @@ class SdlBackend : public Backend {
   // by swapping; exposed_: the screen lost the window's picture, the next copy is all of it.
   bool presentByCopy_ = false;
   bool exposed_ = true;
+  int keptW_ = 0, keptH_ = 0;  // the size the driver's back buffer was made at
   uint64_t lastPresent_ = 0;
   Bitmap lastFrame_;  // with keepLastFrame
   // The pointer between polls: held state, position, and a press that was released before the
