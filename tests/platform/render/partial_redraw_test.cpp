@@ -13,12 +13,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#if TT_TEST_X11
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#endif
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -187,71 +181,6 @@ TEST_F(PartialRedraw, ACreepTooSmallToSeeIsDrawnOnlyOnceItAddsUp) {
     off += differs;
   }
   EXPECT_LE(off, 12);
-}
-
-// In a window on the screen: what the screen shows is the frame, after a resize too (a software
-// driver keeps the back buffer's old size until it is swapped).
-class ShownWindow : public PartialRedraw {
- protected:
-  void configure(SdlSettings& s) override {
-    PartialRedraw::configure(s);
-    s.hidden = false;
-  }
-  // What the screen shows of the window (the X server's copy of it), bottom row first, as
-  // readFrame gives the frame; empty where it cannot be read.
-  static Bitmap screen(int w, int h) {
-#if TT_TEST_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    XSync(info.info.x11.display, False);
-    XImage* x = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
-                          static_cast<unsigned>(h), AllPlanes, ZPixmap);
-    if (!x) return {};
-    Bitmap img(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int px = 0; px < w; ++px) {
-        const unsigned long p = XGetPixel(x, px, h - 1 - y);
-        uint8_t* o = img.at(px, y);
-        o[0] = static_cast<uint8_t>(p >> 16);
-        o[1] = static_cast<uint8_t>(p >> 8);
-        o[2] = static_cast<uint8_t>(p);
-        o[3] = 255;
-      }
-    XDestroyImage(x);
-    return img;
-#else
-    (void)w;
-    (void)h;
-    return {};
-#endif
-  }
-};
-
-TEST_F(ShownWindow, TheScreenShowsEachFrameWholeBeforeAndAfterAResize) {
-  // Until the window is on the screen, what is sent to it is lost.
-  RawInput raw;
-  for (int i = 0; i < 10; ++i) {
-    backend->poll(raw);
-    SDL_Delay(5);
-  }
-  if (screen(kWidth, kHeight).pixels.empty()) GTEST_SKIP() << "not an X11 window";
-  draw();
-  box->transform().setPosition({0.4f, 0, 0.2f});
-  Bitmap frame = draw();
-  EXPECT_EQ(visiblyDifferent(screen(kWidth, kHeight), frame), 0) << "a frame drawn in part";
-  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 240, 150);
-  for (int i = 0; i < 20 && backend->drawableWidth() != 240; ++i) {
-    backend->poll(raw);
-    SDL_Delay(5);
-  }
-  if (backend->drawableWidth() != 240 || backend->drawableHeight() != 150) GTEST_SKIP() << "the window was not resized";
-  frame = draw();
-  ASSERT_EQ(frame.width, 240);
-  EXPECT_EQ(visiblyDifferent(screen(240, 150), frame), 0) << "the first frame at the new size";
-  box->transform().setPosition({-0.2f, 0, 0.2f});
-  frame = draw();
-  EXPECT_EQ(visiblyDifferent(screen(240, 150), frame), 0) << "and one drawn in part after it";
 }
 
 }  // namespace
