@@ -875,9 +875,8 @@ bool Renderer::barelyMoved(const DrawItem& now, const DrawItem& was, const Mat4&
     const glm::vec2 d = (glm::vec2(b[c]) / b[c].w - glm::vec2(a[c]) / a[c].w) * half;
     if (glm::dot(d, d) > kStill * kStill) return false;
     // Orthographic light: a corner's shift in the map is the shift of the matrix applied to it.
-    const GpuMesh& g = m;
-    const Vec4 corner((c & 1) ? g.boundsMax.x : g.boundsMin.x, (c & 2) ? g.boundsMax.y : g.boundsMin.y,
-                      (c & 4) ? g.boundsMax.z : g.boundsMin.z, 1);
+    const Vec4 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
+                      (c & 4) ? m.boundsMax.z : m.boundsMin.z, 1);
     const glm::vec2 t = glm::vec2(lightShift * corner) * texelsPerUnit;
     if (now.castShadows && glm::dot(t, t) > kStill * kStill) return false;
   }
@@ -885,7 +884,7 @@ bool Renderer::barelyMoved(const DrawItem& now, const DrawItem& was, const Mat4&
 }
 
 bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, std::vector<glm::ivec4>& areas,
-                           std::vector<glm::ivec4>& shadowAreas) const {
+                           std::vector<glm::ivec4>& shadowAreas, std::vector<size_t>& barely) const {
   const SceneDesc& last = lastScene_;
   if (scene.items.size() != last.items.size() || lightViewProj != lastLightViewProj_) return false;
   const Mat4 viewProj = scene.projection * scene.view;
@@ -939,7 +938,11 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, st
   for (size_t i = 0; i < scene.items.size() && !behind; ++i) {
     const DrawItem& now = scene.items[i];
     const DrawItem& was = last.items[i];
-    if (sameItem(now, was) || barelyMoved(now, was, viewProj, lightViewProj)) continue;
+    if (sameItem(now, was)) continue;
+    if (barelyMoved(now, was, viewProj, lightViewProj)) {
+      barely.push_back(i);
+      continue;
+    }
     glm::vec4 r = none, l = none;
     for (const DrawItem* it : {&now, &was}) {
       Vec3 a, b;
@@ -1000,8 +1003,9 @@ void Renderer::drawScene(const SceneDesc& scene) {
     if (sceneReused_) return;
     const uint64_t setting = sceneSignature(scene, false);
     std::vector<glm::ivec4> areas, shadowAreas;
+    std::vector<size_t> barely;
     if (reuseStill_ && sceneSignature_ && setting == settingSignature_ &&
-        changedArea(scene, lightViewProj, areas, shadowAreas)) {
+        changedArea(scene, lightViewProj, areas, shadowAreas, barely)) {
       // Only parts of the picture changed: worth it while they are small.
       int64_t pixels = 0;
       for (const glm::ivec4& r : areas) pixels += static_cast<int64_t>(r.z) * r.w;
@@ -1011,15 +1015,12 @@ void Renderer::drawScene(const SceneDesc& scene) {
     }
     sceneSignature_ = sig;
     settingSignature_ = setting;
-    if (partial_) {
-      // What barely moved stays where it was last drawn, so that it is drawn again once it
-      // has crept further than that (see kStill).
-      const Mat4 viewProj = scene.projection * scene.view;
-      for (size_t i = 0; i < scene.items.size(); ++i)
-        if (!barelyMoved(scene.items[i], lastScene_.items[i], viewProj, lightViewProj)) lastScene_.items[i] = scene.items[i];
-    } else {
-      lastScene_.items = scene.items;
-    }
+    // What barely moved stays where it was last drawn, so that it is drawn again once it has
+    // crept further than that (see kStill).
+    std::vector<DrawItem> drawn = scene.items;
+    if (partial_)
+      for (size_t i : barely) drawn[i] = lastScene_.items[i];
+    lastScene_.items = std::move(drawn);
     lastScene_.particles = scene.particles;
     lastLightViewProj_ = lightViewProj;
     if (!partial_) smoothedValid_ = false;
@@ -1168,7 +1169,10 @@ void Renderer::drawBatch(const Batch2D& batch) {
 }
 
 void Renderer::drawBatchRuns(const std::vector<BatchVertex>& v) {
-  if (v.empty()) return;
+  if (v.empty()) {
+    batchUploaded_.clear();  // what the next batch is told apart from
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
@@ -1223,7 +1227,6 @@ void Renderer::finishWindow(const Batch2D* batch) {
   if (wholeWindow_ || !windowValid_) {
     // resolve drew the scene there whole.
     drawBatchRuns(v);
-    if (v.empty()) batchUploaded_.clear();
     windowValid_ = true;
     damage_ = whole;
     return;
@@ -1251,7 +1254,6 @@ void Renderer::finishWindow(const Batch2D* batch) {
     }
     drawBatchRuns(v);
   }
-  if (v.empty()) batchUploaded_.clear();
   glDisable(GL_SCISSOR_TEST);
   damage_ = parts.size() == 1 ? parts[0] : all;
 }

@@ -161,9 +161,10 @@ class Renderer {
   static constexpr float kStill = 1.0f / 32;
   bool barelyMoved(const DrawItem& now, const DrawItem& was, const Mat4& viewProj, const Mat4& lightViewProj) const;
   // The parts of the screen (pixels) and of the shadow map (texels) that what moved since the
-  // last frame (and its shadow) can reach; false when the frame must be drawn whole.
+  // last frame (and its shadow) can reach, and the items that moved too little to count;
+  // false when the frame must be drawn whole.
   bool changedArea(const SceneDesc& scene, const Mat4& lightViewProj, std::vector<glm::ivec4>& areas,
-                   std::vector<glm::ivec4>& shadowAreas) const;
+                   std::vector<glm::ivec4>& shadowAreas, std::vector<size_t>& barely) const;
   void smoothEdges(GLuint target, const glm::ivec4* area = nullptr);
   void drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj, const std::vector<glm::ivec4>* areas = nullptr);
   void drawSky(const SceneDesc& scene);
