@@ -27,19 +27,7 @@ class PartialRedraw : public test::GlFixture {
   void SetUp() override {
     GlFixture::SetUp();
     if (IsSkipped()) return;
-    GameObject* cam = engine.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().setPosition({0, 1.5f, -6});
-    cam->transform().setEulerAngles({12, 0, 0});
-    cam->addComponent<Camera>()->fieldOfView = 50;
-    GameObject* sun = engine.createObject("Sun");
-    sun->transform().setRotation(glm::quatLookAtLH(glm::normalize(Vec3(-0.6f, -0.7f, 0.4f)), Vec3(0, 1, 0)));
-    sun->addComponent<Light>()->shadowStrength = 0.9f;
-    GameObject* floor = engine.createObject("Floor");
-    floor->transform().setPosition({0, -0.5f, 0});
-    auto* fr = floor->addComponent<MeshRenderer>();
-    fr->mesh = "plane";
-    fr->texture = "floor";
+    addSunlitFloor();
     GameObject* can = engine.createObject("Can");
     can->transform().setPosition({-0.8f, 0, 0.5f});
     auto* cr = can->addComponent<MeshRenderer>();
@@ -82,11 +70,6 @@ class PartialRedraw : public test::GlFixture {
     RenderSystem& rs = engine.subsystem<RenderSystem>();
     rs.render(kWidth, kHeight);
     return rs.renderer().readFrame();
-  }
-  static int visiblyDifferent(const Bitmap& a, const Bitmap& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) n += std::abs(a.pixels[i] - b.pixels[i]) > 2;
-    return n;
   }
   GameObject* box = nullptr;
   GameObject* lift = nullptr;

@@ -29,19 +29,7 @@ class ShownWindow : public test::GlFixture {
   void SetUp() override {
     GlFixture::SetUp();
     if (IsSkipped()) return;
-    GameObject* cam = engine.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().setPosition({0, 1.5f, -6});
-    cam->transform().setEulerAngles({12, 0, 0});
-    cam->addComponent<Camera>();
-    GameObject* sun = engine.createObject("Sun");
-    sun->transform().setRotation(glm::quatLookAtLH(glm::normalize(Vec3(-0.6f, -0.7f, 0.4f)), Vec3(0, 1, 0)));
-    sun->addComponent<Light>();
-    GameObject* floor = engine.createObject("Floor");
-    floor->transform().setPosition({0, -0.5f, 0});
-    auto* fr = floor->addComponent<MeshRenderer>();
-    fr->mesh = "plane";
-    fr->texture = "floor";
+    addSunlitFloor();
     box = engine.createObject("Box");
     auto* br = box->addComponent<MeshRenderer>();
     br->mesh = "box";
@@ -81,12 +69,6 @@ class ShownWindow : public test::GlFixture {
     (void)h;
     return {};
 #endif
-  }
-  static int visiblyDifferent(const Bitmap& a, const Bitmap& b) {
-    if (a.pixels.size() != b.pixels.size()) return -1;
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) n += std::abs(a.pixels[i] - b.pixels[i]) > 2;
-    return n;
   }
   GameObject* box = nullptr;
 };
