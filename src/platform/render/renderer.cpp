@@ -19,6 +19,9 @@ namespace {
 // The coarser cylinders, by number of sides (see meshOf).
 constexpr std::array<int, 4> kCoarseCylinders = {8, 12, 16, 24};
 
+// The shadow pass's depth offset: the slope factor and the constant, against acne.
+constexpr float kShadowSlopeBias = 1.5f, kShadowBias = 3.0f;
+
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // The shaders light in gamma-2 space (see shader_sources.h).
 Vec3 toLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -379,15 +382,19 @@ void Renderer::createTargets(int w, int h) {
   windowValid_ = false;
   width_ = w;
   height_ = h;
-  // Drawing to the window, this holds the smoothed scene to reuse.
+  // Drawing to the window, this holds the smoothed scene to reuse. A window that keeps its
+  // picture is that copy itself (and a lost one is smoothed into again from the scene), so
+  // there the frame has no colour of its own: 4 bytes a pixel less, and less to clear at start.
   glGenFramebuffers(1, &frameFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-  glGenTextures(1, &frameColor_);
-  glBindTexture(GL_TEXTURE_2D, frameColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+  if (!keepsWindow()) {
+    glGenTextures(1, &frameColor_);
+    glBindTexture(GL_TEXTURE_2D, frameColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+  }
   if (!samples_ && settings_.fxaa) {
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -554,7 +561,7 @@ void Renderer::drawShadowPass(const SceneDesc& scene, const Mat4& lightViewProj,
   const int size = settings_.shadowMapSize;
   // Planes and quads by both faces, so single-sided ones cast too; the slope bias fights acne.
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
+  glPolygonOffset(kShadowSlopeBias, kShadowBias);
   const size_t parts = areas ? areas->size() : 1;
   for (size_t i = 0; i < parts; ++i) {
     const glm::ivec4* area = areas ? &(*areas)[i] : nullptr;
@@ -599,6 +606,7 @@ void Renderer::drawSky(const SceneDesc& scene) {
   skyShader_.use();
   const Mat4 inv = glm::inverse(scene.projection * scene.view);
   glUniformMatrix4fv(skyShader_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform2f(skyShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
   glUniform3fv(skyShader_.uniform("uTop"), 1, glm::value_ptr(rgb(scene.skyTop)));
   glUniform3fv(skyShader_.uniform("uHorizon"), 1, glm::value_ptr(rgb(scene.skyHorizon)));
   glUniform3fv(skyShader_.uniform("uBottom"), 1, glm::value_ptr(rgb(scene.skyBottom)));
@@ -1044,10 +1052,15 @@ void Renderer::drawScene(const SceneDesc& scene) {
     glActiveTexture(GL_TEXTURE0);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_DEPTH_TEST);
+    // With the shadow pass's depth offset, which changes nothing here, a software driver uses
+    // the triangle set-up it built for that pass instead of building another at start.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowBias);
     shadowWaitShader_.use();
     glUniform1i(shadowWaitShader_.uniform("uShadowMap"), 1);
     glBindVertexArray(fullscreenVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   // Part by part: each cleared and drawn again with everything that reaches into it.
@@ -1115,8 +1128,9 @@ void Renderer::resolve() {
     smoothedValid_ = false;
   }
   if (toWindow()) {
-    if (!sceneReused_ && !partial_) {
-      // A new scene: smoothed straight into the window.
+    if ((!sceneReused_ && !partial_) || (keepsWindow() && !windowValid_)) {
+      // A new scene, or a window that lost its picture: smoothed straight into the window. (The
+      // scene target holds all of the scene, the parts drawn this frame and the rest.)
       smoothEdges(0);
       wholeWindow_ = true;
       return;
@@ -1131,7 +1145,7 @@ void Renderer::resolve() {
       for (const glm::ivec4& a : areas_)
         sceneDamage_.push_back(clampRect(glm::ivec4(a.x - m, a.y - m, a.z + 2 * m, a.w + 2 * m), width_, height_));
     }
-    if (keepsWindow() && windowValid_) {
+    if (keepsWindow()) {
       // The window still shows the rest: only these parts are smoothed there, with whatever
       // part the UI changed (finishWindow).
       return;
@@ -1200,6 +1214,7 @@ void Renderer::drawBatchRuns(const std::vector<BatchVertex>& v) {
       glUniform2f(sh.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
       glUniform1i(sh.uniform("uSprites"), 0);
       glUniform1i(sh.uniform("uFont"), 1);
+      if (const GLint none = sh.uniform("uNone"); none >= 0) glUniform1f(none, 0.0f);
     }
   }
   // Runs of quads of one kind, in order, each with its own program.

@@ -182,17 +182,11 @@ void main() { fragColor = vec4(texture(uShadowMap, vec3(0.5, 0.5, 0.5))); }
 // glow around the sun.
 inline constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aPosition;
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-  vec4 far = uInvViewProj * vec4(aPosition, 1.0, 1.0);
-  vec4 near = uInvViewProj * vec4(aPosition, -1.0, 1.0);
-  vDir = far.xyz / far.w - near.xyz / near.w;
-  gl_Position = vec4(aPosition, 1.0, 1.0);
-}
+void main() { gl_Position = vec4(aPosition, 1.0, 1.0); }
 )";
 inline constexpr const char* kSkyFragment = R"(
-in vec3 vDir;
+uniform mat4 uInvViewProj;
+uniform vec2 uTexel;    // one pixel, in 0..1 across the target
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -200,7 +194,11 @@ uniform vec3 uSunDir;   // towards the sun
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vDir);
+  // The view ray through this pixel, from the near plane to the far one.
+  vec2 ndc = gl_FragCoord.xy * uTexel * 2.0 - 1.0;
+  vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(ndc, -1.0, 1.0);
+  vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
   // One pow for both halves (a software renderer would work out both sides of a choice), and
   // the sun's powers by squaring.
   bool up = d.y > 0.0;
@@ -267,12 +265,15 @@ in vec4 vColor;
 in vec4 vParams;
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
+uniform float uNone;  // always 0
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = vColor;
 #if MODE == 1
-  // Sprites are stored premultiplied.
-  fragColor = texture(uSprites, vUv) * c;
+  // Sprites are stored premultiplied. They read two params they do not need (times uNone) only
+  // so that their inputs are laid out as the text's: a software driver builds its triangle
+  // set-up code once for each layout of inputs, and each build costs milliseconds at start.
+  fragColor = texture(uSprites, vUv) * c + uNone * vParams.xyxy;
   return;
 #endif
   float a = 1.0;
@@ -303,14 +304,9 @@ void main() {
 // drawn at depth 0.5 and kept where that is farther, smooths only the edges.
 inline constexpr const char* kFxaaVertex = R"(
 layout(location = 0) in vec2 aPosition;
-out vec2 vUv;
-void main() {
-  vUv = aPosition * 0.5 + 0.5;
-  gl_Position = vec4(aPosition, 0.0, 1.0);
-}
+void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
 )";
 inline constexpr const char* kFxaaFragment = R"(
-in vec2 vUv;
 uniform sampler2D uImage;
 uniform vec2 uTexel;
 layout(location = 0) out vec4 fragColor;
@@ -318,6 +314,7 @@ float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   // The centre and its diagonal neighbours exactly on texels: no filtering needed.
   ivec2 p = ivec2(gl_FragCoord.xy);
+  vec2 uv = gl_FragCoord.xy * uTexel;
   ivec2 hi = textureSize(uImage, 0) - 1;
   vec3 m = texelFetch(uImage, p, 0).rgb;
   float lNW = luma(texelFetch(uImage, clamp(p + ivec2(-1, -1), ivec2(0), hi), 0).rgb);
@@ -343,8 +340,8 @@ void main() {
   float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 0.0078125);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uImage, vUv - dir * (1.0 / 6.0)).rgb + texture(uImage, vUv + dir * (1.0 / 6.0)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uImage, vUv - dir * 0.5).rgb + texture(uImage, vUv + dir * 0.5).rgb);
+  vec3 a = 0.5 * (texture(uImage, uv - dir * (1.0 / 6.0)).rgb + texture(uImage, uv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uImage, uv - dir * 0.5).rgb + texture(uImage, uv + dir * 0.5).rgb);
   float lB = luma(b);
   fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 #endif
