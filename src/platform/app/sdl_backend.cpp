@@ -54,6 +54,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   // Touches drive the pointer themselves; SDL's copies of them as mouse events would double it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  GlDriverPreload driver;
+  if (!settings_.gles) driver.start();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the display: ") + SDL_GetError();
     return false;
@@ -80,6 +82,7 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
     return false;
   }
   context_ = SDL_GL_CreateContext(window_);
+  driver.finish();
   if (!context_) {
     error = std::string(settings_.gles ? "cannot create a GL ES 3.0 context: " : "cannot create a GL 3.3 context: ") +
             SDL_GetError();

@@ -1,12 +1,16 @@
 #include "platform/app/sdl_present.h"
 
-#if !defined(__EMSCRIPTEN__) && __has_include(<epoxy/glx.h>)
+#if !defined(__EMSCRIPTEN__) && defined(TT_HAVE_X11) && __has_include(<epoxy/glx.h>)
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include <X11/Xlib.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace tt {
 
@@ -28,6 +32,38 @@ void presentByCopy(int x, int y, int width, int height) {
   glXCopySubBufferMESA(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x, y, width, height);
 }
 
+struct GlDriverPreload::State {
+  std::thread thread;
+  Display* display = nullptr;
+};
+
+GlDriverPreload::GlDriverPreload() = default;
+GlDriverPreload::~GlDriverPreload() { finish(); }
+
+void GlDriverPreload::start() {
+  if (state_) return;
+  // Where SDL will pick X11: a display to connect to and no other video driver asked for.
+  const char* display = std::getenv("DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!display || !*display || (driver && *driver && std::string_view(driver) != "x11")) return;
+  // Two threads on two connections: Xlib's own shared state (locales, resources) takes its
+  // locks. Called before any other Xlib call, as it must be.
+  if (!XInitThreads()) return;
+  state_ = std::make_unique<State>();
+  state_->thread = std::thread([s = state_.get()] {
+    s->display = XOpenDisplay(nullptr);
+    // The first GLX call on a display loads and starts the driver for its screen.
+    if (s->display) glXQueryExtensionsString(s->display, DefaultScreen(s->display));
+  });
+}
+
+void GlDriverPreload::finish() {
+  if (!state_) return;
+  state_->thread.join();
+  if (state_->display) XCloseDisplay(state_->display);
+  state_.reset();
+}
+
 }  // namespace tt
 
 #else
@@ -36,6 +72,11 @@ namespace tt {
 
 bool canPresentByCopy() { return false; }
 void presentByCopy(int, int, int, int) {}
+struct GlDriverPreload::State {};
+GlDriverPreload::GlDriverPreload() = default;
+GlDriverPreload::~GlDriverPreload() = default;
+void GlDriverPreload::start() {}
+void GlDriverPreload::finish() {}
 
 }  // namespace tt
 

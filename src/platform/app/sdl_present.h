@@ -8,6 +8,8 @@
 // Only for software drivers (Mesa's llvmpipe and softpipe), which swap by copying the whole
 // window anyway and do not wait for the display: a GPU driver's swap is cheap and paced by it.
 
+#include <memory>
+
 namespace tt {
 
 // Whether the current GL context is a software one on GLX that can copy part of its window.
@@ -15,5 +17,24 @@ bool canPresentByCopy();
 // Copies that part (pixels from the window's bottom left) of the current context's back buffer
 // to its window; flushes the GL commands before it.
 void presentByCopy(int x, int y, int width, int height);
+
+// Loads the X display's GL driver on a thread of its own, with a connection of its own, while
+// SDL sets up its video, keyboard and window on the main thread: a software driver's libraries
+// (LLVM among them) take tens of milliseconds to load and link, and SDL's context then finds
+// them loaded. finish() waits for the thread and closes its connection; call it once SDL's GL
+// context exists, so the driver stays loaded in between. Nothing happens off X11.
+class GlDriverPreload {
+ public:
+  GlDriverPreload();
+  GlDriverPreload(const GlDriverPreload&) = delete;
+  GlDriverPreload& operator=(const GlDriverPreload&) = delete;
+  ~GlDriverPreload();
+  void start();
+  void finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace tt
