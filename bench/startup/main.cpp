@@ -7,15 +7,22 @@
 //
 // The game writes a byte to the descriptor named in TINTOSS_FRAME_FD after each frame it
 // shows. The first run of each kind fills the cache and is reported on its own ("cold").
+//
+// Half-way through the frames, the child's resident memory is read from /proc and split into
+// the GL driver's own libraries (a software driver maps LLVM, tens of megabytes of code) and
+// the rest, so the peak can be read against what the game itself holds.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,11 +30,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kFrames = 60;  // one second of frames after the first
+
 struct Start {
   double firstFrameMs = -1;
   double peakMb = 0;
+  double residentMb = 0;  // half-way through the run
+  double driverMb = 0;    // of it, in the GL driver's libraries
   bool ok = false;
 };
+
+// A mapping belongs to the GL driver: Mesa's DRI drivers and the LLVM they compile shaders with.
+bool driverLibrary(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  return name.find("_dri.so") != std::string::npos || name.rfind("libLLVM", 0) == 0 ||
+         name.rfind("libGLX_mesa", 0) == 0 || name.rfind("libglapi", 0) == 0;
+}
+
+// The resident memory of a process and the part of it in the GL driver's libraries, in MB.
+void residentOf(pid_t pid, double& totalMb, double& driverMb) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  std::string line, path;
+  double total = 0, driver = 0;
+  while (std::getline(smaps, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos &&
+        line.find(':') > line.find(' ')) {
+      // "start-end perms offset dev inode [path]": a new mapping.
+      std::istringstream in(line);
+      std::string range, perms, offset, dev, inode;
+      in >> range >> perms >> offset >> dev >> inode;
+      path.clear();
+      std::getline(in >> std::ws, path);
+      continue;
+    }
+    if (line.rfind("Rss:", 0) == 0) {
+      const double kb = std::atof(line.c_str() + 4);
+      total += kb;
+      if (driverLibrary(path)) driver += kb;
+    }
+  }
+  totalMb = total / 1024.0;
+  driverMb = driver / 1024.0;
+}
 
 Start startOnce(bool window, const fs::path& cache, const fs::path& data) {
   int fds[2];
@@ -39,7 +84,7 @@ Start startOnce(bool window, const fs::path& cache, const fs::path& data) {
     close(fds[0]);
     setenv("TINTOSS_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    std::vector<std::string> args = {TINTOSS_GAME_BINARY, "--frames", "60", "--data-dir", data.string(), "--services", "off"};
+    std::vector<std::string> args = {TINTOSS_GAME_BINARY, "--frames", std::to_string(kFrames), "--data-dir", data.string(), "--services", "off"};
     if (!window) args.push_back("--headless");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -54,8 +99,8 @@ Start startOnce(bool window, const fs::path& cache, const fs::path& data) {
   char byte = 0;
   if (read(fds[0], &byte, 1) == 1)
     s.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  while (read(fds[0], &byte, 1) == 1) {
-  }  // the other frames
+  for (int frame = 1; read(fds[0], &byte, 1) == 1; ++frame)
+    if (frame == kFrames / 2) residentOf(pid, s.residentMb, s.driverMb);
   close(fds[0]);
   int status = 0;
   rusage use{};
@@ -83,7 +128,7 @@ int main(int argc, char** argv) {
     }
     const char* kind = window ? "window" : "headless";
     const fs::path cache = tmp / kind / "cache";
-    std::vector<double> ms, mb;
+    std::vector<double> ms, mb, resident, driver;
     for (int i = 0; i <= runs; ++i) {
       const fs::path data = tmp / kind / ("data" + std::to_string(i));
       const Start s = startOnce(window, cache, data);
@@ -97,10 +142,14 @@ int main(int argc, char** argv) {
       }
       ms.push_back(s.firstFrameMs);
       mb.push_back(s.peakMb);
+      resident.push_back(s.residentMb);
+      driver.push_back(s.driverMb);
     }
     std::printf("%s: first frame median %.1f ms (best %.1f, worst %.1f), peak memory median %.1f MB (worst %.1f) over %d runs\n",
                 kind, median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
                 median(mb), *std::max_element(mb.begin(), mb.end()), runs);
+    std::printf("%s: resident half-way through, median %.1f MB, of which the GL driver's libraries %.1f MB\n", kind,
+                median(resident), median(driver));
     if (window) {
       windowMs = median(ms);
       std::printf("startup peak memory (window): %.1f MB\n", median(mb));
