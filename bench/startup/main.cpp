@@ -148,9 +148,10 @@ int main(int argc, char** argv) {
     std::printf("%s: first frame median %.1f ms (best %.1f, worst %.1f), peak memory median %.1f MB (worst %.1f) over %d runs\n",
                 kind, median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
                 median(mb), *std::max_element(mb.begin(), mb.end()), runs);
-    std::printf("%s: resident half-way through, median %.1f MB, of which the GL driver's libraries %.1f MB\n", kind,
-                median(resident), median(driver));
     if (window) {
+      // (Headless runs end too soon to be read part-way reliably, and hold no driver.)
+      std::printf("%s: resident half-way through, median %.1f MB, of which the GL driver's libraries %.1f MB\n", kind,
+                  median(resident), median(driver));
       windowMs = median(ms);
       std::printf("startup peak memory (window): %.1f MB\n", median(mb));
     }
