@@ -1214,7 +1214,6 @@ void Renderer::drawBatchRuns(const std::vector<BatchVertex>& v) {
       glUniform2f(sh.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
       glUniform1i(sh.uniform("uSprites"), 0);
       glUniform1i(sh.uniform("uFont"), 1);
-      if (const GLint none = sh.uniform("uNone"); none >= 0) glUniform1f(none, 0.0f);
     }
   }
   // Runs of quads of one kind, in order, each with its own program.

@@ -69,6 +69,7 @@ uniform vec3 uEye;
 uniform vec3 uHaze;
 uniform float uHazeDensity;
 uniform float uOpacity;
+uniform float uNone;  // never set: GL starts it at 0
 layout(location = 0) out vec4 fragColor;
 
 // Gamma 2 instead of 2.2: a square and a square root are far cheaper than pow on software
@@ -150,7 +151,15 @@ void main() {
   float haze = 1.0 - exp(-length(uEye - vWorld) * uHazeDensity);
 #endif
   color = mix(color, toLinear(uHaze), haze);
-  fragColor = vec4(sqrt(max(color, vec3(0.0))), uOpacity);
+  // Times uNone, the inputs the textured can and floor variants read: every variant then lays out
+  // its inputs alike, for a software driver's sake (see the 2D batch's sprites).
+  float opacity = uOpacity;
+#if FLAT_GRID
+  opacity += uNone * (vUv.x + vUv.y);
+#elif !LID
+  opacity += uNone * (vUv.x + vUv.y + vUv.z);
+#endif
+  fragColor = vec4(sqrt(max(color, vec3(0.0))), opacity);
 }
 )";
 
@@ -265,15 +274,16 @@ in vec4 vColor;
 in vec4 vParams;
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
-uniform float uNone;  // always 0
+uniform float uNone;  // never set: GL starts it at 0
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = vColor;
 #if MODE == 1
-  // Sprites are stored premultiplied. They read two params they do not need (times uNone) only
-  // so that their inputs are laid out as the text's: a software driver builds its triangle
-  // set-up code once for each layout of inputs, and each build costs milliseconds at start.
-  fragColor = texture(uSprites, vUv) * c + uNone * vParams.xyxy;
+  // Sprites are stored premultiplied. They read the params they do not need (times uNone), as
+  // the text reads the two it does not need, only so that every mode lays out its inputs as the
+  // rounded rectangles do: a software driver builds its triangle set-up code once for each
+  // layout of inputs, and each build costs milliseconds at start.
+  fragColor = texture(uSprites, vUv) * c + uNone * vParams;
   return;
 #endif
   float a = 1.0;
@@ -287,7 +297,7 @@ void main() {
 #endif
 #if MODE == 3
   // Text: params.x widens the glyph (outlines, shadows) in distance units, params.y softens.
-  float dist = texture(uFont, vUv).r + vParams.x;
+  float dist = texture(uFont, vUv).r + vParams.x + uNone * (vParams.z + vParams.w);
   float fw = max(fwidth(dist) * 0.75, vParams.y);
   a = smoothstep(0.5 - fw, 0.5 + fw, dist);
 #endif
