@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/picture_cache.h"
 #include "platform/render/render_system.h"
 
 #ifdef __GLIBC__
@@ -12,6 +13,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tt {
 
@@ -54,6 +56,13 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   // Touches drive the pointer themselves; SDL's copies of them as mouse events would double it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The user's cache folder exists before the GL driver starts: Mesa keeps its compiled shaders
+  // beside ours, and gives up on its cache for the run when the folder above its own is missing
+  // (a first start, a cleared cache), so the next start would compile them all again.
+  if (const std::string cache = pictures::cacheFolder(); !cache.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
+  }
   GlDriverPreload driver;
   if (!settings_.gles) driver.start();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
