@@ -384,10 +384,10 @@ void Renderer::createTargets(int w, int h) {
   height_ = h;
   // Drawing to the window, this holds the smoothed scene to reuse. A window that keeps its
   // picture is that copy itself (and a lost one is smoothed into again from the scene), so
-  // there the frame has no colour of its own: 4 bytes a pixel less, and less to clear at start.
-  glGenFramebuffers(1, &frameFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  // there the frame has no target of its own: 4 bytes a pixel less, and less to clear at start.
   if (!keepsWindow()) {
+    glGenFramebuffers(1, &frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glGenTextures(1, &frameColor_);
     glBindTexture(GL_TEXTURE_2D, frameColor_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -412,8 +412,10 @@ void Renderer::createTargets(int w, int h) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     // The smoothing into frameColor_ marks the edges in the scene's depth buffer: the scene
     // is drawn again (or part of it, the depth cleared there first) before it is next read.
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (frameFbo_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    }
   } else if (!samples_) {
     glGenRenderbuffers(1, &frameDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
@@ -453,7 +455,7 @@ void Renderer::beginFrame(int width, int height) {
   assert(initialised_ && "Renderer::init first");
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width != width_ || height != height_ || !frameFbo_) createTargets(width, height);
+  if (width != width_ || height != height_ || !sceneTarget()) createTargets(width, height);
   drawCalls_ = 0;
   sceneThisFrame_ = sceneReused_ = false;
   wholeWindow_ = windowDone_ = false;
@@ -1095,7 +1097,7 @@ void Renderer::smoothEdges(GLuint target, const glm::ivec4* area) {
   // Edges are a third of the picture or less: into frameColor_, whose depth buffer is free at
   // this point, they are found in one pass and smoothed in a second that the depth test keeps
   // to them (see shader_sources.h). The window has no depth buffer.
-  const bool twoPasses = target == frameFbo_;
+  const bool twoPasses = target != 0 && target == frameFbo_;
   for (int pass = twoPasses ? 1 : 0; pass <= (twoPasses ? 2 : 0); ++pass) {
     if (pass == 0) {
       glDisable(GL_DEPTH_TEST);
