@@ -3,6 +3,7 @@
 // (headless_backend.cpp, sdl_backend.cpp).
 #include "platform/input/raw_input.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tt {
@@ -27,6 +28,9 @@ class Backend {
     return false;
   }
   virtual void shutdown() {}
+  // Frames shown so far, where a frame may reach the screen after render returns (during the
+  // next one); -1 where each render shows its frame.
+  virtual int64_t framesShown() const { return -1; }
 };
 
 }  // namespace tt

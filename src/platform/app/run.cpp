@@ -107,6 +107,7 @@ struct GameRun::State {
   std::unique_ptr<FrameLoop> loop;
   double scriptStart = -1;
   int64_t frames = 0;
+  int64_t marked = 0;  // frames marked as shown (TINTOSS_FRAME_FD)
   int code = 0;
 };
 
@@ -198,7 +199,10 @@ bool GameRun::frame() {
   if (s.options.frames >= 0 && s.frames >= s.options.frames) return false;
   ++s.frames;
   bool go = s.loop->frame();
-  markFrame();
+  // One mark for each frame that reached the screen (the window's backend may show a frame
+  // during the next one).
+  const int64_t shown = s.backend->framesShown();
+  for (; shown < 0 ? s.marked < s.frames : s.marked < shown; ++s.marked) markFrame();
   if (s.loop->sceneLoadFailed() && s.watcher) {
     // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
     std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());

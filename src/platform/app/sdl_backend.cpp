@@ -226,7 +226,7 @@ void SdlBackend::pace() {
   // Nothing waits for the display when frames are copied out: at the display's rate, as a swap
   // with vsync would be, unless the game runs on a fixed step (replays, benchmarks), as fast as
   // it can.
-  if (!settings_.vsync || settings_.fixedStep > 0) return;
+  if (!paced()) return;
   SDL_DisplayMode mode{};
   const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -242,24 +242,46 @@ void SdlBackend::render(Engine& engine) {
   if (presentByCopy_ && (drawW_ != keptW_ || drawH_ != keptH_)) {
     // The software driver takes the window's new size at a swap only: one now, before the
     // frame is drawn at that size (it draws the window whole, and copies all of it out).
+    showFrame();
     SDL_GL_SwapWindow(window_);
     keptW_ = drawW_;
     keptH_ = drawH_;
     exposed_ = true;
   }
-  rs.render(drawW_, drawH_);
+  // The last frame goes out once this one is laid out, before it draws into the window.
+  rs.render(drawW_, drawH_, [this] { showFrame(); });
   rs.renderer().present(drawW_, drawH_);
   if (settings_.keepLastFrame) lastFrame_ = rs.renderer().readFrame();
   if (presentByCopy_) {
     glm::ivec4 d = rs.renderer().damage();
     if (exposed_ || !settings_.render.windowKeepsPicture) d = glm::ivec4(0, 0, drawW_, drawH_);
     exposed_ = false;
-    if (d.z > 0 && d.w > 0) presentByCopy(d.x, d.y, d.z, d.w);
-    pace();
+    pending_ = d.z > 0 && d.w > 0 ? d : glm::ivec4(0);
+    // Copying out waits for the software driver to finish drawing. Running flat out, the copy
+    // waits for the next frame instead, as a GPU driver's swap returns at once: the driver's
+    // threads draw this frame while the game steps and lays out the next. Held to the
+    // display's rate, and for the first frame, it goes out now.
+    if (shown_ > 0 && !paced()) {
+      glFlush();
+    } else {
+      showFrame();
+      pace();
+    }
   } else {
     SDL_GL_SwapWindow(window_);
+    ++shown_;
   }
   drewFrame_ = true;
+}
+
+void SdlBackend::showFrame() {
+  if (!presentByCopy_) return;
+  if (exposed_ && drewFrame_) pending_ = glm::ivec4(0, 0, keptW_, keptH_);  // the screen lost the window's picture since
+  if (pending_.z > 0 && pending_.w > 0) {
+    presentByCopy(pending_.x, pending_.y, pending_.z, pending_.w);
+    ++shown_;
+  }
+  pending_ = glm::ivec4(0);
 }
 
 bool SdlBackend::screenshot(const std::string& path, std::string& error) {
@@ -273,6 +295,7 @@ bool SdlBackend::screenshot(const std::string& path, std::string& error) {
 }
 
 void SdlBackend::shutdown() {
+  if (context_) showFrame();
   if (engine_ && context_) {
     if (auto* rs = engine_->findSubsystem<RenderSystem>()) rs->shutdownGl();
   }

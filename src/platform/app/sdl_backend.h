@@ -38,16 +38,20 @@ class SdlBackend : public Backend {
   void render(Engine& engine) override;
   bool screenshot(const std::string& path, std::string& error) override;
   void shutdown() override;
+  int64_t framesShown() const override { return shown_; }
 
   // Drawable size in pixels (larger than the window on high-DPI screens).
   int drawableWidth() const { return drawW_; }
   int drawableHeight() const { return drawH_; }
   void toggleFullscreen();
+  // Puts the frame drawn last on the screen now, if it is still waiting to go out (see render).
+  void showFrame();
 
  private:
   void updateSize();
   // Holds copied-out frames to the display's rate (see render).
   void pace();
+  bool paced() const { return settings_.vsync && settings_.fixedStep <= 0; }
 
   SdlSettings settings_;
   Engine* engine_ = nullptr;
@@ -62,6 +66,8 @@ class SdlBackend : public Backend {
   bool exposed_ = true;
   int keptW_ = 0, keptH_ = 0;  // the size the driver's back buffer was made at
   uint64_t lastPresent_ = 0;
+  glm::ivec4 pending_{0};  // the part of the last frame still to copy out
+  int64_t shown_ = 0;
   Bitmap lastFrame_;  // with keepLastFrame
   // The pointer between polls: held state, position, and a press that was released before the
   // frame saw it.

@@ -83,15 +83,17 @@ bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, st
   return true;
 }
 
-void RenderSystem::render(int width, int height) {
+void RenderSystem::render(int width, int height, const std::function<void()>& beforeDrawing) {
   Renderer& r = *renderer_;
   r.beginFrame(width, height);
-  if (collectScene(engine_, nullptr, scene_)) r.drawScene(scene_);
-  r.resolve();
+  const bool scene = collectScene(engine_, nullptr, scene_);
   batch_.clear();
   drawUI(engine_, r.font(), r.sprites(), batch_);
   // OnGUI runs here, while the GUI records; its boxes and labels go over everything else.
   drawGUI(GUI::record(engine_), static_cast<float>(r.height()), r.font(), batch_);
+  if (beforeDrawing) beforeDrawing();
+  if (scene) r.drawScene(scene_);
+  r.resolve();
   r.drawBatch(batch_);
 }
 

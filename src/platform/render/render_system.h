@@ -9,6 +9,7 @@
 #include "platform/render/batch2d.h"
 #include "platform/render/renderer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,9 @@ class RenderSystem : public Subsystem {
 
   // Draws one frame into the offscreen target of `width` x `height` pixels: 3D, UI, then the
   // immediate GUI (the engine's OnGUI callbacks run inside, as they draw). Does not present.
-  void render(int width, int height);
+  // beforeDrawing runs once the frame is laid out (its scene collected, its UI built), before
+  // it draws anything into the window.
+  void render(int width, int height, const std::function<void()>& beforeDrawing = {});
   // Releases GL objects while the context is still current.
   void shutdownGl() { renderer_.reset(); }
 

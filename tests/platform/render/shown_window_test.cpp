@@ -36,10 +36,14 @@ class ShownWindow : public test::GlFixture {
     br->color = {0.9f, 0.6f, 0.2f, 1};
   }
   // A frame as the frame loop makes one: events first (the window shown, exposed, resized).
-  Bitmap frame() {
+  // Running flat out, a frame goes to the screen as the next one starts to draw; `show` sends
+  // it at once.
+  Bitmap frame(bool show = true) {
     RawInput raw;
     backend->poll(raw);
-    return draw();
+    Bitmap f = draw();
+    if (show) backend->showFrame();
+    return f;
   }
   // What the screen shows of the window (the X server's copy of it), bottom row first, as
   // readFrame gives the frame; empty where it cannot be read.
@@ -96,6 +100,13 @@ TEST_F(ShownWindow, TheScreenShowsEachFrameWholeBeforeAndAfterAResize) {
   box->transform().setPosition({-0.2f, 0, 0.2f});
   f = frame();
   EXPECT_EQ(visiblyDifferent(screen(240, 150), f), 0) << "and one drawn in part after it";
+  // As the game runs: each frame goes out as the next is drawn, before it draws over it.
+  box->transform().setPosition({0.3f, 0, -0.2f});
+  f = frame(false);
+  box->transform().setPosition({-0.3f, 0, 0.1f});
+  const Bitmap next = frame(false);
+  EXPECT_GT(visiblyDifferent(next, f), 0);
+  EXPECT_EQ(visiblyDifferent(screen(240, 150), f), 0) << "the frame before the one just drawn";
 }
 
 }  // namespace
