@@ -248,7 +248,8 @@ void SdlBackend::render(Engine& engine) {
     keptH_ = drawH_;
     exposed_ = true;
   }
-  // The last frame goes out once this one is laid out, before it draws into the window.
+  // The last frame goes out once this one is laid out and its scene sent, before it draws
+  // into the window.
   rs.render(drawW_, drawH_, [this] { showFrame(); });
   rs.renderer().present(drawW_, drawH_);
   if (settings_.keepLastFrame) lastFrame_ = rs.renderer().readFrame();
@@ -259,7 +260,7 @@ void SdlBackend::render(Engine& engine) {
     pending_ = d.z > 0 && d.w > 0 ? d : glm::ivec4(0);
     // Copying out waits for the software driver to finish drawing. Running flat out, the copy
     // waits for the next frame instead, as a GPU driver's swap returns at once: the driver's
-    // threads draw this frame while the game steps and lays out the next. Held to the
+    // threads draw this frame while the game steps the next and sends its scene. Held to the
     // display's rate, and for the first frame, it goes out now.
     if (shown_ > 0 && !paced()) {
       glFlush();

@@ -91,8 +91,8 @@ void RenderSystem::render(int width, int height, const std::function<void()>& be
   drawUI(engine_, r.font(), r.sprites(), batch_);
   // OnGUI runs here, while the GUI records; its boxes and labels go over everything else.
   drawGUI(GUI::record(engine_), static_cast<float>(r.height()), r.font(), batch_);
-  if (beforeDrawing) beforeDrawing();
   if (scene) r.drawScene(scene_);
+  if (beforeDrawing) beforeDrawing();
   r.resolve();
   r.drawBatch(batch_);
 }

@@ -32,8 +32,8 @@ class RenderSystem : public Subsystem {
 
   // Draws one frame into the offscreen target of `width` x `height` pixels: 3D, UI, then the
   // immediate GUI (the engine's OnGUI callbacks run inside, as they draw). Does not present.
-  // beforeDrawing runs once the frame is laid out (its scene collected, its UI built), before
-  // it draws anything into the window.
+  // beforeDrawing runs once the frame is laid out (its UI built) and its scene sent to the
+  // driver, before it draws anything into the window.
   void render(int width, int height, const std::function<void()>& beforeDrawing = {});
   // Releases GL objects while the context is still current.
   void shutdownGl() { renderer_.reset(); }
