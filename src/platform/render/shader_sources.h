@@ -261,10 +261,14 @@ uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
+// Read by no mode (times uNone): with it the batch passes as many values as the meshes do, and a
+// software driver runs both with the triangle set-up code it builds once for that layout.
+out vec3 vSpare;
 void main() {
   vUv = aUv;
   vColor = aColor;
   vParams = aParams;
+  vSpare = vec3(aPosition, aMode);
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -272,12 +276,13 @@ inline constexpr const char* kBatchFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
+in vec3 vSpare;
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
 uniform float uNone;  // never set: GL starts it at 0
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 c = vColor;
+  vec4 c = vColor + uNone * (vSpare.x + vSpare.y + vSpare.z);
 #if MODE == 1
   // Sprites are stored premultiplied. They read the params they do not need (times uNone), as
   // the text reads the two it does not need, only so that every mode lays out its inputs as the
