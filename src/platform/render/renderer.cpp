@@ -205,14 +205,14 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   }
   if (!shadowShader_.build("shadow shader", glsl::kShadowVertex, glsl::kShadowFragment, d, &log) ||
       !skyShader_.build("sky shader", glsl::kSkyVertex, glsl::kSkyFragment, d, &log) ||
-      !particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, d, &log) ||
       !shadowWaitShader_.build("shadow wait shader", glsl::kShadowWaitVertex, glsl::kShadowWaitFragment, d, &log))
     return fail(log);
-  for (int pass = 0; pass < 3; ++pass) {
-    const std::string defs = "#define PASS " + std::to_string(pass) + "\n";
-    if (!fxaaShaders_[static_cast<size_t>(pass)].build("FXAA shader " + std::to_string(pass), glsl::kFxaaVertex,
-                                                      defs + glsl::kFxaaFragment, d, &log))
+  // The one-pass smoothing now, as the game draws with it (the two-pass one when first used).
+  if (settings.fxaa) {
+    if (!fxaaShaders_[0].build("FXAA shader 0", glsl::kFxaaVertex, std::string("#define PASS 0\n") + glsl::kFxaaFragment, d,
+                               &log))
       return fail(log);
+    fxaaShaderBuilt_[0] = true;
   }
 
   std::future<RendererPictures> own;
@@ -321,6 +321,28 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   return true;
 }
 
+
+Shader& Renderer::fxaaShader(int pass) {
+  Shader& s = fxaaShaders_[static_cast<size_t>(pass)];
+  if (!fxaaShaderBuilt_[static_cast<size_t>(pass)]) {
+    fxaaShaderBuilt_[static_cast<size_t>(pass)] = true;
+    std::string log;
+    if (!s.build("FXAA shader " + std::to_string(pass), glsl::kFxaaVertex,
+                 "#define PASS " + std::to_string(pass) + "\n" + glsl::kFxaaFragment, settings_.dialect, &log))
+      std::fprintf(stderr, "tintoss: %s\n", log.c_str());
+  }
+  return s;
+}
+
+Shader& Renderer::particleShader() {
+  if (!particleShaderBuilt_) {
+    particleShaderBuilt_ = true;
+    std::string log;
+    if (!particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, settings_.dialect, &log))
+      std::fprintf(stderr, "tintoss: %s\n", log.c_str());
+  }
+  return particleShader_;
+}
 
 bool Renderer::buildMeshShader(int v, std::string* log) {
   const std::string defs = "#define TEXTURED " + std::to_string(v & 1) + "\n#define LID " + std::to_string((v >> 1) & 1) +
@@ -770,9 +792,10 @@ void Renderer::drawParticles(const SceneDesc& scene) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  particleShader_.use();
+  Shader& s = particleShader();
+  s.use();
   const Mat4 viewProj = scene.projection * scene.view;
-  glUniformMatrix4fv(particleShader_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(s.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(ParticleVertex)), v.data(), GL_STREAM_DRAW);
@@ -1106,7 +1129,7 @@ void Renderer::smoothEdges(GLuint target, const glm::ivec4* area) {
       glDepthFunc(pass == 1 ? GL_ALWAYS : GL_GREATER);
       glDepthMask(pass == 1 ? GL_TRUE : GL_FALSE);
     }
-    Shader& s = fxaaShaders_[static_cast<size_t>(pass)];
+    Shader& s = fxaaShader(pass);
     s.use();
     glUniform1i(s.uniform("uImage"), 0);
     glUniform2f(s.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));

@@ -180,8 +180,15 @@ class Renderer {
   bool buildMeshShader(int variant, std::string* log);
   std::array<uint64_t, 16> meshShaderFrame_{};  // the frame whose shared uniforms each one holds
   std::array<Shader, 3> batchShaders_;         // sprite, rounded rectangle, text
-  Shader shadowShader_, skyShader_, particleShader_, shadowWaitShader_;
+  Shader shadowShader_, skyShader_, shadowWaitShader_;
+  // Built when first drawn with: sparks come with the first hit, and a frame drawn straight
+  // into a window that keeps its picture is smoothed in one pass only.
+  Shader particleShader_;
+  bool particleShaderBuilt_ = false;
   std::array<Shader, 3> fxaaShaders_;  // one pass, and the two of the smoothing in two (see shader_sources.h)
+  std::array<bool, 3> fxaaShaderBuilt_{};
+  Shader& fxaaShader(int pass);
+  Shader& particleShader();
   uint64_t frameNumber_ = 0;
   std::array<GpuMesh, 5> meshes_{};
   std::array<GpuMesh, 4> coarseCylinders_{};
