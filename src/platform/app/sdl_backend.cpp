@@ -257,7 +257,8 @@ void SdlBackend::render(Engine& engine) {
     glm::ivec4 d = rs.renderer().damage();
     if (exposed_ || !settings_.render.windowKeepsPicture) d = glm::ivec4(0, 0, drawW_, drawH_);
     exposed_ = false;
-    pending_ = d.z > 0 && d.w > 0 ? d : glm::ivec4(0);
+    pending_ = true;
+    pendingPart_ = d;
     // Copying out waits for the software driver to finish drawing. Running flat out, the copy
     // waits for the next frame instead, as a GPU driver's swap returns at once: the driver's
     // threads draw this frame while the game steps the next and sends its scene. Held to the
@@ -276,13 +277,14 @@ void SdlBackend::render(Engine& engine) {
 }
 
 void SdlBackend::showFrame() {
-  if (!presentByCopy_) return;
-  if (exposed_ && drewFrame_) pending_ = glm::ivec4(0, 0, keptW_, keptH_);  // the screen lost the window's picture since
-  if (pending_.z > 0 && pending_.w > 0) {
-    presentByCopy(pending_.x, pending_.y, pending_.z, pending_.w);
-    ++shown_;
-  }
-  pending_ = glm::ivec4(0);
+  if (!presentByCopy_ || !pending_) return;
+  // The screen lost the window's picture since it was drawn: all of it.
+  if (exposed_) pendingPart_ = glm::ivec4(0, 0, keptW_, keptH_);
+  if (pendingPart_.z > 0 && pendingPart_.w > 0)
+    presentByCopy(pendingPart_.x, pendingPart_.y, pendingPart_.z, pendingPart_.w);
+  // A frame that changed nothing is on the screen as it is.
+  ++shown_;
+  pending_ = false;
 }
 
 bool SdlBackend::screenshot(const std::string& path, std::string& error) {

@@ -66,7 +66,8 @@ class SdlBackend : public Backend {
   bool exposed_ = true;
   int keptW_ = 0, keptH_ = 0;  // the size the driver's back buffer was made at
   uint64_t lastPresent_ = 0;
-  glm::ivec4 pending_{0};  // the part of the last frame still to copy out
+  bool pending_ = false;         // the last frame is not on the screen yet
+  glm::ivec4 pendingPart_{0};  // the part of it to copy out (none: nothing changed)
   int64_t shown_ = 0;
   Bitmap lastFrame_;  // with keepLastFrame
   // The pointer between polls: held state, position, and a press that was released before the
