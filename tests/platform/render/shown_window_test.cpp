@@ -109,5 +109,18 @@ TEST_F(ShownWindow, TheScreenShowsEachFrameWholeBeforeAndAfterAResize) {
   EXPECT_EQ(visiblyDifferent(screen(240, 150), f), 0) << "the frame before the one just drawn";
 }
 
+TEST_F(ShownWindow, EachFrameCountsAsShownOnceItIsOnTheScreenAlsoWhenNothingChanged) {
+  // The first frame goes out at once; after it, each one as the next is drawn.
+  for (int i = 1; i <= 6; ++i) {
+    if (i == 4) box->transform().setPosition({0.4f, 0, 0.2f});
+    frame(false);
+    EXPECT_EQ(backend->framesShown(), i == 1 ? 1 : i - 1) << "after frame " << i;
+  }
+  backend->showFrame();
+  EXPECT_EQ(backend->framesShown(), 6);
+  backend->showFrame();
+  EXPECT_EQ(backend->framesShown(), 6) << "a frame is shown once";
+}
+
 }  // namespace
 }  // namespace tt
