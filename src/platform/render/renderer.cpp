@@ -322,26 +322,23 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
 }
 
 
-Shader& Renderer::fxaaShader(int pass) {
-  Shader& s = fxaaShaders_[static_cast<size_t>(pass)];
-  if (!fxaaShaderBuilt_[static_cast<size_t>(pass)]) {
-    fxaaShaderBuilt_[static_cast<size_t>(pass)] = true;
-    std::string log;
-    if (!s.build("FXAA shader " + std::to_string(pass), glsl::kFxaaVertex,
-                 "#define PASS " + std::to_string(pass) + "\n" + glsl::kFxaaFragment, settings_.dialect, &log))
-      std::fprintf(stderr, "tintoss: %s\n", log.c_str());
-  }
+Shader& Renderer::builtOnce(Shader& s, bool& built, const std::string& name, std::string_view vertex,
+                            const std::string& fragment) {
+  if (built) return s;
+  built = true;
+  std::string log;
+  if (!s.build(name, vertex, fragment, settings_.dialect, &log)) std::fprintf(stderr, "tintoss: %s\n", log.c_str());
   return s;
 }
 
+Shader& Renderer::fxaaShader(int pass) {
+  const size_t i = static_cast<size_t>(pass);
+  return builtOnce(fxaaShaders_[i], fxaaShaderBuilt_[i], "FXAA shader " + std::to_string(pass), glsl::kFxaaVertex,
+                   "#define PASS " + std::to_string(pass) + "\n" + glsl::kFxaaFragment);
+}
+
 Shader& Renderer::particleShader() {
-  if (!particleShaderBuilt_) {
-    particleShaderBuilt_ = true;
-    std::string log;
-    if (!particleShader_.build("particle shader", glsl::kParticleVertex, glsl::kParticleFragment, settings_.dialect, &log))
-      std::fprintf(stderr, "tintoss: %s\n", log.c_str());
-  }
-  return particleShader_;
+  return builtOnce(particleShader_, particleShaderBuilt_, "particle shader", glsl::kParticleVertex, glsl::kParticleFragment);
 }
 
 bool Renderer::buildMeshShader(int v, std::string* log) {

@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -189,6 +190,8 @@ class Renderer {
   std::array<bool, 3> fxaaShaderBuilt_{};
   Shader& fxaaShader(int pass);
   Shader& particleShader();
+  // `s`, built the first time it is asked for (a failure is printed; the program draws nothing).
+  Shader& builtOnce(Shader& s, bool& built, const std::string& name, std::string_view vertex, const std::string& fragment);
   uint64_t frameNumber_ = 0;
   std::array<GpuMesh, 5> meshes_{};
   std::array<GpuMesh, 4> coarseCylinders_{};
