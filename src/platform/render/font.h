@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,8 +53,8 @@ class Font {
 
   // Single channel signed distance: 128 on the outline, one step per `distanceRange()/128` px.
   const Bitmap& atlas() const { return atlas_; }  // the distance sits in every channel
-  // Drops the atlas picture once it is in a texture; layout needs only the glyphs' places.
-  void releaseAtlas() { atlas_ = Bitmap(); }
+  // Hands the atlas picture over, to go into a texture; layout needs only the glyphs' places.
+  Bitmap takeAtlas() { return std::exchange(atlas_, Bitmap()); }
   // Pixels of distance (at the rasterised size) that the full 0..255 range spans either side.
   float distanceRange() const { return kPadding; }
   float bakedSize() const { return kBakeSize; }

@@ -142,26 +142,27 @@ std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int ch
 
 }  // namespace
 
-MipChain mipChain(const Bitmap& img, bool singleChannel, int maxLevel) {
+MipChain mipChain(Bitmap img, bool singleChannel, int maxLevel) {
   MipChain c;
   c.width = img.width;
   c.height = img.height;
   c.channels = singleChannel ? 1 : 4;
-  std::vector<uint8_t> level;
   if (singleChannel) {
-    level.resize(static_cast<size_t>(img.width) * img.height);
+    std::vector<uint8_t> level(static_cast<size_t>(img.width) * img.height);
     for (size_t i = 0; i < level.size(); ++i) level[i] = img.pixels[i * 4];
+    img = Bitmap();
+    c.levels.push_back(std::move(level));
   } else {
-    level = img.pixels;
+    // The picture's own pixels are the first level: no copy of it is held while the rest are made.
+    c.levels.push_back(std::move(img.pixels));
   }
-  int w = img.width, h = img.height;
-  c.levels.push_back(level);
+  int w = c.width, h = c.height;
   while ((w > 1 || h > 1) && static_cast<int>(c.levels.size()) <= maxLevel) {
     int nw = 0, nh = 0;
-    level = halve(level, w, h, c.channels, nw, nh);
+    std::vector<uint8_t> next = halve(c.levels.back(), w, h, c.channels, nw, nh);
     w = nw;
     h = nh;
-    c.levels.push_back(level);
+    c.levels.push_back(std::move(next));
   }
   return c;
 }
@@ -174,14 +175,11 @@ std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
     p.sprites = pictures::spriteAtlas();
     // Their smaller copies too, here rather than on the thread that starts the window.
     // The pictures live on in their textures; only the places in them are needed from here on.
-    p.spriteMips = mipChain(p.sprites.image, false);
+    p.spriteMips = mipChain(std::move(p.sprites.image), false);
     p.sprites.image = Bitmap();
     // Glyph distance fields keep one half-size copy only: further down, a stroke a few texels
     // wide (a hyphen, a dot, an underscore) is averaged below the edge and small print loses it.
-    if (p.font) {
-      p.fontMips = mipChain(p.font->atlas(), true, 1);
-      p.font->releaseAtlas();
-    }
+    if (p.font) p.fontMips = mipChain(p.font->takeAtlas(), true, 1);
     return p;
   });
 }

@@ -91,7 +91,7 @@ struct MipChain {
   std::vector<std::vector<uint8_t>> levels;
 };
 // `singleChannel` keeps the red channel only.
-MipChain mipChain(const Bitmap& img, bool singleChannel, int maxLevel = 1000);
+MipChain mipChain(Bitmap img, bool singleChannel, int maxLevel = 1000);
 
 // What the renderer reads or draws before its first frame without needing GL (the glyphs, the
 // sprite atlas): started on another thread while the window and its context open.
