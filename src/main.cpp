@@ -82,6 +82,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  tt::capSoftwareDriverThreads();
+#endif
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

@@ -122,6 +122,7 @@ std::vector<std::string> heavyLevels() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tt::capSoftwareDriverThreads();  // as the game does
   const std::string scene = argc > 1 ? argv[1] : std::string(TINTOSS_SOURCE_DIR) + "/bench/scenes/showcase.json";
   const std::string shot = argc > 2 ? argv[2] : "";
   std::vector<double> levelMedians;

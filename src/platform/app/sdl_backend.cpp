@@ -13,7 +13,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 namespace tt {
 
@@ -307,6 +310,16 @@ void SdlBackend::shutdown() {
   if (context_ || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   context_ = nullptr;
   window_ = nullptr;
+}
+
+void capSoftwareDriverThreads() {
+  // llvmpipe draws each scene on one thread per core. A frame the game draws again in part is a
+  // few dozen of its 64-pixel tiles, and with more than about ten threads, waking and gathering
+  // them takes longer than they save. On 15 cores ten made the heavy levels 15 % faster and a
+  // throw 30 %, and a frame drawn whole (the camera moving) 9 % slower.
+  constexpr unsigned kThreads = 10;
+  if (std::getenv("LP_NUM_THREADS") || std::thread::hardware_concurrency() <= kThreads) return;
+  setenv("LP_NUM_THREADS", std::to_string(kThreads).c_str(), 0);
 }
 
 std::unique_ptr<Backend> makeSdlBackend(const Options& o) {

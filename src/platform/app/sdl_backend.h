@@ -83,4 +83,9 @@ class SdlBackend : public Backend {
 // For runGame: the desktop backend from the command line (--window, --fullscreen).
 std::unique_ptr<Backend> makeSdlBackend(const Options& o);
 
+// Caps the threads a software GL driver (Mesa's llvmpipe) draws with, unless the player set
+// them (LP_NUM_THREADS). It sets an environment variable: call it first thing in main, before
+// any other thread starts.
+void capSoftwareDriverThreads();
+
 }  // namespace tt
