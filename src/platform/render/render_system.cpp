@@ -87,6 +87,8 @@ void RenderSystem::render(int width, int height, const std::function<void()>& be
   Renderer& r = *renderer_;
   r.beginFrame(width, height);
   const bool scene = collectScene(engine_, nullptr, scene_);
+  // The shadow map goes to the driver first: it draws it while the UI is laid out.
+  if (scene) r.drawShadows(scene_);
   batch_.clear();
   drawUI(engine_, r.font(), r.sprites(), batch_);
   // OnGUI runs here, while the GUI records; its boxes and labels go over everything else.

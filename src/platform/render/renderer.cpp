@@ -469,7 +469,7 @@ void Renderer::beginFrame(int width, int height) {
   height = std::max(height, 1);
   if (width != width_ || height != height_ || !sceneTarget()) createTargets(width, height);
   drawCalls_ = 0;
-  sceneThisFrame_ = sceneReused_ = false;
+  sceneThisFrame_ = sceneReused_ = shadowsSent_ = false;
   wholeWindow_ = windowDone_ = false;
   sceneDamage_.clear();
   damage_ = glm::ivec4(0, 0, width_, height_);
@@ -1015,11 +1015,13 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, st
   return true;
 }
 
-void Renderer::drawScene(const SceneDesc& scene) {
+void Renderer::drawShadows(const SceneDesc& scene) {
+  shadowsSent_ = true;
   sceneThisFrame_ = true;
   prepareTextures(scene);
   partial_ = false;
   const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
+  frameLightViewProj_ = lightViewProj;
   if (toWindow()) {
     const uint64_t sig = sceneSignature(scene, true);
     sceneReused_ = reuseStill_ && sig == sceneSignature_;
@@ -1053,10 +1055,20 @@ void Renderer::drawScene(const SceneDesc& scene) {
     // does, and the pass is a good part of a software-rendered frame.
     const uint64_t sig = shadowSignature(scene, lightViewProj);
     const bool partialMap = partial_ && shadowSignature_;
-    if (sig != shadowSignature_ && !(partialMap && shadowAreas_.empty()))
+    if (sig != shadowSignature_ && !(partialMap && shadowAreas_.empty())) {
       drawShadowPass(scene, lightViewProj, partialMap ? &shadowAreas_ : nullptr);
+      // To the driver now: it draws the map while the caller goes on (the UI's layout).
+      glFlush();
+    }
     shadowSignature_ = sig;
   }
+}
+
+void Renderer::drawScene(const SceneDesc& scene) {
+  if (!shadowsSent_) drawShadows(scene);
+  shadowsSent_ = false;
+  if (sceneReused_) return;
+  const Mat4& lightViewProj = frameLightViewProj_;
   if (partial_ && areas_.empty()) return;  // a change out of sight
   glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
   glViewport(0, 0, width_, height_);

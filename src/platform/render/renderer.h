@@ -117,6 +117,9 @@ class Renderer {
 
   // Sizes the offscreen targets to the drawable (pixels) and starts a frame.
   void beginFrame(int width, int height);
+  // drawShadows sends the scene's shadow map to the driver (and works out what changed);
+  // drawScene then draws the scene with it, calling drawShadows first if it was not.
+  void drawShadows(const SceneDesc& scene);
   void drawScene(const SceneDesc& scene);
   // Resolves the multisampled scene; after this, 2D batches draw straight onto the frame.
   void resolve();
@@ -211,6 +214,8 @@ class Renderer {
   std::vector<BatchVertex> batchUploaded_;  // what batchVbo_ holds
   glm::ivec2 batchScreen_{0};               // the size the 2D programs were last told
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  bool shadowsSent_ = false;     // drawShadows ran for this frame's scene
+  Mat4 frameLightViewProj_{1};  // the light's matrix for this frame's scene
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scene before FXAA
