@@ -281,8 +281,10 @@ void SdlBackend::render(Engine& engine) {
 
 void SdlBackend::showFrame() {
   if (!presentByCopy_ || !pending_) return;
-  // The screen lost the window's picture since it was drawn: all of it.
+  // The screen lost the window's picture since it was drawn: all of it, and then the screen
+  // has it again.
   if (exposed_) pendingPart_ = glm::ivec4(0, 0, keptW_, keptH_);
+  exposed_ = false;
   if (pendingPart_.z > 0 && pendingPart_.w > 0)
     presentByCopy(pendingPart_.x, pendingPart_.y, pendingPart_.z, pendingPart_.w);
   // A frame that changed nothing is on the screen as it is.

@@ -282,13 +282,13 @@ uniform sampler2D uFont;
 uniform float uNone;  // never set: GL starts it at 0
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 c = vColor + uNone * (vSpare.x + vSpare.y + vSpare.z);
+  // Every input, times uNone, whichever a mode needs: every mode (and the meshes) then lays out
+  // its inputs alike. A software driver builds its triangle set-up code once for each layout of
+  // inputs, and each build costs milliseconds at start.
+  vec4 c = vColor + uNone * (vParams.x + vParams.y + vParams.z + vParams.w + vSpare.x + vSpare.y + vSpare.z);
 #if MODE == 1
-  // Sprites are stored premultiplied. They read the params they do not need (times uNone), as
-  // the text reads the two it does not need, only so that every mode lays out its inputs as the
-  // rounded rectangles do: a software driver builds its triangle set-up code once for each
-  // layout of inputs, and each build costs milliseconds at start.
-  fragColor = texture(uSprites, vUv) * c + uNone * vParams;
+  // Sprites are stored premultiplied.
+  fragColor = texture(uSprites, vUv) * c;
   return;
 #endif
   float a = 1.0;
@@ -302,7 +302,7 @@ void main() {
 #endif
 #if MODE == 3
   // Text: params.x widens the glyph (outlines, shadows) in distance units, params.y softens.
-  float dist = texture(uFont, vUv).r + vParams.x + uNone * (vParams.z + vParams.w);
+  float dist = texture(uFont, vUv).r + vParams.x;
   float fw = max(fwidth(dist) * 0.75, vParams.y);
   a = smoothstep(0.5 - fw, 0.5 + fw, dist);
 #endif
