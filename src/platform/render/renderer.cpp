@@ -22,6 +22,15 @@ constexpr std::array<int, 4> kCoarseCylinders = {8, 12, 16, 24};
 // The shadow pass's depth offset: the slope factor and the constant, against acne.
 constexpr float kShadowSlopeBias = 1.5f, kShadowBias = 3.0f;
 
+// The full-screen passes: the sky at the far plane, the smoothing half-way (its second pass keeps
+// to the pixels its first marked farther, see shader_sources.h).
+const std::string kSkyVertex = std::string("#define SCREEN_Z 1.0\n") + glsl::kScreenVertex;
+const std::string kSkyFragment = std::string(glsl::kScreenInputs) + glsl::kSkyFragment;
+const std::string kFxaaVertex = std::string("#define SCREEN_Z 0.0\n") + glsl::kScreenVertex;
+std::string fxaaFragment(int pass) {
+  return "#define PASS " + std::to_string(pass) + "\n" + glsl::kScreenInputs + glsl::kFxaaFragment;
+}
+
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // The shaders light in gamma-2 space (see shader_sources.h).
 Vec3 toLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -202,13 +211,12 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
       return fail(log);
   }
   if (!shadowShader_.build("shadow shader", glsl::kShadowVertex, glsl::kShadowFragment, d, &log) ||
-      !skyShader_.build("sky shader", glsl::kSkyVertex, glsl::kSkyFragment, d, &log) ||
+      !skyShader_.build("sky shader", kSkyVertex, kSkyFragment, d, &log) ||
       !shadowWaitShader_.build("shadow wait shader", glsl::kShadowWaitVertex, glsl::kShadowWaitFragment, d, &log))
     return fail(log);
   // The one-pass smoothing now, as the game draws with it (the two-pass one when first used).
   if (settings.fxaa) {
-    if (!fxaaShaders_[0].build("FXAA shader 0", glsl::kFxaaVertex, std::string("#define PASS 0\n") + glsl::kFxaaFragment, d,
-                               &log))
+    if (!fxaaShaders_[0].build("FXAA shader 0", kFxaaVertex, fxaaFragment(0), d, &log))
       return fail(log);
     fxaaShaderBuilt_[0] = true;
   }
@@ -331,8 +339,8 @@ Shader& Renderer::builtOnce(Shader& s, bool& built, const std::string& name, std
 
 Shader& Renderer::fxaaShader(int pass) {
   const size_t i = static_cast<size_t>(pass);
-  return builtOnce(fxaaShaders_[i], fxaaShaderBuilt_[i], "FXAA shader " + std::to_string(pass), glsl::kFxaaVertex,
-                   "#define PASS " + std::to_string(pass) + "\n" + glsl::kFxaaFragment);
+  return builtOnce(fxaaShaders_[i], fxaaShaderBuilt_[i], "FXAA shader " + std::to_string(pass), kFxaaVertex,
+                   fxaaFragment(pass));
 }
 
 Shader& Renderer::particleShader() {
@@ -620,7 +628,6 @@ void Renderer::drawSky(const SceneDesc& scene) {
   skyShader_.use();
   const Mat4 inv = glm::inverse(scene.projection * scene.view);
   glUniformMatrix4fv(skyShader_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform2f(skyShader_.uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
   glUniform3fv(skyShader_.uniform("uTop"), 1, glm::value_ptr(rgb(scene.skyTop)));
   glUniform3fv(skyShader_.uniform("uHorizon"), 1, glm::value_ptr(rgb(scene.skyHorizon)));
   glUniform3fv(skyShader_.uniform("uBottom"), 1, glm::value_ptr(rgb(scene.skyBottom)));

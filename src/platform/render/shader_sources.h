@@ -187,15 +187,42 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(texture(uShadowMap, vec3(0.5, 0.5, 0.5))); }
 )";
 
+// Full-screen passes (the sky, the edge smoothing): one triangle over the target, at the depth
+// SCREEN_Z (in -1..1) that the pass defines. vScreen runs 0..1 across the target. The spare values
+// are read by no pass (times uNone): with them these passes hand on as many values as the meshes
+// and the 2D batch, and a software driver draws all three with the one triangle set-up it builds
+// for that layout, instead of building another at start.
+inline constexpr const char* kScreenVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vScreen;
+out vec4 vSpareA;
+out vec4 vSpareB;
+out vec3 vSpareC;
+void main() {
+  vScreen = aPosition * 0.5 + 0.5;
+  // Each spare value a different one: the GLSL linker passes a repeated value, or a constant,
+  // only once.
+  vSpareA = vec4(aPosition * 2.0, aPosition * 3.0);
+  vSpareB = vec4(aPosition * 4.0, aPosition * 5.0);
+  vSpareC = vec3(aPosition * 6.0, aPosition.x * 7.0);
+  gl_Position = vec4(aPosition, SCREEN_Z, 1.0);
+}
+)";
+// The inputs of a full-screen pass's pixels, put before its body. spares() reads the spare
+// values, and is 0.
+inline constexpr const char* kScreenInputs = R"(
+in vec2 vScreen;
+in vec4 vSpareA;
+in vec4 vSpareB;
+in vec3 vSpareC;
+uniform float uNone;  // never set: GL starts it at 0
+float spares() { return uNone * (dot(vSpareA, vec4(1.0)) + dot(vSpareB, vec4(1.0)) + dot(vSpareC, vec3(1.0))); }
+)";
+
 // The sky: one full-screen triangle behind everything, a gradient by view direction with a
 // glow around the sun.
-inline constexpr const char* kSkyVertex = R"(
-layout(location = 0) in vec2 aPosition;
-void main() { gl_Position = vec4(aPosition, 1.0, 1.0); }
-)";
 inline constexpr const char* kSkyFragment = R"(
 uniform mat4 uInvViewProj;
-uniform vec2 uTexel;    // one pixel, in 0..1 across the target
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -204,7 +231,7 @@ uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
   // The view ray through this pixel, from the near plane to the far one.
-  vec2 ndc = gl_FragCoord.xy * uTexel * 2.0 - 1.0;
+  vec2 ndc = vScreen * 2.0 - 1.0 + spares();
   vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
   vec4 near = uInvViewProj * vec4(ndc, -1.0, 1.0);
   vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
@@ -317,19 +344,16 @@ void main() {
 // a software renderer runs every line of a shader on every pixel but skips the pixels the depth
 // test rejects: 1 copies each pixel and marks the edges in depth (0 an edge, 1 flat), then 2,
 // drawn at depth 0.5 and kept where that is farther, smooths only the edges.
-inline constexpr const char* kFxaaVertex = R"(
-layout(location = 0) in vec2 aPosition;
-void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
-)";
 inline constexpr const char* kFxaaFragment = R"(
 uniform sampler2D uImage;
 uniform vec2 uTexel;
 layout(location = 0) out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  // The centre and its diagonal neighbours exactly on texels: no filtering needed.
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  vec2 uv = gl_FragCoord.xy * uTexel;
+  // The centre and its diagonal neighbours exactly on texels: no filtering needed. At a pixel's
+  // centre vScreen / uTexel is that centre, half a pixel in from its corner.
+  vec2 uv = vScreen + spares();
+  ivec2 p = ivec2(uv / uTexel);
   ivec2 hi = textureSize(uImage, 0) - 1;
   vec3 m = texelFetch(uImage, p, 0).rgb;
   float lNW = luma(texelFetch(uImage, clamp(p + ivec2(-1, -1), ivec2(0), hi), 0).rgb);
