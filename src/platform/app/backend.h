@@ -4,6 +4,7 @@
 #include "platform/input/raw_input.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tt {
@@ -31,6 +32,11 @@ class Backend {
   // Frames shown so far, where a frame may reach the screen after render returns (during the
   // next one); -1 where each render shows its frame.
   virtual int64_t framesShown() const { return -1; }
+
+  // Start-up work that needs neither the window nor GL (opening the sound device), set before
+  // init. The desktop backend runs it during init while its GL driver loads on another thread;
+  // the others do not run it, and the work is then done where it is first needed.
+  std::function<void()> startupWork;
 };
 
 }  // namespace tt

@@ -138,8 +138,20 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   }
 
   const bool headless = o.headless || !makeWindowed;
-  st->backend = headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
   std::string error;
+#ifdef TT_HAVE_AUDIO
+  // Sound: the default device on the desktop, the loopback mix in step with the frames headless.
+  audioSettings().output = headless ? AudioOutput::Loopback : AudioOutput::Device;
+  if (!o.audioOut.empty() && !setAudioOut(o.audioOut, &error)) {
+    std::fprintf(stderr, "tintoss: --audio-out %s\n", error.c_str());
+    return 2;
+  }
+#endif
+  st->backend = headless ? std::make_unique<HeadlessBackend>(o.dt) : makeWindowed(o);
+#ifdef TT_HAVE_AUDIO
+  // The device opens while the window's GL driver loads rather than in the first frame.
+  if (st->backend) st->backend->startupWork = [&engine] { engine.subsystem<AudioSystem>(); };
+#endif
   if (!st->backend || !st->backend->init(engine, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
     return 1;
@@ -151,15 +163,6 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
       return 2;
     }
   }
-
-#ifdef TT_HAVE_AUDIO
-  // Sound: the default device on the desktop, the loopback mix in step with the frames headless.
-  audioSettings().output = headless ? AudioOutput::Loopback : AudioOutput::Device;
-  if (!o.audioOut.empty() && !setAudioOut(o.audioOut, &error)) {
-    std::fprintf(stderr, "tintoss: --audio-out %s\n", error.c_str());
-    return 2;
-  }
-#endif
 
   if (o.watch) {
     std::error_code fsErr;

@@ -1,10 +1,12 @@
-// A player's first start, with no cache folder yet (none of $XDG_CACHE_HOME exists): the desktop
-// backend makes the game's folder before the GL driver starts. Mesa keeps its compiled shaders
+// The desktop backend's start. On a player's first start, with no cache folder yet (none of
+// $XDG_CACHE_HOME exists), it makes the game's folder before the GL driver starts. Mesa keeps its compiled shaders
 // beside it, and gives up on its cache for the run when the folder above its own is missing, so
 // without this the second start would compile every shader again, taking a second as the first.
 #include "gl_fixture.h"
 
 #include "platform/render/gl.h"
+
+#include <SDL2/SDL.h>
 
 #include <unistd.h>
 
@@ -62,6 +64,31 @@ TEST(FirstStart, TheCacheFolderIsMadeBeforeTheDriverLooksForItsOwn) {
     backend.shutdown();
   }
   fs::remove_all(root);
+}
+
+// Work that needs no window (the game opens the sound device there) runs once, while the GL
+// driver loads: before the context exists, not in the first frame.
+TEST(FirstStart, StartupWorkRunsOnceBeforeTheGlContextExists) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  SdlSettings s;
+  s.width = 64;
+  s.height = 64;
+  s.hidden = true;
+  s.vsync = false;
+  Engine engine;
+  SdlBackend backend(s);
+  int runs = 0;
+  bool hadContext = false;
+  backend.startupWork = [&] {
+    ++runs;
+    hadContext = SDL_GL_GetCurrentContext() != nullptr;
+  };
+  std::string error;
+  if (!backend.init(engine, error)) GTEST_SKIP() << error;
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(hadContext);
+  EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+  backend.shutdown();
 }
 
 }  // namespace
