@@ -34,21 +34,28 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The small hidden window the tests here open.
+SdlSettings smallWindow() {
+  SdlSettings s;
+  s.width = 64;
+  s.height = 64;
+  s.hidden = true;
+  s.vsync = false;
+  return s;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
 TEST(FirstStart, TheCacheFolderIsMadeBeforeTheDriverLooksForItsOwn) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  if (!haveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
   const fs::path root = fs::temp_directory_path() / ("tintoss-first-start-" + std::to_string(getpid()));
   fs::remove_all(root);
   const fs::path cacheHome = root / "home" / ".cache";
   ScopedEnv xdg("XDG_CACHE_HOME", cacheHome.c_str());
   ScopedEnv own("TINTOSS_CACHE_DIR", nullptr);
   {
-    SdlSettings s;
-    s.width = 64;
-    s.height = 64;
-    s.hidden = true;
-    s.vsync = false;
     Engine engine;
-    SdlBackend backend(s);
+    SdlBackend backend(smallWindow());
     std::string error;
     if (!backend.init(engine, error)) GTEST_SKIP() << error;
     EXPECT_TRUE(fs::is_directory(cacheHome / "tintoss"));
@@ -69,14 +76,9 @@ TEST(FirstStart, TheCacheFolderIsMadeBeforeTheDriverLooksForItsOwn) {
 // Work that needs no window (the game opens the sound device there) runs once, while the GL
 // driver loads: before the context exists, not in the first frame.
 TEST(FirstStart, StartupWorkRunsOnceBeforeTheGlContextExists) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-  SdlSettings s;
-  s.width = 64;
-  s.height = 64;
-  s.hidden = true;
-  s.vsync = false;
+  if (!haveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
   Engine engine;
-  SdlBackend backend(s);
+  SdlBackend backend(smallWindow());
   int runs = 0;
   bool hadContext = false;
   backend.startupWork = [&] {
