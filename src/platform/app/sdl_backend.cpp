@@ -84,7 +84,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   // The glyphs and sprites are read (or drawn) while the window and the GL driver load.
   std::future<RendererPictures> pictures = preparePictures(settings_.render);
-  // The window's GL set-up below first waits for the driver the other thread is loading.
+  // The window's GL set-up below first waits for the driver the other thread is loading; work
+  // that needs no window is done in that time instead of in the first frame.
   if (startupWork) startupWork();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
