@@ -1,5 +1,7 @@
 #include "platform/app/sdl_present.h"
 
+#include "platform/app/library_pages.h"
+
 #if !defined(__EMSCRIPTEN__) && defined(TT_HAVE_X11) && __has_include(<epoxy/glx.h>)
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -51,9 +53,17 @@ void GlDriverPreload::start() {
   if (!XInitThreads()) return;
   state_ = std::make_unique<State>();
   state_->thread = std::thread([s = state_.get()] {
+    const std::vector<std::uintptr_t> before = loadedLibraries();
     s->display = XOpenDisplay(nullptr);
     // The first GLX call on a display loads and starts the driver for its screen.
-    if (s->display) glXQueryExtensionsString(s->display, DefaultScreen(s->display));
+    if (!s->display) return;
+    glXQueryExtensionsString(s->display, DefaultScreen(s->display));
+    // Linking and starting a software driver reads far more of its libraries than it uses
+    // again: LLVM's relocation tables (9 MB), and its static constructors spread over its 50 MB
+    // of code. Those pages would stay in the game's memory, a fifth of it at the first frame.
+    // Given back, what the driver uses from here on (about 20 MB of LLVM's code while it builds
+    // the first frame's shaders) comes back from the file cache as it is touched.
+    releaseReadOnlyPagesSince(before);
   });
 }
 
