@@ -22,8 +22,8 @@ std::vector<MemoryRange> readOnlyPagesSince(const std::vector<std::uintptr_t>& b
 
 // Gives the pages of readOnlyPagesSince() back to the system and returns how many bytes that
 // was. They hold nothing but the files' bytes, so a page used again is read back from the file
-// cache: only what the libraries touch from then on stays in memory. Does nothing where
-// libraries cannot be walked this way.
+// cache: only what the libraries touch from then on stays in memory. Those libraries stay
+// loaded until the game ends. Does nothing where libraries cannot be walked this way.
 std::size_t releaseReadOnlyPagesSince(const std::vector<std::uintptr_t>& before);
 
 }  // namespace tt

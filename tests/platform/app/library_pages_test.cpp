@@ -34,6 +34,9 @@ Mapping mappingAt(std::uintptr_t address) {
 }
 
 TEST(LibraryPages, ReleasedPagesReadBackFromTheFileAndWrittenDataStays) {
+#ifndef __GLIBC__
+  GTEST_SKIP() << "libraries are walked and kept loaded with glibc's loader only";
+#endif
   const std::vector<std::uintptr_t> before = loadedLibraries();
   ASSERT_FALSE(before.empty());
   EXPECT_TRUE(readOnlyPagesSince(before).empty()) << "nothing was loaded since";
@@ -61,7 +64,11 @@ TEST(LibraryPages, ReleasedPagesReadBackFromTheFileAndWrittenDataStays) {
   EXPECT_GT(releaseReadOnlyPagesSince(before), 0u);
   for (int i = 0; i < 8192; i += 512) ASSERT_EQ(variables[i], 42 + i) << "a written page was given back";
   EXPECT_EQ(tableSum(), sum) << "the code or its constants read back differently";
+  // Kept loaded: unloaded, its addresses could go to memory that giving back would wipe.
   dlclose(library);
+  void* again = dlopen(TT_LIBRARY_PAGES_FIXTURE, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(again, nullptr);
+  if (again) dlclose(again);
 }
 
 }  // namespace
