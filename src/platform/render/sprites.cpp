@@ -438,9 +438,9 @@ SpriteAtlas buildSpriteAtlas() {
     x += s.width + 2;
     rowH = std::max(rowH, s.height);
   }
-  // Only as tall as the rows need (a power of two, so its mipmaps are those of the full one).
-  int h = 1;
-  while (h < y + rowH + 1) h *= 2;
+  // Only as tall as the rows need, in whole blocks of 64 rows: its mipmaps are then those of the
+  // full square down to a sixty-fourth, further than any sprite is drawn shrunk.
+  const int h = (y + rowH + 1 + 63) / 64 * 64;
   if (h < atlas.image.height) {
     Bitmap cropped(atlas.image.width, h);
     std::copy(atlas.image.pixels.begin(), atlas.image.pixels.begin() + static_cast<std::ptrdiff_t>(cropped.pixels.size()),
