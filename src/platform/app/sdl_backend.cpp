@@ -111,7 +111,10 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   updateSize();
   keptW_ = drawW_;
   keptH_ = drawH_;
-  if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error, &pictures)) return false;
+  // A software driver copies each picture uploaded on the processor, a tenth of the first
+  // frame: they are uploaded on a second context meanwhile.
+  std::unique_ptr<GlWorker> worker = presentByCopy_ ? startGlxWorker() : nullptr;
+  if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error, &pictures, std::move(worker))) return false;
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }

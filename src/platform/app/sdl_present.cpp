@@ -10,7 +10,10 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -34,6 +37,94 @@ void presentByCopy(int x, int y, int width, int height) {
   glXCopySubBufferMESA(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x, y, width, height);
 }
 
+namespace {
+
+bool threadsSafe = false;  // XInitThreads was called
+
+class GlxWorker final : public GlWorker {
+ public:
+  GlxWorker(Display* display, GLXFBConfig config, GLXContext share)
+      : thread_([this, display, config, share] { serve(display, config, share); }) {}
+  ~GlxWorker() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  std::future<bool> run(std::function<void()> job) override {
+    Job j{std::move(job), {}};
+    std::future<bool> done = j.done.get_future();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(j));
+    }
+    wake_.notify_one();
+    return done;
+  }
+
+ private:
+  struct Job {
+    std::function<void()> work;
+    std::promise<bool> done;
+  };
+  void serve(Display* display, GLXFBConfig config, GLXContext share) {
+    const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
+                              GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+    // A 3.3 core context needs no window to be current: it only makes textures.
+    GLXContext context = glXCreateContextAttribsARB(display, config, share, True, attributes);
+    const bool ready = context && glXMakeContextCurrent(display, None, None, context);
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) break;
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      if (ready) {
+        job.work();
+        // Finished, not only sent: the window's context reads it next.
+        glFinish();
+      }
+      job.done.set_value(ready);
+    }
+    if (ready) glXMakeContextCurrent(display, None, None, nullptr);
+    if (context) glXDestroyContext(display, context);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<GlWorker> startGlxWorker() {
+  Display* display = glXGetCurrentDisplay();
+  GLXContext context = glXGetCurrentContext();
+  if (!threadsSafe || !display || !context) return nullptr;
+  const int screen = DefaultScreen(display);
+  if (!epoxy_has_glx_extension(display, screen, "GLX_ARB_create_context") ||
+      !epoxy_has_glx_extension(display, screen, "GLX_ARB_create_context_profile"))
+    return nullptr;
+  // The configuration the window's context was made with.
+  int id = 0;
+  if (glXQueryContext(display, context, GLX_FBCONFIG_ID, &id) != Success) return nullptr;
+  const int wanted[] = {GLX_FBCONFIG_ID, id, None};
+  int count = 0;
+  GLXFBConfig* configs = glXChooseFBConfig(display, screen, wanted, &count);
+  if (!configs || count < 1) {
+    if (configs) XFree(configs);
+    return nullptr;
+  }
+  GLXFBConfig config = configs[0];
+  XFree(configs);
+  return std::make_unique<GlxWorker>(display, config, context);
+}
+
 struct GlDriverPreload::State {
   std::thread thread;
   Display* display = nullptr;
@@ -51,6 +142,7 @@ void GlDriverPreload::start() {
   // Two threads on two connections: Xlib's own shared state (locales, resources) takes its
   // locks. Called before any other Xlib call, as it must be.
   if (!XInitThreads()) return;
+  threadsSafe = true;
   state_ = std::make_unique<State>();
   state_->thread = std::thread([s = state_.get()] {
     const std::vector<std::uintptr_t> before = loadedLibraries();
@@ -82,6 +174,7 @@ namespace tt {
 
 bool canPresentByCopy() { return false; }
 void presentByCopy(int, int, int, int) {}
+std::unique_ptr<GlWorker> startGlxWorker() { return nullptr; }
 struct GlDriverPreload::State {};
 GlDriverPreload::GlDriverPreload() = default;
 GlDriverPreload::~GlDriverPreload() = default;

@@ -7,6 +7,11 @@
 //
 // Only for software drivers (Mesa's llvmpipe and softpipe), which swap by copying the whole
 // window anyway and do not wait for the display: a GPU driver's swap is cheap and paced by it.
+//
+// Beside it, what else the desktop game does with GLX itself: the driver loaded early, and a
+// second context that uploads pictures.
+
+#include "platform/render/renderer.h"
 
 #include <memory>
 
@@ -17,6 +22,13 @@ bool canPresentByCopy();
 // Copies that part (pixels from the window's bottom left) of the current context's back buffer
 // to its window; flushes the GL commands before it.
 void presentByCopy(int x, int y, int width, int height);
+
+// A GlWorker (renderer.h) on a context of its own that shares the current GLX context's
+// objects, on the same connection; null where the current context is not GLX's or Xlib was not
+// made safe for threads (GlDriverPreload::start does that). Its context is made on its own
+// thread, where an X error would end the game: for drivers known to make it (the software
+// ones, see canPresentByCopy).
+std::unique_ptr<GlWorker> startGlxWorker();
 
 // Loads the X display's GL driver on a thread of its own, with a connection of its own, while
 // SDL sets up its video, keyboard and window on the main thread: a software driver's libraries

@@ -76,17 +76,20 @@ bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
   return true;
 }
 
-bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures) {
+bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures,
+                          std::unique_ptr<GlWorker> worker) {
   auto r = std::make_unique<Renderer>();
-  if (!r->init(settings, error, pictures)) return false;
+  if (!r->init(settings, error, pictures, std::move(worker))) return false;
   renderer_ = std::move(r);
   return true;
 }
 
 void RenderSystem::render(int width, int height, const std::function<void()>& beforeDrawing) {
   Renderer& r = *renderer_;
-  r.beginFrame(width, height);
   const bool scene = collectScene(engine_, nullptr, scene_);
+  // The pictures the scene needs start coming before the frame's targets are made.
+  if (scene) r.prepareTextures(scene_);
+  r.beginFrame(width, height);
   // The shadow map goes to the driver first: it draws it while the UI is laid out.
   if (scene) r.drawShadows(scene_);
   batch_.clear();

@@ -25,8 +25,10 @@ class RenderSystem : public Subsystem {
  public:
   explicit RenderSystem(Engine& engine) : engine_(engine) {}
 
-  // Creates the renderer in the current GL context. False with a message on failure.
-  bool initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr);
+  // Creates the renderer in the current GL context, with `worker` to upload pictures (see
+  // Renderer::init). False with a message on failure.
+  bool initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr,
+              std::unique_ptr<GlWorker> worker = nullptr);
   bool ready() const { return renderer_ != nullptr; }
   Renderer& renderer() { return *renderer_; }
 

@@ -90,6 +90,8 @@ struct ParticleVertex {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  // Its jobs write into this renderer: done first.
+  worker_.reset();
   if (!initialised_) return;
   destroyTargets();
   auto release = [](GpuMesh& m) {
@@ -193,8 +195,10 @@ std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
   });
 }
 
-bool Renderer::init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures) {
+bool Renderer::init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures,
+                    std::unique_ptr<GlWorker> worker) {
   settings_ = settings;
+  worker_ = std::move(worker);
   std::string log;
   auto fail = [&](const std::string& m) {
     if (error) *error = m;
@@ -383,7 +387,19 @@ void Renderer::prepareTextures(const SceneDesc& scene) {
   for (const DrawItem& it : scene.items) {
     if (!it.texture || textures_.count(it.texture->name) || texturesComing_.count(it.texture->name)) continue;
     const std::string name = it.texture->name;
-    texturesComing_.emplace(name, std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); }));
+    Coming c;
+    if (worker_) {
+      // One after another, each picture gone once uploaded: with all of a level's pictures
+      // read at once as well as their textures made, the first frame would hold both.
+      c.id = std::make_shared<GLuint>(0);
+      c.uploaded = worker_->run([this, name, id = c.id, repeat = it.texture->repeat] {
+        *id = upload(mipChain(pictures::texture(name), false), repeat);
+      });
+    } else {
+      c.picture = std::make_shared<std::future<MipChain>>(
+          std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); }));
+    }
+    texturesComing_.emplace(name, std::move(c));
   }
 }
 
@@ -391,11 +407,20 @@ GLuint Renderer::texture(const TextureInfo& info) {
   auto it = textures_.find(info.name);
   if (it != textures_.end()) return it->second;
   // Drawn on first use: a level that uses three textures pays for three. They are made on
-  // other threads from the start of the frame that first shows them (prepareTextures).
+  // other threads from the start of the frame that first shows them (prepareTextures), and
+  // uploaded on the worker while the frame is drawn.
   auto coming = texturesComing_.find(info.name);
-  const GLuint id = upload(coming != texturesComing_.end() ? coming->second.get() : mipChain(pictures::texture(info.name), false),
-                           info.repeat);
-  if (coming != texturesComing_.end()) texturesComing_.erase(coming);
+  GLuint id = 0;
+  if (coming == texturesComing_.end()) {
+    id = upload(mipChain(pictures::texture(info.name), false), info.repeat);
+  } else {
+    Coming& c = coming->second;
+    if (c.uploaded.valid() && c.uploaded.get())
+      id = *c.id;
+    else
+      id = upload(c.picture ? c.picture->get() : mipChain(pictures::texture(info.name), false), info.repeat);
+    texturesComing_.erase(coming);
+  }
   textures_.emplace(info.name, id);
   return id;
 }

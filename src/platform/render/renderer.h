@@ -15,6 +15,7 @@
 #include "platform/render/texture_gen.h"
 
 #include <array>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -103,6 +104,18 @@ struct RendererPictures {
 };
 std::future<RendererPictures> preparePictures(const RenderSettings& settings);
 
+// A second GL context that shares the window context's textures, current on a thread of its
+// own: the renderer uploads pictures there while it draws (a software driver's upload is a
+// copy on the processor, a few milliseconds for each big picture).
+class GlWorker {
+ public:
+  virtual ~GlWorker() = default;
+  // Runs `job` there, after the jobs before it. True once its GL work is finished and the
+  // window's context can use what it made; false if it did not run (the worker has no context),
+  // and then the caller does the work itself. Queued jobs run before the worker is destroyed.
+  virtual std::future<bool> run(std::function<void()> job) = 0;
+};
+
 class Renderer {
  public:
   Renderer();
@@ -113,8 +126,13 @@ class Renderer {
   // Compiles shaders, builds meshes, the sprite atlas and the font atlas. False with a message
   // (a missing font file names the file) when something fails.
   // `pictures`, when given, is preparePictures' result for these settings.
-  bool init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr);
+  // `worker`, when given, uploads the pictures (see GlWorker).
+  bool init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr,
+            std::unique_ptr<GlWorker> worker = nullptr);
 
+  // Starts making the textures the scene shows that are not uploaded yet, on other threads
+  // (drawShadows does too; called before beginFrame, they come sooner).
+  void prepareTextures(const SceneDesc& scene);
   // Sizes the offscreen targets to the drawable (pixels) and starts a frame.
   void beginFrame(int width, int height);
   // drawShadows sends the scene's shadow map to the driver (and works out what changed);
@@ -153,9 +171,15 @@ class Renderer {
   void destroyTargets();
   GLuint texture(const TextureInfo& info);
   GLuint upload(const MipChain& c, bool repeat);
-  // Starts making the textures the scene shows that are not uploaded yet, on other threads.
-  void prepareTextures(const SceneDesc& scene);
-  std::unordered_map<std::string, std::future<MipChain>> texturesComing_;
+  // A texture being made: read and uploaded on the worker, or read on a thread of its own and
+  // uploaded here when first drawn.
+  struct Coming {
+    std::future<bool> uploaded;  // on the worker
+    std::shared_ptr<GLuint> id;  // what the worker made
+    std::shared_ptr<std::future<MipChain>> picture;  // without a worker
+  };
+  std::unordered_map<std::string, Coming> texturesComing_;
+  std::unique_ptr<GlWorker> worker_;
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
   uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;

@@ -3,6 +3,8 @@
 // a known colour and opacity at its anchored place, and text only inside its rectangle.
 #include "gl_fixture.h"
 
+#include "platform/app/sdl_present.h"
+
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
@@ -16,6 +18,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <future>
 
 namespace tt {
 namespace {
@@ -47,6 +51,7 @@ class RenderPixels : public test::GlFixture {
     fr->mesh = "plane";
     fr->color = {0.9f, 0.9f, 0.9f, 1};
     fr->shininess = 0;
+    floorRenderer = fr;
 
     GameObject* can = engine.createObject("Can");
     can->transform().setLocalScale({1, 0.75f, 1});
@@ -54,7 +59,10 @@ class RenderPixels : public test::GlFixture {
     cr->mesh = "cylinder";
     cr->color = {0.9f, 0.1f, 0.1f, 1};
     cr->shininess = 0;
+    canRenderer = cr;
   }
+  MeshRenderer* floorRenderer = nullptr;
+  MeshRenderer* canRenderer = nullptr;
   // Screen position of a world point.
   glm::ivec2 pixelOf(Vec3 p) const {
     const Vec3 s = Camera::main()->worldToScreenPoint(p);
@@ -201,6 +209,45 @@ TEST_F(RenderPixels, TheImmediateGuiDrawsABoxAndStyledTextAtItsPixelRectangle) {
     }
   EXPECT_GT(inside, 20);
   EXPECT_EQ(outside, 0);
+}
+
+// Where there is a second context, the textures a scene first shows are uploaded there while
+// the frame is drawn; a worker that cannot, or none, leaves it to the renderer. The frame is
+// the same.
+TEST_F(RenderPixels, TexturesLookTheSameWhereverTheyAreUploaded) {
+  struct Inline final : GlWorker {
+    std::future<bool> run(std::function<void()> job) override {
+      job();
+      std::promise<bool> done;
+      done.set_value(true);
+      return done.get_future();
+    }
+  };
+  struct Refusing final : GlWorker {
+    std::future<bool> run(std::function<void()>) override {
+      std::promise<bool> done;
+      done.set_value(false);
+      return done.get_future();
+    }
+  };
+  RenderSystem& rs = engine.subsystem<RenderSystem>();
+  auto frameWith = [&](std::unique_ptr<GlWorker> worker) {
+    std::string error;
+    EXPECT_TRUE(rs.initGl(RenderSettings{}, &error, nullptr, std::move(worker))) << error;
+    engine.runStarts();
+    rs.render(kWidth, kHeight);
+    return rs.renderer().readFrame();
+  };
+  canRenderer->texture = "can_stripes";
+  floorRenderer->texture = "tiles";
+  const Bitmap plain = frameWith(nullptr);
+  EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Inline>()), plain), 0);
+  EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Refusing>()), plain), 0);
+  if (std::unique_ptr<GlWorker> glx = startGlxWorker()) EXPECT_EQ(visiblyDifferent(frameWith(std::move(glx)), plain), 0);
+  // And the textures were there to see.
+  canRenderer->texture.clear();
+  floorRenderer->texture.clear();
+  EXPECT_GT(visiblyDifferent(frameWith(nullptr), plain), 1000);
 }
 
 TEST_F(RenderPixels, ShadersAlsoBuildAsGlslEs) {
