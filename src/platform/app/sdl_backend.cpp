@@ -111,10 +111,12 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   updateSize();
   keptW_ = drawW_;
   keptH_ = drawH_;
-  // A software driver copies each picture uploaded on the processor, a tenth of the first
-  // frame: they are uploaded on a second context meanwhile.
+  // A software driver copies each picture uploaded on the processor, and clears each new
+  // target there: a fifth of the first frame. A second context does it meanwhile.
   std::unique_ptr<GlWorker> worker = presentByCopy_ ? startGlxWorker() : nullptr;
-  if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error, &pictures, std::move(worker))) return false;
+  if (!engine.subsystem<RenderSystem>().initGl(settings_.render, &error, &pictures, std::move(worker),
+                                               glm::ivec2(drawW_, drawH_)))
+    return false;
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }

@@ -77,9 +77,9 @@ bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
 }
 
 bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures,
-                          std::unique_ptr<GlWorker> worker) {
+                          std::unique_ptr<GlWorker> worker, glm::ivec2 drawable) {
   auto r = std::make_unique<Renderer>();
-  if (!r->init(settings, error, pictures, std::move(worker))) return false;
+  if (!r->init(settings, error, pictures, std::move(worker), drawable)) return false;
   renderer_ = std::move(r);
   return true;
 }

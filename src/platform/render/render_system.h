@@ -25,10 +25,11 @@ class RenderSystem : public Subsystem {
  public:
   explicit RenderSystem(Engine& engine) : engine_(engine) {}
 
-  // Creates the renderer in the current GL context, with `worker` to upload pictures (see
-  // Renderer::init). False with a message on failure.
+  // Creates the renderer in the current GL context, with `worker` to upload pictures and make
+  // the first frame's targets for `drawable` (see Renderer::init). False with a message on
+  // failure.
   bool initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr,
-              std::unique_ptr<GlWorker> worker = nullptr);
+              std::unique_ptr<GlWorker> worker = nullptr, glm::ivec2 drawable = {0, 0});
   bool ready() const { return renderer_ != nullptr; }
   Renderer& renderer() { return *renderer_; }
 

@@ -90,8 +90,16 @@ struct ParticleVertex {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-  // Its jobs write into this renderer: done first.
+  // Its jobs write into this renderer: done first, and what they made that was never used
+  // goes too.
   worker_.reset();
+  for (auto& [name, coming] : texturesComing_)
+    if (coming.uploaded.valid() && coming.uploaded.get()) glDeleteTextures(1, coming.id.get());
+  if (targetsMade_.valid() && targetsMade_.get()) {
+    if (madeTargets_->frameColor) glDeleteTextures(1, &madeTargets_->frameColor);
+    glDeleteTextures(1, &madeTargets_->sceneColor);
+    glDeleteRenderbuffers(1, &madeTargets_->sceneDepth);
+  }
   if (!initialised_) return;
   destroyTargets();
   auto release = [](GpuMesh& m) {
@@ -196,7 +204,7 @@ std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
 }
 
 bool Renderer::init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures,
-                    std::unique_ptr<GlWorker> worker) {
+                    std::unique_ptr<GlWorker> worker, glm::ivec2 drawable) {
   settings_ = settings;
   worker_ = std::move(worker);
   std::string log;
@@ -204,6 +212,16 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
     if (error) *error = m;
     return false;
   };
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = settings.msaaSamples > 1 ? std::min(settings.msaaSamples, static_cast<int>(maxSamples)) : 0;
+  // The first frame's targets, on the worker while the programs are built.
+  if (worker_ && drawable.x > 0 && drawable.y > 0 && !samples_ && settings.fxaa) {
+    madeTargets_ = std::make_shared<TargetStorage>();
+    madeTargets_->width = drawable.x;
+    madeTargets_->height = drawable.y;
+    targetsMade_ = worker_->run([this, t = madeTargets_] { makeTargetStorage(*t); });
+  }
   const GlslDialect d = settings.dialect;
   // One mesh program now, so a driver that cannot build them says so here; the others when a
   // draw first needs them (a level uses a few of them, and each costs time and memory to build).
@@ -236,9 +254,6 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   sprites_ = std::move(ready.sprites);
   MipChain spriteMips = std::move(ready.spriteMips), fontMips = std::move(ready.fontMips);
 
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = settings.msaaSamples > 1 ? std::min(settings.msaaSamples, static_cast<int>(maxSamples)) : 0;
   if (settings.anisotropy > 1 && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
     GLfloat maxAniso = 1;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
@@ -384,22 +399,40 @@ GLuint Renderer::upload(const MipChain& c, bool repeat) {
 }
 
 void Renderer::prepareTextures(const SceneDesc& scene) {
+  // On the worker, one after another, each picture read while the one before is uploaded and
+  // gone once its own upload is done: with all of a level's pictures read at once as well as
+  // their textures made, the first frame would hold both.
+  struct Reading {
+    std::string name;
+    bool repeat = false;
+    std::future<MipChain> picture;
+    std::shared_ptr<GLuint> id;
+  };
+  auto readings = std::make_shared<std::vector<Reading>>();
   for (const DrawItem& it : scene.items) {
     if (!it.texture || textures_.count(it.texture->name) || texturesComing_.count(it.texture->name)) continue;
     const std::string name = it.texture->name;
     Coming c;
     if (worker_) {
-      // One after another, each picture gone once uploaded: with all of a level's pictures
-      // read at once as well as their textures made, the first frame would hold both.
       c.id = std::make_shared<GLuint>(0);
-      c.uploaded = worker_->run([this, name, id = c.id, repeat = it.texture->repeat] {
-        *id = upload(mipChain(pictures::texture(name), false), repeat);
-      });
+      readings->push_back({name, it.texture->repeat, {}, c.id});
     } else {
       c.picture = std::make_shared<std::future<MipChain>>(
           std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); }));
     }
     texturesComing_.emplace(name, std::move(c));
+  }
+  // Queued once the list is whole: the worker reads it from the first job on.
+  for (size_t i = 0; i < readings->size(); ++i) {
+    texturesComing_[(*readings)[i].name].uploaded = worker_->run([this, readings, i] {
+      auto read = [](const std::string& name) {
+        return std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); });
+      };
+      Reading& r = (*readings)[i];
+      if (!r.picture.valid()) r.picture = read(r.name);
+      if (i + 1 < readings->size()) (*readings)[i + 1].picture = read((*readings)[i + 1].name);
+      *r.id = upload(r.picture.get(), r.repeat);
+    });
   }
 }
 
@@ -425,6 +458,31 @@ GLuint Renderer::texture(const TextureInfo& info) {
   return id;
 }
 
+namespace {
+
+// A w x h colour texture to draw into, read back filtered and clamped.
+GLuint colorTexture(int w, int h) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+}  // namespace
+
+void Renderer::makeTargetStorage(TargetStorage& t) const {
+  if (!keepsWindow()) t.frameColor = colorTexture(t.width, t.height);
+  t.sceneColor = colorTexture(t.width, t.height);
+  glGenRenderbuffers(1, &t.sceneDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+}
+
 void Renderer::createTargets(int w, int h) {
   destroyTargets();
   sceneSignature_ = 0;
@@ -435,25 +493,36 @@ void Renderer::createTargets(int w, int h) {
   // Drawing to the window, this holds the smoothed scene to reuse. A window that keeps its
   // picture is that copy itself (and a lost one is smoothed into again from the scene), so
   // there the frame has no target of its own: 4 bytes a pixel less, and less to clear at start.
-  // A framebuffer, bound, with a w x h colour texture read back filtered and clamped.
-  auto colorTarget = [w, h](GLuint& fbo, GLuint& texture) {
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  };
-  if (!keepsWindow()) colorTarget(frameFbo_, frameColor_);
   if (!samples_ && settings_.fxaa) {
-    colorTarget(sceneFbo_, sceneColor_);
-    glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    TargetStorage t;
+    if (targetsMade_.valid()) {
+      // Made on the worker for the drawable the window opened with.
+      const bool made = targetsMade_.get();
+      if (made && madeTargets_->width == w && madeTargets_->height == h) {
+        t = *madeTargets_;
+      } else if (made) {
+        if (madeTargets_->frameColor) glDeleteTextures(1, &madeTargets_->frameColor);
+        glDeleteTextures(1, &madeTargets_->sceneColor);
+        glDeleteRenderbuffers(1, &madeTargets_->sceneDepth);
+      }
+      madeTargets_.reset();
+    }
+    if (!t.sceneColor) {
+      t.width = w;
+      t.height = h;
+      makeTargetStorage(t);
+    }
+    frameColor_ = t.frameColor;
+    sceneColor_ = t.sceneColor;
+    sceneDepth_ = t.sceneDepth;
+    if (frameColor_) {
+      glGenFramebuffers(1, &frameFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+    }
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     // The smoothing into frameColor_ marks the edges in the scene's depth buffer: the scene
     // is drawn again (or part of it, the depth cleared there first) before it is next read.
@@ -461,7 +530,17 @@ void Renderer::createTargets(int w, int h) {
       glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     }
-  } else if (!samples_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  // Multisampled, or not smoothed: the frame's colour target unless it is the window's.
+  if (!keepsWindow()) {
+    frameColor_ = colorTexture(w, h);
+    glGenFramebuffers(1, &frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+  }
+  if (!samples_) {
     glGenRenderbuffers(1, &frameDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);

@@ -126,9 +126,10 @@ class Renderer {
   // Compiles shaders, builds meshes, the sprite atlas and the font atlas. False with a message
   // (a missing font file names the file) when something fails.
   // `pictures`, when given, is preparePictures' result for these settings.
-  // `worker`, when given, uploads the pictures (see GlWorker).
+  // `worker`, when given, uploads the pictures (see GlWorker), and makes the targets for a
+  // first frame of `drawable` pixels while the renderer starts.
   bool init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr,
-            std::unique_ptr<GlWorker> worker = nullptr);
+            std::unique_ptr<GlWorker> worker = nullptr, glm::ivec2 drawable = {0, 0});
 
   // Starts making the textures the scene shows that are not uploaded yet, on other threads
   // (drawShadows does too; called before beginFrame, they come sooner).
@@ -180,6 +181,15 @@ class Renderer {
   };
   std::unordered_map<std::string, Coming> texturesComing_;
   std::unique_ptr<GlWorker> worker_;
+  // What the scene's targets draw into: textures and a depth buffer, which contexts share
+  // (their framebuffers they do not). The first frame's are made on the worker.
+  struct TargetStorage {
+    int width = 0, height = 0;
+    GLuint frameColor = 0, sceneColor = 0, sceneDepth = 0;
+  };
+  void makeTargetStorage(TargetStorage& t) const;
+  std::shared_ptr<TargetStorage> madeTargets_;
+  std::future<bool> targetsMade_;
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
   uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;

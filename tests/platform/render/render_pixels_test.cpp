@@ -212,9 +212,10 @@ TEST_F(RenderPixels, TheImmediateGuiDrawsABoxAndStyledTextAtItsPixelRectangle) {
 }
 
 // Where there is a second context, the textures a scene first shows are uploaded there while
-// the frame is drawn; a worker that cannot, or none, leaves it to the renderer. The frame is
-// the same.
-TEST_F(RenderPixels, TexturesLookTheSameWhereverTheyAreUploaded) {
+// the frame is drawn, and the first frame's targets made while the renderer starts; a worker
+// that cannot, or none, leaves it to the renderer, as does a drawable that changed size. The
+// frame is the same.
+TEST_F(RenderPixels, TexturesAndTargetsDrawTheSameWhereverTheyAreMade) {
   struct Inline final : GlWorker {
     std::future<bool> run(std::function<void()> job) override {
       job();
@@ -231,9 +232,9 @@ TEST_F(RenderPixels, TexturesLookTheSameWhereverTheyAreUploaded) {
     }
   };
   RenderSystem& rs = engine.subsystem<RenderSystem>();
-  auto frameWith = [&](std::unique_ptr<GlWorker> worker) {
+  auto frameWith = [&](std::unique_ptr<GlWorker> worker, glm::ivec2 drawable = {kWidth, kHeight}) {
     std::string error;
-    EXPECT_TRUE(rs.initGl(RenderSettings{}, &error, nullptr, std::move(worker))) << error;
+    EXPECT_TRUE(rs.initGl(RenderSettings{}, &error, nullptr, std::move(worker), drawable)) << error;
     engine.runStarts();
     rs.render(kWidth, kHeight);
     return rs.renderer().readFrame();
@@ -243,6 +244,7 @@ TEST_F(RenderPixels, TexturesLookTheSameWhereverTheyAreUploaded) {
   const Bitmap plain = frameWith(nullptr);
   EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Inline>()), plain), 0);
   EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Refusing>()), plain), 0);
+  EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Inline>(), {kWidth / 2, kHeight}), plain), 0);
   if (std::unique_ptr<GlWorker> glx = startGlxWorker()) EXPECT_EQ(visiblyDifferent(frameWith(std::move(glx)), plain), 0);
   // And the textures were there to see.
   canRenderer->texture.clear();
