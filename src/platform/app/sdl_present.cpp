@@ -9,8 +9,8 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>

@@ -1129,7 +1129,6 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, st
 void Renderer::drawShadows(const SceneDesc& scene) {
   shadowsSent_ = true;
   sceneThisFrame_ = true;
-  prepareTextures(scene);
   partial_ = false;
   const Mat4 lightViewProj = scene.hasLight && scene.shadows ? fitShadow(scene) : Mat4(1);
   frameLightViewProj_ = lightViewProj;

@@ -131,8 +131,8 @@ class Renderer {
   bool init(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures = nullptr,
             std::unique_ptr<GlWorker> worker = nullptr, glm::ivec2 drawable = {0, 0});
 
-  // Starts making the textures the scene shows that are not uploaded yet, on other threads
-  // (drawShadows does too; called before beginFrame, they come sooner).
+  // Starts making the textures the scene shows that are not uploaded yet, on other threads;
+  // best before beginFrame. A texture drawn without it is made when first drawn.
   void prepareTextures(const SceneDesc& scene);
   // Sizes the offscreen targets to the drawable (pixels) and starts a frame.
   void beginFrame(int width, int height);
