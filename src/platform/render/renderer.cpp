@@ -320,8 +320,21 @@ bool Renderer::init(const RenderSettings& settings, std::string* error, std::fut
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, mode)));
   glBindVertexArray(0);
 
-  spriteTex_ = upload(spriteMips, false);
-  fontTex_ = upload(fontMips, false);
+  if (worker_) {
+    // On the worker after the targets, before the first frame's textures are asked for.
+    spriteMips_ = std::make_shared<MipChain>(std::move(spriteMips));
+    fontMips_ = std::make_shared<MipChain>(std::move(fontMips));
+    spritesMade_ = worker_->run([this, sprites = spriteMips_, font = fontMips_] {
+      spriteTex_ = upload(*sprites, false);
+      fontTex_ = upload(*font, false);
+      // Only their textures are needed from here on.
+      *sprites = MipChain();
+      *font = MipChain();
+    });
+  } else {
+    spriteTex_ = upload(spriteMips, false);
+    fontTex_ = upload(fontMips, false);
+  }
 
   // The shadow map: a depth texture compared in the sampler (hardware-filtered comparisons).
   glGenTextures(1, &shadowTex_);
@@ -1331,6 +1344,14 @@ void Renderer::drawBatchRuns(const std::vector<BatchVertex>& v) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (spritesMade_.valid()) {
+    if (!spritesMade_.get()) {
+      spriteTex_ = upload(*spriteMips_, false);
+      fontTex_ = upload(*fontMips_, false);
+    }
+    spriteMips_.reset();
+    fontMips_.reset();
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fontTex_);
   glActiveTexture(GL_TEXTURE0);

@@ -188,6 +188,10 @@ class Renderer {
     GLuint frameColor = 0, sceneColor = 0, sceneDepth = 0;
   };
   void makeTargetStorage(TargetStorage& t) const;
+  // The sprite and glyph textures, made on the worker while the renderer starts; waited for
+  // before the UI is first drawn.
+  std::future<bool> spritesMade_;
+  std::shared_ptr<MipChain> spriteMips_, fontMips_;  // emptied once uploaded
   std::shared_ptr<TargetStorage> madeTargets_;
   std::future<bool> targetsMade_;
   Mat4 fitShadow(const SceneDesc& scene) const;

@@ -212,10 +212,24 @@ TEST_F(RenderPixels, TheImmediateGuiDrawsABoxAndStyledTextAtItsPixelRectangle) {
 }
 
 // Where there is a second context, the textures a scene first shows are uploaded there while
-// the frame is drawn, and the first frame's targets made while the renderer starts; a worker
-// that cannot, or none, leaves it to the renderer, as does a drawable that changed size. The
-// frame is the same.
+// the frame is drawn, and the first frame's targets, sprites and glyphs made while the renderer
+// starts; a worker that cannot, or none, leaves it to the renderer, as does a drawable that
+// changed size. The frame is the same.
 TEST_F(RenderPixels, TexturesAndTargetsDrawTheSameWhereverTheyAreMade) {
+  GameObject* canvasObj = engine.createObject("Canvas");
+  canvasObj->addComponent<Canvas>()->referenceResolution = {kWidth, kHeight};
+  GameObject* star = engine.createObject("Star", canvasObj);
+  auto* starRect = star->addComponent<RectTransform>();
+  starRect->anchorMin = starRect->anchorMax = starRect->pivot = {0, 1};
+  starRect->sizeDelta = {60, 60};
+  star->addComponent<Image>()->sprite = "star";
+  GameObject* label = engine.createObject("Label", canvasObj);
+  auto* labelRect = label->addComponent<RectTransform>();
+  labelRect->anchorMin = labelRect->anchorMax = labelRect->pivot = {1, 1};
+  labelRect->sizeDelta = {120, 40};
+  auto* text = label->addComponent<Text>();
+  text->text = "WIN";
+  text->fontSize = 30;
   struct Inline final : GlWorker {
     std::future<bool> run(std::function<void()> job) override {
       job();
