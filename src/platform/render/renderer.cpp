@@ -95,11 +95,7 @@ Renderer::~Renderer() {
   worker_.reset();
   for (auto& [name, coming] : texturesComing_)
     if (coming.uploaded.valid() && coming.uploaded.get()) glDeleteTextures(1, coming.id.get());
-  if (targetsMade_.valid() && targetsMade_.get()) {
-    if (madeTargets_->frameColor) glDeleteTextures(1, &madeTargets_->frameColor);
-    glDeleteTextures(1, &madeTargets_->sceneColor);
-    glDeleteRenderbuffers(1, &madeTargets_->sceneDepth);
-  }
+  takeMadeTargets(0, 0);
   if (!initialised_) return;
   destroyTargets();
   auto release = [](GpuMesh& m) {
@@ -421,13 +417,14 @@ void Renderer::prepareTextures(const SceneDesc& scene) {
     std::future<MipChain> picture;
     std::shared_ptr<GLuint> id;
   };
-  auto readings = std::make_shared<std::vector<Reading>>();
+  std::shared_ptr<std::vector<Reading>> readings;
   for (const DrawItem& it : scene.items) {
     if (!it.texture || textures_.count(it.texture->name) || texturesComing_.count(it.texture->name)) continue;
     const std::string name = it.texture->name;
     Coming c;
     if (worker_) {
       c.id = std::make_shared<GLuint>(0);
+      if (!readings) readings = std::make_shared<std::vector<Reading>>();
       readings->push_back({name, it.texture->repeat, {}, c.id});
     } else {
       c.picture = std::make_shared<std::future<MipChain>>(
@@ -436,7 +433,7 @@ void Renderer::prepareTextures(const SceneDesc& scene) {
     texturesComing_.emplace(name, std::move(c));
   }
   // Queued once the list is whole: the worker reads it from the first job on.
-  for (size_t i = 0; i < readings->size(); ++i) {
+  for (size_t i = 0; readings && i < readings->size(); ++i) {
     texturesComing_[(*readings)[i].name].uploaded = worker_->run([this, readings, i] {
       auto read = [](const std::string& name) {
         return std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); });
@@ -496,6 +493,22 @@ void Renderer::makeTargetStorage(TargetStorage& t) const {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
 }
 
+Renderer::TargetStorage Renderer::takeMadeTargets(int w, int h) {
+  TargetStorage t;
+  if (!targetsMade_.valid()) return t;
+  if (targetsMade_.get()) {
+    if (madeTargets_->width == w && madeTargets_->height == h) {
+      t = *madeTargets_;
+    } else {
+      if (madeTargets_->frameColor) glDeleteTextures(1, &madeTargets_->frameColor);
+      glDeleteTextures(1, &madeTargets_->sceneColor);
+      glDeleteRenderbuffers(1, &madeTargets_->sceneDepth);
+    }
+  }
+  madeTargets_.reset();
+  return t;
+}
+
 void Renderer::createTargets(int w, int h) {
   destroyTargets();
   sceneSignature_ = 0;
@@ -507,19 +520,7 @@ void Renderer::createTargets(int w, int h) {
   // picture is that copy itself (and a lost one is smoothed into again from the scene), so
   // there the frame has no target of its own: 4 bytes a pixel less, and less to clear at start.
   if (!samples_ && settings_.fxaa) {
-    TargetStorage t;
-    if (targetsMade_.valid()) {
-      // Made on the worker for the drawable the window opened with.
-      const bool made = targetsMade_.get();
-      if (made && madeTargets_->width == w && madeTargets_->height == h) {
-        t = *madeTargets_;
-      } else if (made) {
-        if (madeTargets_->frameColor) glDeleteTextures(1, &madeTargets_->frameColor);
-        glDeleteTextures(1, &madeTargets_->sceneColor);
-        glDeleteRenderbuffers(1, &madeTargets_->sceneDepth);
-      }
-      madeTargets_.reset();
-    }
+    TargetStorage t = takeMadeTargets(w, h);
     if (!t.sceneColor) {
       t.width = w;
       t.height = h;

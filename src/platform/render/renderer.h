@@ -181,6 +181,10 @@ class Renderer {
   };
   std::unordered_map<std::string, Coming> texturesComing_;
   std::unique_ptr<GlWorker> worker_;
+  // The sprite and glyph textures, made on the worker while the renderer starts; waited for
+  // before the UI is first drawn.
+  std::future<bool> spritesMade_;
+  std::shared_ptr<MipChain> spriteMips_, fontMips_;  // emptied once uploaded
   // What the scene's targets draw into: textures and a depth buffer, which contexts share
   // (their framebuffers they do not). The first frame's are made on the worker.
   struct TargetStorage {
@@ -188,12 +192,10 @@ class Renderer {
     GLuint frameColor = 0, sceneColor = 0, sceneDepth = 0;
   };
   void makeTargetStorage(TargetStorage& t) const;
-  // The sprite and glyph textures, made on the worker while the renderer starts; waited for
-  // before the UI is first drawn.
-  std::future<bool> spritesMade_;
-  std::shared_ptr<MipChain> spriteMips_, fontMips_;  // emptied once uploaded
   std::shared_ptr<TargetStorage> madeTargets_;
   std::future<bool> targetsMade_;
+  // The worker's targets if they are w x h (empty if not, or none); others it made go.
+  TargetStorage takeMadeTargets(int w, int h);
   Mat4 fitShadow(const SceneDesc& scene) const;
   uint64_t shadowSignature(const SceneDesc& scene, const Mat4& lightViewProj) const;
   uint64_t sceneSignature(const SceneDesc& scene, bool withContents) const;
