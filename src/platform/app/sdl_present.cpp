@@ -1,6 +1,7 @@
 #include "platform/app/sdl_present.h"
 
 #include "platform/app/library_pages.h"
+#include "platform/render/renderer.h"
 
 #if !defined(__EMSCRIPTEN__) && defined(TT_HAVE_X11) && __has_include(<epoxy/glx.h>)
 #include <SDL2/SDL.h>

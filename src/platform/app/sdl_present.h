@@ -11,11 +11,11 @@
 // Beside it, what else the desktop game does with GLX itself: the driver loaded early, and a
 // second context that uploads pictures.
 
-#include "platform/render/renderer.h"
-
 #include <memory>
 
 namespace tt {
+
+class GlWorker;  // renderer.h
 
 // Whether the current GL context is a software one on GLX that can copy part of its window.
 bool canPresentByCopy();

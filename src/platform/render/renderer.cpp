@@ -79,6 +79,11 @@ constexpr std::launch kPictureLaunch = std::launch::deferred;
 constexpr std::launch kPictureLaunch = std::launch::async;
 #endif
 
+// A texture's picture and its smaller copies, read (or drawn) on a thread of its own.
+std::future<MipChain> readTexture(const std::string& name) {
+  return std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); });
+}
+
 struct ParticleVertex {
   Vec3 position;
   Vec2 uv;
@@ -427,20 +432,16 @@ void Renderer::prepareTextures(const SceneDesc& scene) {
       if (!readings) readings = std::make_shared<std::vector<Reading>>();
       readings->push_back({name, it.texture->repeat, {}, c.id});
     } else {
-      c.picture = std::make_shared<std::future<MipChain>>(
-          std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); }));
+      c.picture = readTexture(name);
     }
     texturesComing_.emplace(name, std::move(c));
   }
   // Queued once the list is whole: the worker reads it from the first job on.
   for (size_t i = 0; readings && i < readings->size(); ++i) {
     texturesComing_[(*readings)[i].name].uploaded = worker_->run([this, readings, i] {
-      auto read = [](const std::string& name) {
-        return std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); });
-      };
       Reading& r = (*readings)[i];
-      if (!r.picture.valid()) r.picture = read(r.name);
-      if (i + 1 < readings->size()) (*readings)[i + 1].picture = read((*readings)[i + 1].name);
+      if (!r.picture.valid()) r.picture = readTexture(r.name);
+      if (i + 1 < readings->size()) (*readings)[i + 1].picture = readTexture((*readings)[i + 1].name);
       *r.id = upload(r.picture.get(), r.repeat);
     });
   }
@@ -455,13 +456,13 @@ GLuint Renderer::texture(const TextureInfo& info) {
   auto coming = texturesComing_.find(info.name);
   GLuint id = 0;
   if (coming == texturesComing_.end()) {
-    id = upload(mipChain(pictures::texture(info.name), false), info.repeat);
+    id = upload(readTexture(info.name).get(), info.repeat);
   } else {
     Coming& c = coming->second;
     if (c.uploaded.valid() && c.uploaded.get())
       id = *c.id;
     else
-      id = upload(c.picture ? c.picture->get() : mipChain(pictures::texture(info.name), false), info.repeat);
+      id = upload((c.picture.valid() ? std::move(c.picture) : readTexture(info.name)).get(), info.repeat);
     texturesComing_.erase(coming);
   }
   textures_.emplace(info.name, id);

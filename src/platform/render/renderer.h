@@ -177,7 +177,7 @@ class Renderer {
   struct Coming {
     std::future<bool> uploaded;  // on the worker
     std::shared_ptr<GLuint> id;  // what the worker made
-    std::shared_ptr<std::future<MipChain>> picture;  // without a worker
+    std::future<MipChain> picture;  // without a worker
   };
   std::unordered_map<std::string, Coming> texturesComing_;
   std::unique_ptr<GlWorker> worker_;
