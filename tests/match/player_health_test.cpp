@@ -46,7 +46,7 @@ TEST_F(PlayerHealthTest, TheLastCanWithinTheGracePeriodWinsAndNoGameOverFollows)
 }
 
 TEST_F(PlayerHealthTest, ALevelWithNoCansToWinIsWonByItsFirstFall) {
-  open({.overrides = R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 0 })"});
+  open({.extra = {}, .overrides = R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 0 })"});
   health().canFallCount();
   EXPECT_FALSE(health().flag);
   EXPECT_TRUE(active(gm().gameWinMenu));
@@ -131,7 +131,7 @@ TEST_F(PlayerHealthTest, TheSceneAfterAWonLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    open({.overrides = c.overrides});
+    open({.extra = {}, .overrides = c.overrides});
     health().canFallCount();
     SaveData::instance->Load();
     EXPECT_EQ(SaveData::instance->data.sceneNumber, 2) << "progress is the next level, jump or not";

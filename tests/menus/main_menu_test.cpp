@@ -191,7 +191,9 @@ TEST_F(MainMenuTest, LevelModeGoesToTheTutorialUntilAScenesIsStoredElseToTheList
     m.PlaySave(true);
     // On the way to the tutorial the banner asked for by the play goes again.
     EXPECT_EQ(calls.count("DestroyBanner"), c.tutorial ? 1u : 0u);
-    if (c.tutorial) EXPECT_GT(calls.index("DestroyBanner"), calls.lastIndex("LoadBanner"));
+    if (c.tutorial) {
+      EXPECT_GT(calls.index("DestroyBanner"), calls.lastIndex("LoadBanner"));
+    }
     EXPECT_EQ(engine.scenes().hasPending(), c.tutorial);
     frame();
     if (c.tutorial) {

@@ -123,7 +123,9 @@ TEST_F(PartialRedraw, TheWindowGetsOnlyWhatChangedAndShowsTheWholeFrame) {
     } else {
       EXPECT_GT(d.z * d.w, 0);
       EXPECT_LT(d.z * d.w * 2, kWidth * kHeight) << "a small change is sent as a small part";
-      if (std::isnan(s.boxX)) EXPECT_GE(d.y + d.w, kHeight - 40) << "the score's part, at the top";
+      if (std::isnan(s.boxX)) {
+        EXPECT_GE(d.y + d.w, kHeight - 40) << "the score's part, at the top";
+      }
     }
     r.reuseStillScenes(false);
     score->text = score->text;  // the same UI

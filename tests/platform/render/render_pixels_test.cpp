@@ -259,7 +259,9 @@ TEST_F(RenderPixels, TexturesAndTargetsDrawTheSameWhereverTheyAreMade) {
   EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Inline>()), plain), 0);
   EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Refusing>()), plain), 0);
   EXPECT_EQ(visiblyDifferent(frameWith(std::make_unique<Inline>(), {kWidth / 2, kHeight}), plain), 0);
-  if (std::unique_ptr<GlWorker> glx = startGlxWorker()) EXPECT_EQ(visiblyDifferent(frameWith(std::move(glx)), plain), 0);
+  if (std::unique_ptr<GlWorker> glx = startGlxWorker()) {
+    EXPECT_EQ(visiblyDifferent(frameWith(std::move(glx)), plain), 0);
+  }
   // And the textures were there to see.
   canRenderer->texture.clear();
   floorRenderer->texture.clear();
