@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
     const fs::path cache = tmp / kind / "cache";
     std::vector<double> ms, mb, resident, driver;
     for (int i = 0; i <= runs; ++i) {
+      // An X server with no other client (Xvfb under xvfb-run) resets itself when the last
+      // one leaves, and a connection made meanwhile waits for that: up to 45 ms here, paid by
+      // the next start if it came at once. A player's desktop always has clients (its window
+      // manager), and nobody starts the game again within a tenth of a second: wait that out.
+      if (window && i > 0) usleep(200 * 1000);
       const fs::path data = tmp / kind / ("data" + std::to_string(i));
       const Start s = startOnce(window, cache, data);
       if (!s.ok) {
