@@ -484,6 +484,15 @@ GLuint colorTexture(int w, int h) {
   return texture;
 }
 
+// A framebuffer drawing into `color`, left bound.
+GLuint framebufferInto(GLuint color) {
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  return fbo;
+}
+
 }  // namespace
 
 void Renderer::makeTargetStorage(TargetStorage& t) const {
@@ -530,14 +539,8 @@ void Renderer::createTargets(int w, int h) {
     frameColor_ = t.frameColor;
     sceneColor_ = t.sceneColor;
     sceneDepth_ = t.sceneDepth;
-    if (frameColor_) {
-      glGenFramebuffers(1, &frameFbo_);
-      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
-    }
-    glGenFramebuffers(1, &sceneFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    if (frameColor_) frameFbo_ = framebufferInto(frameColor_);
+    sceneFbo_ = framebufferInto(sceneColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     // The smoothing into frameColor_ marks the edges in the scene's depth buffer: the scene
     // is drawn again (or part of it, the depth cleared there first) before it is next read.
@@ -551,9 +554,7 @@ void Renderer::createTargets(int w, int h) {
   // Multisampled, or not smoothed: the frame's colour target unless it is the window's.
   if (!keepsWindow()) {
     frameColor_ = colorTexture(w, h);
-    glGenFramebuffers(1, &frameFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+    frameFbo_ = framebufferInto(frameColor_);
   }
   if (!samples_) {
     glGenRenderbuffers(1, &frameDepth_);
