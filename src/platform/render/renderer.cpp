@@ -627,13 +627,49 @@ const Renderer::GpuMesh& Renderer::meshOf(const DrawItem& it, const Mat4& viewPr
   return full;
 }
 
+void Renderer::boundsIn(const DrawItem& it, const Mat4& toSpace, Vec3& bmin, Vec3& bmax) const {
+  const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
+  const Mat4 a = toSpace * it.model;
+  const Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
+  const Vec3 centre = Vec3(a * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+  Vec3 reach;
+  for (int k = 0; k < 3; ++k) {
+    // How far the solid reaches along output axis k from its centre: a[j][k] is how far that
+    // axis moves for a step along the mesh's own axis j (glm keeps columns first).
+    const Vec3 d(a[0][k], a[1][k], a[2][k]);
+    if (it.mesh == MeshKind::Cylinder) {
+      // Round about its own y: the disc's radius spread over the two axes across it.
+      const float r = std::max(half.x, half.z);
+      reach[k] = std::abs(d.y) * half.y + r * std::sqrt(d.x * d.x + d.z * d.z);
+    } else if (it.mesh == MeshKind::Sphere) {
+      reach[k] = std::max({half.x, half.y, half.z}) * glm::length(d);
+    } else {
+      reach[k] = glm::dot(glm::abs(d), half);
+    }
+  }
+  bmin = centre - reach;
+  bmax = centre + reach;
+}
+
 bool Renderer::outside(const DrawItem& it, const Mat4& viewProj, const glm::ivec4& area, int width, int height) const {
   glm::vec2 lo(1e30f), hi(-1e30f);
-  for (const Vec4& clip : clipCorners(meshes_[static_cast<size_t>(it.mesh)], viewProj * it.model)) {
-    if (clip.w < 1e-3f) return false;  // reaches behind the eye: no rectangle to judge by
+  auto grow = [&](const Vec4& clip) {
     const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(width, height);
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
+  };
+  const bool orthographic = viewProj[0][3] == 0 && viewProj[1][3] == 0 && viewProj[2][3] == 0 && viewProj[3][3] == 1;
+  if (orthographic) {
+    // The shadow map's: the round solids' own box there.
+    Vec3 bmin, bmax;
+    boundsIn(it, viewProj, bmin, bmax);
+    grow(Vec4(bmin, 1));
+    grow(Vec4(bmax, 1));
+  } else {
+    for (const Vec4& clip : clipCorners(meshes_[static_cast<size_t>(it.mesh)], viewProj * it.model)) {
+      if (clip.w < 1e-3f) return false;  // reaches behind the eye: no rectangle to judge by
+      grow(clip);
+    }
   }
   // A pixel of margin for rounding.
   return hi.x < static_cast<float>(area.x) - 1 || hi.y < static_cast<float>(area.y) - 1 ||
@@ -1042,21 +1078,10 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, st
   const Vec3 sweep = glm::normalize(scene.lightDirection);
   // How far a shadow can reach: across everything drawn.
   Vec3 lo(1e30f), hi(-1e30f);
-  auto boxOf = [&](const DrawItem& it, Vec3& bmin, Vec3& bmax) {
-    const GpuMesh& m = meshes_[static_cast<size_t>(it.mesh)];
-    bmin = Vec3(1e30f);
-    bmax = Vec3(-1e30f);
-    for (int c = 0; c < 8; ++c) {
-      const Vec3 corner((c & 1) ? m.boundsMax.x : m.boundsMin.x, (c & 2) ? m.boundsMax.y : m.boundsMin.y,
-                        (c & 4) ? m.boundsMax.z : m.boundsMin.z);
-      const Vec3 p = Vec3(it.model * Vec4(corner, 1));
-      bmin = glm::min(bmin, p);
-      bmax = glm::max(bmax, p);
-    }
-  };
+  const Mat4 world(1);
   for (const DrawItem& it : scene.items) {
     Vec3 a, b;
-    boxOf(it, a, b);
+    boundsIn(it, world, a, b);
     lo = glm::min(lo, a);
     hi = glm::max(hi, b);
   }
@@ -1096,15 +1121,12 @@ bool Renderer::changedArea(const SceneDesc& scene, const Mat4& lightViewProj, st
     glm::vec4 r = none, l = none;
     for (const DrawItem* it : {&now, &was}) {
       Vec3 a, b;
-      boxOf(*it, a, b);
+      boundsIn(*it, world, a, b);
       const bool cast = shadows && it->castShadows && it->color.a >= 0.5f;
       add(a, b, cast, r);
       if (!cast) continue;
-      for (int c = 0; c < 8; ++c) {
-        const Vec3 p((c & 1) ? b.x : a.x, (c & 2) ? b.y : a.y, (c & 4) ? b.z : a.z);
-        const glm::vec2 q = glm::vec2(lightViewProj * Vec4(p, 1));  // orthographic: w is 1
-        l = glm::vec4(glm::min(glm::vec2(l), q), glm::max(glm::vec2(l.z, l.w), q));
-      }
+      boundsIn(*it, lightViewProj, a, b);  // orthographic: w is 1
+      l = glm::vec4(glm::min(glm::vec2(l), glm::vec2(a)), glm::max(glm::vec2(l.z, l.w), glm::vec2(b)));
     }
     if (r.x <= r.z) screen.push_back(r);
     if (l.x <= l.z) light.push_back(l);

@@ -242,6 +242,11 @@ class Renderer {
   // at a distance of 1 in viewProj's w) gets one of fewer sides.
   static std::array<Vec4, 8> clipCorners(const GpuMesh& m, const Mat4& mvp);
   const GpuMesh& meshOf(const DrawItem& it, const Mat4& viewProj, float pixelsPerUnit) const;
+  // The box round an item's mesh in the space an affine `toSpace` maps the world to (the world
+  // itself, the light's orthographic clip space). For cylinders and balls it is the box of the
+  // round solid, where the corners of their own turned box would make it up to 1.4 and 1.7
+  // times as wide: a can riding a turntable, a spinning ball.
+  void boundsIn(const DrawItem& it, const Mat4& toSpace, Vec3& bmin, Vec3& bmax) const;
   // Whether the item's box lies wholly outside `area` (pixels of a width x height target).
   bool outside(const DrawItem& it, const Mat4& viewProj, const glm::ivec4& area, int width, int height) const;
   std::unordered_map<std::string, GLuint> textures_;

@@ -1,7 +1,7 @@
 // Drawing to the window, a frame where something moved draws again only the part of the picture
 // the mover and its shadow can reach, and a frame where nothing moved reuses the last one. Both
 // must give the frame a whole redraw gives: a box sliding over the floor in the light, past a
-// can, its shadow crossing the can's. Where the window keeps its picture between frames (a
+// tumbling can, its shadow crossing the can's, and a ball rolling as it spins. Where the window keeps its picture between frames (a
 // software driver on X11), the UI too is drawn again only where it changed.
 #include "gl_fixture.h"
 
@@ -28,7 +28,7 @@ class PartialRedraw : public test::GlFixture {
     GlFixture::SetUp();
     if (IsSkipped()) return;
     addSunlitFloor();
-    GameObject* can = engine.createObject("Can");
+    can = engine.createObject("Can");
     can->transform().setPosition({-0.8f, 0, 0.5f});
     auto* cr = can->addComponent<MeshRenderer>();
     cr->mesh = "cylinder";
@@ -56,6 +56,14 @@ class PartialRedraw : public test::GlFixture {
     auto* br = box->addComponent<MeshRenderer>();
     br->mesh = "box";
     br->color = {0.9f, 0.6f, 0.2f, 1};
+    // A ball rolling towards the camera: round things are bounded by their round shape, not by
+    // the box they turn in, so this is the tightest the redrawn part gets.
+    ball = engine.createObject("Ball");
+    ball->transform().setLocalScale(glm::vec3(0.4f));
+    auto* ballr = ball->addComponent<MeshRenderer>();
+    ballr->mesh = "sphere";
+    ballr->texture = "can_stripes";
+    ballr->color = {0.9f, 0.2f, 0.2f, 1};
     // Far to the right, a lift that rises while the box slides: two parts drawn again.
     lift = engine.createObject("Lift");
     lift->transform().setPosition({2.6f, -0.2f, 1.0f});
@@ -72,6 +80,8 @@ class PartialRedraw : public test::GlFixture {
     return rs.renderer().readFrame();
   }
   GameObject* box = nullptr;
+  GameObject* can = nullptr;
+  GameObject* ball = nullptr;
   GameObject* lift = nullptr;
   Text* score = nullptr;
   Image* overlay = nullptr;  // a dimming sheet over the whole window, off at first
@@ -84,6 +94,11 @@ TEST_F(PartialRedraw, AFrameDrawnInPartIsTheFrameDrawnWhole) {
   for (int step = 0; step < 12; ++step) {
     box->transform().setPosition({0.9f - 0.15f * static_cast<float>(step), 0, 0.2f});
     if (step >= 6) lift->transform().setPosition({2.6f, -0.2f + 0.1f * static_cast<float>(step - 5), 1.0f});
+    // The can tumbles where it stands; the ball rolls and spins.
+    const float turn = 0.35f * static_cast<float>(step + 1);
+    can->transform().setRotation(glm::angleAxis(turn, glm::normalize(glm::vec3(1, 0.3f, 1))));
+    ball->transform().setPosition({1.4f, 0.3f, -0.6f + 0.12f * static_cast<float>(step)});
+    ball->transform().setRotation(glm::angleAxis(1.3f * turn, glm::normalize(glm::vec3(1, 0.5f, 0.2f))));
     const Bitmap part = frame();
     r.reuseStillScenes(false);
     const Bitmap whole = frame();
