@@ -166,8 +166,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRemote{"Real", "{\n \"AdAfterLevels\": 1.5\n}", ":2: \"AdAfterLevels\" is not a 64-bit integer"},
                       BadRemote{"Text", R"({"AdAfterLevels": "3"})", "is not a 64-bit integer"},
                       BadRemote{"TooBig", R"({"AdAfterLevels": 99999999999999999999})", "is not a 64-bit integer"},
-                      BadRemote{"NotAnObject", "[1]", "expected an object"}),
+                      BadRemote{"NotAnObject", "[1]", "expected an object"},
+                      // Read by two parsers: what only the stricter one refuses fails all the same.
+                      BadRemote{"TrailingComment", "{\"AdAfterLevels\": 1}\n// from the console", ":2: not valid JSON"},
+                      BadRemote{"LeadingZero", R"({"AdAfterLevels": 01})", ":1: not valid JSON"},
+                      BadRemote{"LoneSurrogate", R"({"AdAfterLevels": 1, "\ud800": 2})", ":1: not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalServicesTest, DamagedKeptValuesAreForgottenWithOneLineAndTheDefaultApplies) {
+  write("remote_config_active.json", "{\"AdAfterLevels\": 07}");
+  write("remote_config.json", R"({"AdAfterLevels": 1})");
+  testing::internal::CaptureStderr();
+  {
+    Launch l(data.path());
+    l.frames(90);
+    EXPECT_EQ(l.ads().afterLevel, 3);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(data / "remote_config_active.json"), std::string::npos) << err;
+}
 
 TEST_F(LocalServicesTest, ABadSettingsFileLeavesEveryServiceUnavailable) {
   write("services.json", "{\n  \"ads\": { \"loadDelay\": \"soon\" }\n}");
