@@ -16,6 +16,7 @@
 #include "services/firebase_analytics_manager.h"
 #include "services/gp_resorse.h"
 #include "services/leader_board_script.h"
+#include "services/local_settings.h"
 #include "services/services.h"
 #include "temp_folder.h"
 
@@ -198,6 +199,34 @@ TEST_F(LocalServicesTest, ABadSettingsFileLeavesEveryServiceUnavailable) {
   EXPECT_FALSE(l.ads().isAdLoaded);
   EXPECT_FALSE(l.ads().LeaderBoard->connectedNow());
 }
+
+struct MisspeltSetting {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class MisspeltSettingTest : public LocalServicesTest,
+                            public ::testing::WithParamInterface<MisspeltSetting> {};
+
+// A key the services do not know is a mistake named with its place, not a setting left out.
+TEST_P(MisspeltSettingTest, IsNamedWithTheFileAndTheLine) {
+  write("services.json", GetParam().text);
+  svc::LocalSettings s;
+  std::string error;
+  EXPECT_FALSE(svc::readLocalSettings(data / "services.json", s, error));
+  EXPECT_EQ(error, data / "services.json" + GetParam().message);
+  EXPECT_TRUE(s.ads.fill);  // the defaults, nothing of the file
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MisspeltSettingTest,
+    ::testing::Values(
+        MisspeltSetting{"InASection", "{\n \"ads\": {\"fill\": false,\n  \"failtoShow\": true}\n}",
+                        ":3: \"failtoShow\" is not a setting of \"ads\" (fill, failToLoad, failToShow, loadDelay)"},
+        MisspeltSetting{"ASection", R"({"ad": {"fill": false}})",
+                        ":1: \"ad\" is not a setting (ads, firebase, playGames, facebook)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalServicesTest, EventsAreAppendedAsOneJsonObjectALineWithAUtcTime) {
   Launch l(data.path());
