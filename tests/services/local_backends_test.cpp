@@ -16,6 +16,7 @@
 #include "services/firebase_analytics_manager.h"
 #include "services/gp_resorse.h"
 #include "services/leader_board_script.h"
+#include "services/local_settings.h"
 #include "services/services.h"
 #include "temp_folder.h"
 
@@ -166,8 +167,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRemote{"Real", "{\n \"AdAfterLevels\": 1.5\n}", ":2: \"AdAfterLevels\" is not a 64-bit integer"},
                       BadRemote{"Text", R"({"AdAfterLevels": "3"})", "is not a 64-bit integer"},
                       BadRemote{"TooBig", R"({"AdAfterLevels": 99999999999999999999})", "is not a 64-bit integer"},
-                      BadRemote{"NotAnObject", "[1]", "expected an object"}),
+                      BadRemote{"NotAnObject", "[1]", "expected an object"},
+                      // Read by two parsers: what only the stricter one refuses fails all the same.
+                      BadRemote{"TrailingComment", "{\"AdAfterLevels\": 1}\n// from the console", ":2: not valid JSON"},
+                      BadRemote{"LeadingZero", R"({"AdAfterLevels": 01})", ":1: not valid JSON"},
+                      BadRemote{"LoneSurrogate", R"({"AdAfterLevels": 1, "\ud800": 2})", ":1: not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalServicesTest, DamagedKeptValuesAreForgottenWithOneLineAndTheDefaultApplies) {
+  write("remote_config_active.json", "{\"AdAfterLevels\": 07}");
+  write("remote_config.json", R"({"AdAfterLevels": 1})");
+  testing::internal::CaptureStderr();
+  {
+    Launch l(data.path());
+    l.frames(90);
+    EXPECT_EQ(l.ads().afterLevel, 3);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(data / "remote_config_active.json"), std::string::npos) << err;
+}
 
 TEST_F(LocalServicesTest, ABadSettingsFileLeavesEveryServiceUnavailable) {
   write("services.json", "{\n  \"ads\": { \"loadDelay\": \"soon\" }\n}");
@@ -180,6 +199,34 @@ TEST_F(LocalServicesTest, ABadSettingsFileLeavesEveryServiceUnavailable) {
   EXPECT_FALSE(l.ads().isAdLoaded);
   EXPECT_FALSE(l.ads().LeaderBoard->connectedNow());
 }
+
+struct MisspeltSetting {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class MisspeltSettingTest : public LocalServicesTest,
+                            public ::testing::WithParamInterface<MisspeltSetting> {};
+
+// A key the services do not know is a mistake named with its place, not a setting left out.
+TEST_P(MisspeltSettingTest, IsNamedWithTheFileAndTheLine) {
+  write("services.json", GetParam().text);
+  svc::LocalSettings s;
+  std::string error;
+  EXPECT_FALSE(svc::readLocalSettings(data / "services.json", s, error));
+  EXPECT_EQ(error, data / "services.json" + GetParam().message);
+  EXPECT_TRUE(s.ads.fill);  // the defaults, nothing of the file
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MisspeltSettingTest,
+    ::testing::Values(
+        MisspeltSetting{"InASection", "{\n \"ads\": {\"fill\": false,\n  \"failtoShow\": true}\n}",
+                        ":3: \"failtoShow\" is not a setting of \"ads\" (fill, failToLoad, failToShow, loadDelay)"},
+        MisspeltSetting{"ASection", R"({"ad": {"fill": false}})",
+                        ":1: \"ad\" is not a setting (ads, firebase, playGames, facebook)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalServicesTest, EventsAreAppendedAsOneJsonObjectALineWithAUtcTime) {
   Launch l(data.path());
