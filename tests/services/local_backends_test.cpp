@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -341,6 +342,26 @@ TEST_F(LeaderboardDbTest, ADatabaseThatCannotBeOpenedOnlyTakesTheLeaderboardsAwa
   EXPECT_NE(err.find("leaderboards.db"), std::string::npos) << err;
   EXPECT_FALSE(l.ads().LeaderBoard->connectedNow());
   EXPECT_TRUE(l.ads().isAdLoaded);  // the other services go on
+}
+
+// The folder is a plain path whatever it is called: SQLite would read a name that begins with
+// "file:" as a URI (a query in it could even change how the database opens).
+TEST_F(LeaderboardDbTest, AFolderNamedLikeAUriIsStillTheFolder) {
+  struct InFolder {
+    explicit InFolder(const std::string& dir) { std::filesystem::current_path(dir); }
+    ~InFolder() { std::filesystem::current_path(back); }
+    std::filesystem::path back = std::filesystem::current_path();
+  };
+  {
+    InFolder here(data.path());
+    Launch l("file:saves?mode=memory");
+    LeaderBoardScript& lb = *l.ads().LeaderBoard;
+    ASSERT_GT(l.framesUntil([&] { return lb.connectedNow(); }), 0);
+    lb.ReportHighScore(12);
+    l.frames(2);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(data / "file:saves?mode=memory/leaderboards.db"));
+  EXPECT_EQ(data.entries(), std::vector<std::string>{"file:saves?mode=memory"});
 }
 
 struct SignInSetting {
