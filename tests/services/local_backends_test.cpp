@@ -490,4 +490,26 @@ TEST_F(LocalServicesTest, TheLeaderboardScreenListsBestFirstAndTheBackKeyClosesI
   EXPECT_FALSE(l.find("Leaderboards"));
 }
 
+// A back key held down for a few frames, as a finger or a keyboard does: it closes the screen,
+// and the game below (which pauses, or asks to quit, on that key) hears nothing of it. The next
+// press is the game's again.
+TEST_F(LocalServicesTest, TheBackKeyThatClosesTheLeaderboardsNeverReachesTheGame) {
+  Launch l(data.path());
+  LeaderBoardScript& lb = *l.ads().LeaderBoard;
+  l.framesUntil([&] { return lb.connectedNow(); });
+  ASSERT_TRUE(lb.ShowLeaderBoard());
+  l.frames(1);
+  l.backend.input.keysHeld = {tt::Key::Escape};
+  for (int frame = 0; frame < 6; ++frame) {
+    l.frames(1);
+    EXPECT_FALSE(tt::Input::getKey(tt::Key::Escape)) << frame;
+  }
+  EXPECT_FALSE(l.find("Leaderboards"));
+  l.backend.input.keysHeld.clear();
+  l.frames(1);
+  l.backend.input.keysHeld = {tt::Key::Escape};
+  l.frames(1);
+  EXPECT_TRUE(tt::Input::getKeyDown(tt::Key::Escape));
+}
+
 }  // namespace
