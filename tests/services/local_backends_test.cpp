@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -343,6 +344,26 @@ TEST_F(LeaderboardDbTest, ADatabaseThatCannotBeOpenedOnlyTakesTheLeaderboardsAwa
   EXPECT_TRUE(l.ads().isAdLoaded);  // the other services go on
 }
 
+// The folder is a plain path whatever it is called: SQLite would read a name that begins with
+// "file:" as a URI (a query in it could even change how the database opens).
+TEST_F(LeaderboardDbTest, AFolderNamedLikeAUriIsStillTheFolder) {
+  struct InFolder {
+    explicit InFolder(const std::string& dir) { std::filesystem::current_path(dir); }
+    ~InFolder() { std::filesystem::current_path(back); }
+    std::filesystem::path back = std::filesystem::current_path();
+  };
+  {
+    InFolder here(data.path());
+    Launch l("file:saves?mode=memory");
+    LeaderBoardScript& lb = *l.ads().LeaderBoard;
+    ASSERT_GT(l.framesUntil([&] { return lb.connectedNow(); }), 0);
+    lb.ReportHighScore(12);
+    l.frames(2);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(data / "file:saves?mode=memory/leaderboards.db"));
+  EXPECT_EQ(data.entries(), std::vector<std::string>{"file:saves?mode=memory"});
+}
+
 struct SignInSetting {
   const char* value;
   bool connected;
@@ -467,6 +488,28 @@ TEST_F(LocalServicesTest, TheLeaderboardScreenListsBestFirstAndTheBackKeyClosesI
   l.backend.input.keysTapped = {tt::Key::Escape};
   l.frames(1);
   EXPECT_FALSE(l.find("Leaderboards"));
+}
+
+// A back key held down for a few frames, as a finger or a keyboard does: it closes the screen,
+// and the game below (which pauses, or asks to quit, on that key) hears nothing of it. The next
+// press is the game's again.
+TEST_F(LocalServicesTest, TheBackKeyThatClosesTheLeaderboardsNeverReachesTheGame) {
+  Launch l(data.path());
+  LeaderBoardScript& lb = *l.ads().LeaderBoard;
+  l.framesUntil([&] { return lb.connectedNow(); });
+  ASSERT_TRUE(lb.ShowLeaderBoard());
+  l.frames(1);
+  l.backend.input.keysHeld = {tt::Key::Escape};
+  for (int frame = 0; frame < 6; ++frame) {
+    l.frames(1);
+    EXPECT_FALSE(tt::Input::getKey(tt::Key::Escape)) << frame;
+  }
+  EXPECT_FALSE(l.find("Leaderboards"));
+  l.backend.input.keysHeld.clear();
+  l.frames(1);
+  l.backend.input.keysHeld = {tt::Key::Escape};
+  l.frames(1);
+  EXPECT_TRUE(tt::Input::getKeyDown(tt::Key::Escape));
 }
 
 }  // namespace
