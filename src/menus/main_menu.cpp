@@ -71,6 +71,9 @@ void MainMenu::SelectMode(bool isBack) {
 
 void MainMenu::PlaySave(bool levelMode) {
   tt::Tween::killAll();  // the play control's pulse ends for good
+  // The leaderboard notice's fade went with them, and with it the step that hides the notice;
+  // hidden now, it does not stay half faded on the main panel when the level list closes.
+  if (comingSoon) comingSoon->gameObject().setActive(false);
   if (AdsManager::instance) AdsManager::instance->RequestBannerAd();
   click();
   tt::SceneManager& scenes = gameObject().engine().scenes();

@@ -294,6 +294,25 @@ TEST_F(MainMenuTest, LeaderboardNoticeFadesInAndOutWhileSignedOut) {
   EXPECT_EQ(calls.count("ShowLeaderboardUI"), 0u);
 }
 
+// Level mode stops every tween, the notice's fade with them; the notice must not then stay on
+// the main panel, half faded, for the rest of the menu's life.
+TEST_F(MainMenuTest, TheLeaderboardNoticeDoesNotOutstayLevelModePlay) {
+  tt::Prefs::setInt(PrefKey::saveScene, 3);
+  MainMenu& m = openMenu(false);
+  m.ShowLeaderBoard();
+  run(0.5);
+  m.PlaySave(true);
+  m.LevelBack();
+  run(3);
+  EXPECT_FALSE(notice->gameObject().activeSelf());
+
+  m.ShowLeaderBoard();  // and it still comes and goes as before
+  run(1);
+  EXPECT_FLOAT_EQ(notice->opacity(), 1);
+  run(1.05);
+  EXPECT_FALSE(notice->gameObject().activeSelf());
+}
+
 TEST_F(MainMenuTest, LeaderboardWhileSignedInOpensTheServiceScreenAndNoNotice) {
   MainMenu& m = openMenu(true);
   m.ShowLeaderBoard();
