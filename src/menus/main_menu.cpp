@@ -45,6 +45,10 @@ void MainMenu::Start() {
   tt::Prefs::deleteKey(PrefKey::scoreCount);
   const int stored = tt::Prefs::getInt(PrefKey::saveScene, 0);
   saveScene = stored != 0 ? stored : kTutorialScene;
+  // Winning the last level once stored 61, the tutorial's number, and saves written then still
+  // hold it: such a player has stars for level 60, and the level list (every level open) is
+  // theirs, not the tutorial.
+  if (stored == kTutorialScene && gameData && gameData->data.starsCount[kLastLevel] > 0) saveScene = kLastLevel;
   tt::Time::setTimeScale(1);
   UIFlag = true;
   if (playeButton) tt::Tween::scale(playeButton->transform(), tt::Vec3(1.1f, 1.1f, 0), 1.0).setLoopPingPong();

@@ -82,13 +82,13 @@ class RecordingPlayGames : public svc::playgames::PlayGames {
 class MainMenuTest : public MenuFixture {
  protected:
   // The menu scene as it opens: main panel and first panel up, the rest hidden.
-  MainMenu& openMenu(bool signedIn = false) {
+  MainMenu& openMenu(bool signedIn = false, const PlayerData& record = {}) {
     calls.signedIn = signedIn;
     svc::Backends b;
     b.ads = std::make_unique<RecordingAds>(calls);
     b.playGames = std::make_unique<RecordingPlayGames>(calls);
     engine.subsystem<Services>().install(std::move(b));
-    save = &saveManager();
+    save = &saveManager(record);
     tt::GameObject* ads = engine.createDormant("AdsManager");
     ads->addComponent<LeaderBoardScript>();
     ads->addComponent<AdsManager>();
@@ -178,13 +178,19 @@ TEST_F(MainMenuTest, StartReadsThePreferencesAndOpensOnTheFirstPanel) {
 TEST_F(MainMenuTest, LevelModeGoesToTheTutorialUntilAScenesIsStoredElseToTheList) {
   struct Case {
     int stored;  // -1: absent
+    int lastLevelStars;
     bool tutorial;
-  } cases[] = {{-1, true}, {0, true}, {61, true}, {1, false}, {12, false}};
+  } cases[] = {{-1, 0, true}, {0, 0, true}, {61, 0, true}, {1, 0, false}, {12, 0, false},
+               // 61 stored by a win of the last level (as saves from before 60 was kept hold it)
+               {61, 2, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("saveScene " + std::to_string(c.stored));
+    SCOPED_TRACE("saveScene " + std::to_string(c.stored) + ", stars of level 60 " + std::to_string(c.lastLevelStars));
     if (c.stored < 0) tt::Prefs::deleteKey(PrefKey::saveScene);
     else tt::Prefs::setInt(PrefKey::saveScene, c.stored);
-    MainMenu& m = openMenu();
+    PlayerData record;
+    record.sceneNumber = std::max(c.stored, 0);
+    record.starsCount[60] = c.lastLevelStars;
+    MainMenu& m = openMenu(false, record);
     m.SelectMode(false);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_TRUE(modes->activeSelf());
