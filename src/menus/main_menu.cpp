@@ -49,6 +49,9 @@ void MainMenu::Start() {
   // hold it: such a player has stars for level 60, and the level list (every level open) is
   // theirs, not the tutorial.
   if (stored == kTutorialScene && gameData && gameData->data.starsCount[kLastLevel] > 0) saveScene = kLastLevel;
+  // The list opens levels by the record, not by this preference: with none open (the save file
+  // gone while the preferences stayed, a progress below 1) only the tutorial leads on.
+  if (gameData && gameData->data.sceneNumber < 1) saveScene = kTutorialScene;
   tt::Time::setTimeScale(1);
   UIFlag = true;
   if (playeButton) tt::Tween::scale(playeButton->transform(), tt::Vec3(1.1f, 1.1f, 0), 1.0).setLoopPingPong();

@@ -122,6 +122,11 @@ class MainMenuTest : public MenuFixture {
     frame();
     return *menu;
   }
+  static PlayerData reached(int level) {
+    PlayerData d;
+    d.sceneNumber = level;
+    return d;
+  }
   void holdBack(bool held) {
     backend.input.keysHeld.clear();
     if (held) backend.input.keysHeld.push_back(tt::Key::Escape);
@@ -157,7 +162,7 @@ TEST_F(MainMenuTest, StartReadsThePreferencesAndOpensOnTheFirstPanel) {
     setOrDelete(PrefKey::saveScene, c.scene);
     tt::Prefs::setInt(PrefKey::scoreCount, 340);
     engine.clock.timeScale = 0;
-    MainMenu& m = openMenu();
+    MainMenu& m = openMenu(false, reached(std::max(c.scene, 0)));  // as the file the preference mirrors holds
     EXPECT_EQ(m.boolSound, c.boolSound);
     EXPECT_EQ(toggle->isOn(), !c.boolSound);  // on means sound off
     EXPECT_EQ(best->text, c.label);
@@ -178,17 +183,22 @@ TEST_F(MainMenuTest, StartReadsThePreferencesAndOpensOnTheFirstPanel) {
 TEST_F(MainMenuTest, LevelModeGoesToTheTutorialUntilAScenesIsStoredElseToTheList) {
   struct Case {
     int stored;  // -1: absent
+    int progress;  // the record's
     int lastLevelStars;
     bool tutorial;
-  } cases[] = {{-1, 0, true}, {0, 0, true}, {61, 0, true}, {1, 0, false}, {12, 0, false},
+  } cases[] = {{-1, 0, 0, true}, {0, 0, 0, true}, {61, 61, 0, true}, {1, 1, 0, false}, {12, 12, 0, false},
                // 61 stored by a win of the last level (as saves from before 60 was kept hold it)
-               {61, 2, false}};
+               {61, 61, 2, false},
+               // the preference left from a save file that is gone, or a progress below 1: no
+               // level is open, and the list would offer none
+               {12, 0, 0, true}, {5, -3, 0, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("saveScene " + std::to_string(c.stored) + ", stars of level 60 " + std::to_string(c.lastLevelStars));
+    SCOPED_TRACE("saveScene " + std::to_string(c.stored) + ", progress " + std::to_string(c.progress) +
+                 ", stars of level 60 " + std::to_string(c.lastLevelStars));
     if (c.stored < 0) tt::Prefs::deleteKey(PrefKey::saveScene);
     else tt::Prefs::setInt(PrefKey::saveScene, c.stored);
     PlayerData record;
-    record.sceneNumber = std::max(c.stored, 0);
+    record.sceneNumber = c.progress;
     record.starsCount[60] = c.lastLevelStars;
     MainMenu& m = openMenu(false, record);
     m.SelectMode(false);
@@ -236,7 +246,7 @@ TEST_F(MainMenuTest, TimedModeLoadsTheTimeLimitSceneByName) {
 
 TEST_F(MainMenuTest, ThePlayPulseEndsForGoodOnPlayEvenAfterComingBackFromTheList) {
   tt::Prefs::setInt(PrefKey::saveScene, 3);
-  MainMenu& m = openMenu();
+  MainMenu& m = openMenu(false, reached(3));
   run(0.5);
   const float pulsing = play->transform().localScale().x;
   EXPECT_GT(pulsing, 1.0f);
@@ -304,7 +314,7 @@ TEST_F(MainMenuTest, LeaderboardNoticeFadesInAndOutWhileSignedOut) {
 // the main panel, half faded, for the rest of the menu's life.
 TEST_F(MainMenuTest, TheLeaderboardNoticeDoesNotOutstayLevelModePlay) {
   tt::Prefs::setInt(PrefKey::saveScene, 3);
-  MainMenu& m = openMenu(false);
+  MainMenu& m = openMenu(false, reached(3));
   m.ShowLeaderBoard();
   run(0.5);
   m.PlaySave(true);
