@@ -482,6 +482,9 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
   return rep;
 }
 
+// How long the check leaves each level alone, watching for cans that fall on their own.
+constexpr double kIdleSeconds = 20;
+
 LevelReport checkOne(RunPool& pool, const std::string& outDir, const std::string& hash, int level) {
   LevelReport rep;
   const std::string name = "level " + std::to_string(level);
@@ -521,6 +524,24 @@ LevelReport checkOne(RunPool& pool, const std::string& outDir, const std::string
     rep.line = name + ": its stored solution no longer wins (" + std::to_string(o.canCount) + " of " +
                std::to_string(o.totalCan) + " cans): " + resolve;
     return rep;
+  }
+  // A level left alone drops nothing: a can that falls before any ball is thrown is a point
+  // the player never earned (a stack that wobbles down, a can its shelf leaves behind).
+  {
+    RunRequest r;
+    r.scene = level;
+    r.script = throwScript({}, kIdleSeconds, &r.lastEventTime);
+    const Outcome idle = outcomeOf(pool.run(r), probe.start);
+    if (!idle.ran) {
+      rep.line = name + ": the run without throws failed: " + idle.error;
+      return rep;
+    }
+    if (idle.canCount > 0) {
+      rep.line = name + ": " + std::to_string(idle.canCount) + (idle.canCount == 1 ? " can falls" : " cans fall") +
+                 " in " + std::to_string(int(kIdleSeconds)) +
+                 " s with no ball thrown: steady what stands there (a moving shelf or turntable carries only the cans that touch it)";
+      return rep;
+    }
   }
   // From level 6 on a level asks for aim: balls released where they were pressed must not win it.
   if (level >= 6 && !probe.bonusStage) {
