@@ -96,7 +96,8 @@ class Piece:
 
 
 class Cage:
-    """A cage over the stack of its table, lifted `rise` m by a switch standing at `switch`."""
+    """A cage over the stack of its table, lifted `rise` m (more if its stack is taller) by a
+    switch standing at `switch`."""
     def __init__(self, switch, rise=1.45, speed=1.2):
         self.switch, self.rise, self.speed = switch, rise, speed
 
@@ -110,9 +111,11 @@ def ring_radius(n):
     return max(0.4, n * 0.487 / (2 * math.pi))
 
 
-def stack(name, x, base, z, rows, bombs=(), look=None, ring=False):
+def stack(name, x, base, z, rows, bombs=(), look=None, ring=False, rides=False):
     """Cans in rows (bottom first) centred on x, standing on a surface at height `base`; with
-    `ring` the one row stands in a circle round (x, z) instead."""
+    `ring` the one row stands in a circle round (x, z) instead. With `rides` the surface moves:
+    bombs get the can's ride-along too (a bomb is a can that explodes, and one left behind by
+    its shelf or turntable would be shoved off by its neighbours)."""
     objs, count = [], 0
     for r, n in enumerate(rows):
         y = base + 0.2 + r * ROW_STEP
@@ -124,6 +127,8 @@ def stack(name, x, base, z, rows, bombs=(), look=None, ring=False):
             tag = f"{name} {r + 1}.{k + 1}"
             if (r, k) in bombs:
                 objs.append(bomb(f"Bomb {tag}", r3([cx, y, cz])))
+                if rides:
+                    objs[-1]["components"].append({"type": "can"})
             else:
                 objs.append(look.dress(can(f"Can {tag}", r3([cx, y, cz]), 0)))
             count += 1
@@ -155,7 +160,9 @@ def table(x, top, z, rows, width=None, bombs=(), cage=None, stopper=False, crate
     height = len(max((r for _, r in stacks), key=len)) * ROW_STEP
     if cage:
         ident = f"cage{index}"
-        bars = mech_parts.cage(ident, [x, top, stack_z], lift_by=cage.rise, speed=cage.speed,
+        # Lifted, the cage's lower edge clears the top of its stack, however tall.
+        rise = max(cage.rise, round(height + 0.25, 2))
+        bars = mech_parts.cage(ident, [x, top, stack_z], lift_by=rise, speed=cage.speed,
                                width=round(widest + 0.25, 2), depth=0.6, height=round(height + 0.2, 2))
         bars[0]["components"].insert(0, KINEMATIC)
         objs += bars
@@ -175,11 +182,12 @@ def table(x, top, z, rows, width=None, bombs=(), cage=None, stopper=False, crate
 def lift(x, top, z, rows, to, speed, width=None, bombs=(), look=None, index=0):
     """A shelf that runs from (x, z) to `to` and back: (x2, z2) along the floor on a track, or
     ("up", dy) straight up and down. Only cans standing on the shelf itself ride along, so a
-    sliding shelf carries one row."""
+    shelf carries one row: a can standing on a riding can is left to the physics, which shakes
+    it off a shelf that slides or bounces it off one that rises."""
+    assert len(rows) == 1, "only the cans standing on a moving shelf ride on it: one row"
     ident = f"lift{index}"
     width = width or round(max(rows) * CAN_PITCH + 0.5, 2)
     if to[0] == "up":
-        assert True
         objs = [{"name": f"Lift {index + 1}", "id": ident, "tag": "lift", "position": r3([x, top - 0.06, z]),
                  "components": [{"type": "BoxCollider", "size": [width, 0.12, 0.7]},
                                 {"type": "lift", "platFormTran": f"@{ident}", "targetTran": f"@{ident}End",
@@ -195,22 +203,21 @@ def lift(x, top, z, rows, to, speed, width=None, bombs=(), look=None, index=0):
             objs.append(box(f"Lift {index + 1} Pole", r3([x + sx * (width / 2 + 0.08), h / 2, z]), [0.08, round(h, 3), 0.08],
                             "#ffffff", "hazard", collider=False))
     else:
-        assert len(rows) == 1, "only the cans standing on a sliding shelf ride on it: one row"
         objs = mech_parts.lift_shelf(ident, [x, top, z], [to[0], top, to[1]], speed, width=width)
-    cans, n = stack(f"Lift {index + 1}", x, top, z, rows, bombs, look)
+    cans, n = stack(f"Lift {index + 1}", x, top, z, rows, bombs, look, rides=True)
     return Piece(objs + cans, n, {"lift"} | ({"bomb"} if bombs else set()))
 
 
 def turntable(x, top, z, cans, bombs=(), look=None, index=0):
     """A turning disc with a ring of `cans` (one layer: a can on a can would not turn with it)."""
     objs = mech_parts.turntable(f"turntable{index}", (x, z), top, radius=round(ring_radius(cans) + 0.23, 2))
-    ring, n = stack(f"Turntable {index + 1}", x, top, z, [cans], bombs, look, ring=True)
+    ring, n = stack(f"Turntable {index + 1}", x, top, z, [cans], bombs, look, ring=True, rides=True)
     return Piece(objs + ring, n, {"turntable"} | ({"bomb"} if bombs else set()))
 
 
 def stool(x, top, z, bomb_can=True, look=None, index=0):
     """A single can, a bomb unless told, on a little stool: a guard in front of a stack."""
-    objs = [box(f"Stool {index + 1}", r3([x, (top - 0.05) / 2, z]), [0.34, round(top - 0.05, 3), 0.34],
+    objs = [box(f"Stool {index + 1}", r3([x, top / 2, z]), [0.34, top, 0.34],
                 "#8d6e63", "wood", tag="wall")]
     if bomb_can:
         objs.append(bomb(f"Bomb Stool {index + 1}", r3([x, top + 0.2, z])))
@@ -273,14 +280,15 @@ LEVELS = {
     15: L("Cage and stack", T(-1.4, 1.0, 3.2, PYR3, cage=Cage((0.3, 1.25, 2.5))), T(1.8, 1.2, 3.6, [2, 1])),
     16: L("Wall", T(0, 1.1, 3.6, [4, 4, 4], width=1.9)),
     17: L("Spin and shelf", Tt(-1.3, 1.1, 3.4, 6), T(1.8, 0.9, 2.6, [2, 1])),
-    18: L("Up and down", Lf(0, 0.9, 3.4, PYR3, to=("up", 0.8), speed=0.6), T(-2.2, 1.3, 3.0, [1, 1])),
+    18: L("Up and down", Lf(0, 0.9, 3.4, [5], to=("up", 0.8), speed=0.6), T(-2.2, 1.3, 3.0, [1, 1])),
     19: L("Wide row", T(0, 1.1, 3.6, [9], width=3.4), ball="split"),
     20: L("Deep", T(-1.8, 0.9, 2.4, [2, 1]), T(0.2, 1.2, 3.5, [2, 1]), T(1.9, 1.5, 4.6, [3, 2, 1])),
     21: L("Crates", T(-1.3, 1.0, 3.0, [3, 2], crate=True), T(1.5, 1.2, 3.4, [2, 2], crate=True)),
     22: L("Passing", Lf(-1.0, 1.0, 3.0, [3], to=(1.0, 3.0), speed=0.8), Lf(1.0, 1.4, 4.2, [3], to=(-1.0, 4.2), speed=0.8)),
     23: L("Glass and fire", T(-1.3, 1.0, 3.2, PYR3, width=1.9, stopper=True), T(1.5, 1.2, 3.6, PYR3, bombs=[(0, 1)])),
     24: L("Switchback", T(-1.7, 1.0, 3.0, [2, 1], cage=Cage((0, 1.1, 2.4))), T(1.7, 1.0, 3.0, [2, 1])),
-    25: L("Towers with tops", T(-2.0, 1.0, 3.0, [1, 1, 1]), T(0, 1.2, 3.6, [1, 1, 1, 1]), T(2.0, 1.0, 3.0, [1, 1, 1]),
+    # A column of single cans stands three high; a fourth on top wobbles it down on its own.
+    25: L("Towers with tops", T(-2.0, 1.0, 3.0, [1, 1, 1]), T(0, 1.6, 3.6, [1, 1, 1]), T(2.0, 1.0, 3.0, [1, 1, 1]),
           S(0, 0.8, 2.4)),
     26: L("Big wheel", Tt(0, 1.0, 3.4, 10)),
     27: L("Two rows", T(0, 0.9, 2.8, [7], width=2.7), T(0, 1.4, 4.2, [7], width=2.7), ball="split"),
@@ -302,14 +310,14 @@ LEVELS = {
           T(1.2, 1.2, 3.4, [2, 1]), T(2.4, 0.9, 2.6, [1, 1])),
     39: L("Wheel and glass", Tt(0.4, 1.1, 3.6, 7), T(-2.0, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
     40: L("Double cage", T(-1.5, 1.1, 3.6, PYR3, cage=Cage((0, 1.0, 2.4))), T(1.5, 1.1, 3.6, PYR3, cage=Cage((0.5, 1.0, 2.4)))),
-    41: L("Lifts and fire", Lf(-1.2, 1.0, 3.0, [3, 2], to=("up", 0.7), speed=0.6, bombs=[(1, 0)]),
-          Lf(1.4, 1.2, 3.8, [3, 2], to=("up", -0.5), speed=0.6, bombs=[(0, 2)])),
+    41: L("Lifts and fire", Lf(-1.2, 1.0, 3.0, [4], to=("up", 0.7), speed=0.6, bombs=[(0, 1)]),
+          Lf(1.4, 1.2, 3.8, [4], to=("up", -0.5), speed=0.6, bombs=[(0, 2)])),
     42: L("Great wall", T(0, 1.1, 3.8, [5, 5, 5], width=2.2)),
     43: L("Deep lift", T(-1.6, 1.0, 2.6, [2, 1]), Lf(1.0, 1.3, 4.5, [4], to=(1.0, 3.3), speed=0.8)),
     44: L("Wide wheel", Tt(0, 1.0, 3.2, 6), T(0, 1.5, 4.6, [7], width=2.7), ball="split"),
     45: L("All together", T(-2.0, 1.0, 2.8, [2, 1], cage=Cage((-0.7, 1.0, 2.4))), Tt(0.4, 1.3, 3.9, 6),
           T(2.2, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
-    46: L("Swing shift", Lf(-1.6, 1.0, 3.0, PYR3, to=("up", 0.6), speed=0.5), Lf(1.6, 1.0, 3.0, PYR3, to=("up", 0.6), speed=0.7)),
+    46: L("Swing shift", Lf(-1.6, 1.0, 3.0, [5], to=("up", 0.6), speed=0.5), Lf(1.6, 1.0, 3.0, [5], to=("up", 0.6), speed=0.7)),
     47: L("Bomb tower", T(0, 1.1, 3.6, [3, 3, 3], width=1.5, bombs=[(1, 1)]), S(-1.6, 1.0, 2.8), S(1.6, 1.0, 2.8, bomb_can=False)),
     48: L("Crate wall", T(0, 1.1, 3.4, [4, 4, 4], width=1.9, crate=True)),
     49: L("Carousel row", Tt(-1.5, 1.0, 3.0, 5), Tt(1.5, 1.0, 3.0, 5), T(0, 1.5, 4.5, [5], width=2.1), ball="split"),
@@ -324,12 +332,12 @@ LEVELS = {
           T(2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True)),
     56: L("Glass maze", T(-1.9, 1.0, 2.8, [2, 1], width=1.6, stopper=True), T(0, 1.3, 3.8, [2, 1], width=1.6, stopper=True),
           T(1.9, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
-    57: L("Elevators", Lf(-1.4, 0.9, 3.4, PYR3, to=("up", 0.9), speed=0.9), Lf(1.4, 1.8, 3.4, PYR3, to=("up", -0.9), speed=0.9)),
+    57: L("Elevators", Lf(-1.4, 0.9, 3.4, [5], to=("up", 0.9), speed=0.9), Lf(1.4, 1.8, 3.4, [5], to=("up", -0.9), speed=0.9)),
     58: L("Grand wheel", Tt(0, 1.0, 3.6, 9, bombs=[(0, 4)]), S(-1.8, 0.9, 2.6), S(1.8, 0.9, 2.6)),
-    59: L("Final rehearsal", T(-2.0, 1.0, 2.8, PYR3, cage=Cage((-0.8, 1.0, 2.3))), Lf(0.2, 1.3, 4.0, PYR3, to=("up", 0.5), speed=0.5),
+    59: L("Final rehearsal", T(-2.0, 1.0, 2.8, PYR3, cage=Cage((-0.8, 1.0, 2.3))), Lf(0.2, 1.3, 4.0, [4], to=("up", 0.5), speed=0.5),
           T(2.1, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
     60: L("Grand finale", Tt(-2.2, 1.0, 2.8, 6), T(0, 1.4, 4.2, PYR3, cage=Cage((-1.0, 1.0, 2.4))),
-          Lf(2.2, 1.0, 2.8, [3, 2, 1], to=("up", 0.5), speed=0.6, bombs=[(0, 1)])),
+          Lf(2.2, 1.0, 2.8, [3], to=("up", 0.5), speed=0.6, bombs=[(0, 1)])),
 }
 
 # Bonus stages: build index -> (the level that jumps to it, description). Lots of cans and

@@ -56,6 +56,11 @@ def bar_collider():
 
 def lift_shelf(ident, a, b, speed, width=1.6, depth=0.7, flip=True):
     top = a[1]
+    along_x = abs(b[0] - a[0]) >= abs(b[2] - a[2])
+    # Two wheels one behind the other on the track, their axles across it.
+    wheels = [part("Wheel", [sx * width * 0.2, -0.2, 0] if along_x else [0, -0.2, sx * depth * 0.2],
+                   [0.12, 0.04, 0.12], [renderer("cylinder", "#2f3338", "", 0.4)],
+                   rot=[90, 0, 0] if along_x else [0, 0, 90]) for sx in (-1, 1)]
     shelf = part("Lift Shelf", [a[0], top - 0.06, a[2]], id=ident, tag="lift", comps=[
         {"type": "BoxCollider", "size": [width, 0.12, depth]},
         {"type": "lift", "platFormTran": "@" + ident, "targetTran": "@" + ident + "End",
@@ -67,16 +72,21 @@ def lift_shelf(ident, a, b, speed, width=1.6, depth=0.7, flip=True):
                  [renderer("box", "#ffffff", "hazard", 0.3, tiling=[width * 2, 0.25])]),
             part("Carriage", [0, -0.12, 0], [width * 0.5, 0.12, depth * 0.6],
                  [renderer("box", "#59616b", "metal", 0.6)]),
-        ] + [part("Wheel", [sx * width * 0.2, -0.2, 0], [0.12, 0.04, 0.12],
-                  [renderer("cylinder", "#2f3338", "", 0.4)], rot=[0, 0, 90]) for sx in (-1, 1)])
+        ] + wheels)
     end = part("Lift Shelf End", [b[0], top - 0.06, b[2]], id=ident + "End")
-    # The track under the wheels, from end to end, on a post at each end.
+    # The track under the wheels, from end to end along the way the shelf runs (sideways, or
+    # toward the player), on a post at each end.
     rail_y = top - 0.06 - 0.27
-    lo, hi = min(a[0], b[0]) - 0.5, max(a[0], b[0]) + 0.5
-    track = [part("Lift Track", [(lo + hi) / 2, rail_y, a[2]], [hi - lo, 0.05, 0.08],
-                  [renderer("box", "#6d747c", "metal", 0.6)])]
-    for x in (lo + 0.05, hi - 0.05):
-        track.append(part("Lift Track Post", [x, rail_y / 2, a[2]], [0.08, rail_y / 2, 0.08],
+    axis = 0 if along_x else 2
+    lo, hi = min(a[axis], b[axis]) - 0.5, max(a[axis], b[axis]) + 0.5
+
+    def on_track(t, y):
+        return [t, y, a[2]] if along_x else [a[0], y, t]
+
+    size = [hi - lo, 0.05, 0.08] if along_x else [0.08, 0.05, hi - lo]
+    track = [part("Lift Track", on_track((lo + hi) / 2, rail_y), size, [renderer("box", "#6d747c", "metal", 0.6)])]
+    for t in (lo + 0.05, hi - 0.05):
+        track.append(part("Lift Track Post", on_track(t, rail_y / 2), [0.08, rail_y / 2, 0.08],
                           [renderer("cylinder", METAL, "metal", 0.6)]))
     return [shelf, end] + track
 
