@@ -124,6 +124,17 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
 void SdlBackend::updateSize() {
   SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
   SDL_GetWindowSize(window_, &winW_, &winH_);
+  // Frames copied out go to the window as the X server has it: drawn at a size SDL only
+  // believes in (full screen that nothing carried out), the copy runs past the back buffer and
+  // the X server ends the game. X11 has no points apart from pixels, so both sizes are that one.
+  // Until the two agree, each poll asks again: the window manager may carry the switch out
+  // later, with no event for a size SDL already reported.
+  sizeBehind_ = false;
+  if (int w = 0, h = 0; presentByCopy_ && currentWindowSize(w, h)) {
+    sizeBehind_ = w != drawW_ || h != drawH_;
+    drawW_ = winW_ = w;
+    drawH_ = winH_ = h;
+  }
   if (engine_ && drawW_ > 0 && drawH_ > 0) engine_->screenSize = Vec2(drawW_, drawH_);
 }
 
@@ -223,6 +234,7 @@ bool SdlBackend::poll(RawInput& raw) {
       default: break;
     }
   }
+  if (sizeBehind_) updateSize();
   raw.pointerPresent = pointerPresent_;
   raw.pointer = Vec2(px_, py_);
   raw.pointerHeld = mouseHeld_ || touchFinger_ >= 0;

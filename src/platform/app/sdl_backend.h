@@ -58,6 +58,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+  bool sizeBehind_ = false;  // the X server's window is not (yet) the size SDL reports
   uint64_t lastCounter_ = 0;
   bool drewFrame_ = false;
   // Frames are presented by copying the changed part of the window out (sdl_present.h), not
