@@ -27,8 +27,10 @@ bool parseDouble(const std::string& s, double& v) {
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A value left out is not taken from the next option: "--audio-out --headless" must not
+    // record into a file named --headless. An empty word is no value either.
     auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
         error = "option " + a + " needs a value";
         return false;
       }

@@ -22,6 +22,16 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
       {{"--services", "cloud"}, "--services takes local or off"},
       {{"--seed", "abc"}, "--seed takes a whole number"},
       {{"--sceen", "3"}, "unknown option \"--sceen\""},
+      // A value left out does not take the next option (or an empty word) as the value.
+      {{"--audio-out", "--headless"}, "option --audio-out needs a value"},
+      {{"--data-dir", "--headless", "--frames", "1"}, "option --data-dir needs a value"},
+      {{"--screenshot", "--frames", "5"}, "option --screenshot needs a value"},
+      {{"--script", "--headless"}, "option --script needs a value"},
+      {{"--scene", "--headless"}, "option --scene needs a value"},
+      {{"--scenes", "--fps"}, "option --scenes needs a value"},
+      {{"--screenshot", ""}, "option --screenshot needs a value"},
+      {{"--data-dir", ""}, "option --data-dir needs a value"},
+      {{"--frames", "--dt", "0.02"}, "option --frames needs a value"},
   };
   for (const Case& c : cases) {
     Options o;
