@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "audio/register_audio.h"
+#include "audio/sound_rules.h"
 #include "level_objects/register_level_objects.h"
 #include "match/level_rules.h"
 #include "match/register_match.h"
@@ -28,6 +29,7 @@ void registerGameComponents() {
   tt::registerAudioComponents(r);
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
+  registerSoundRules();
   registerMatchComponents(r);
   registerLevelObjectComponents(r);
   registerLevelRules();

@@ -66,7 +66,9 @@ void playerHealth::canFallCount() {
   if (AudioManager::Instance) AudioManager::Instance->Play("clapping", false);
   if (GameManager::instance) GameManager::instance->GameWin();
   if (saveScene < activeScene + 1 && !bonusStage && GameData) {
-    GameData->data.sceneNumber = activeScene + 1;
+    // Every level is open once the last one is reached; storing the index after it would send
+    // the player to the tutorial instead of the level list from then on.
+    GameData->data.sceneNumber = activeScene == kLastLevel ? kLastLevel : activeScene + 1;
     GameData->Save();
   }
 }
@@ -78,7 +80,8 @@ void playerHealth::addScore(int scoreRat) {
 
 void playerHealth::LoadNext() {
   tt::Tween::killAll();
-  int next = activeScene + 1;
+  // After the last level comes the main menu, not the tutorial that follows it in the build list.
+  int next = activeScene == kLastLevel ? 0 : activeScene + 1;
   if (bonusStage) next = AfterBonouseStage;
   else if (jumpBonouseStage) next = jumpBonouseStageInt;
   gameObject().engine().scenes().loadScene(next);

@@ -45,6 +45,13 @@ void MainMenu::Start() {
   tt::Prefs::deleteKey(PrefKey::scoreCount);
   const int stored = tt::Prefs::getInt(PrefKey::saveScene, 0);
   saveScene = stored != 0 ? stored : kTutorialScene;
+  // Winning the last level once stored 61, the tutorial's number, and saves written then still
+  // hold it: such a player has stars for level 60, and the level list (every level open) is
+  // theirs, not the tutorial.
+  if (stored == kTutorialScene && gameData && gameData->data.starsCount[kLastLevel] > 0) saveScene = kLastLevel;
+  // The list opens levels by the record, not by this preference: with none open (the save file
+  // gone while the preferences stayed, a progress below 1) only the tutorial leads on.
+  if (gameData && gameData->data.sceneNumber < 1) saveScene = kTutorialScene;
   tt::Time::setTimeScale(1);
   UIFlag = true;
   if (playeButton) tt::Tween::scale(playeButton->transform(), tt::Vec3(1.1f, 1.1f, 0), 1.0).setLoopPingPong();
@@ -71,6 +78,9 @@ void MainMenu::SelectMode(bool isBack) {
 
 void MainMenu::PlaySave(bool levelMode) {
   tt::Tween::killAll();  // the play control's pulse ends for good
+  // The leaderboard notice's fade went with them, and with it the step that hides the notice;
+  // hidden now, it does not stay half faded on the main panel when the level list closes.
+  if (comingSoon) comingSoon->gameObject().setActive(false);
   if (AdsManager::instance) AdsManager::instance->RequestBannerAd();
   click();
   tt::SceneManager& scenes = gameObject().engine().scenes();

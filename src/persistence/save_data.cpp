@@ -28,7 +28,26 @@ void SaveData::Awake() {
   Load();
 }
 
+namespace {
+
+void mirror(const PlayerData& d) {
+  Prefs::setInt(PrefKey::highScore, d.highScoreRat);
+  Prefs::setInt(PrefKey::soundOnOff, d.isSoundOn ? 1 : 0);
+  Prefs::setInt(PrefKey::saveScene, d.sceneNumber);
+  Prefs::setInt(PrefKey::highScore2, d.TimeModeHighScores);
+}
+
+}  // namespace
+
 void SaveData::Load() {
+  // When the file is not read the game goes on with the run's record: the instance's (a copy's
+  // own is a fresh one about to go). The mirrors then follow that record, since the screens read
+  // them and must agree with it.
+  const SaveData& kept = instance ? *instance : *this;
+  if (kept.fileBehind_) {
+    mirror(kept.data);
+    return;
+  }
   const std::string path = saveFilePath();
   if (!tt::fileExists(path)) return;
   DecodedSave read;
@@ -42,20 +61,19 @@ void SaveData::Load() {
     else
       std::fprintf(stderr, "tintoss: %s; %s; the game goes on with the record in memory\n",
                    error.c_str(), moveError.c_str());
+    mirror(kept.data);
     return;
   }
   data = read.data;
   libraryName = std::move(read.libraryName);
-  Prefs::setInt(PrefKey::highScore, data.highScoreRat);
-  Prefs::setInt(PrefKey::soundOnOff, data.isSoundOn ? 1 : 0);
-  Prefs::setInt(PrefKey::saveScene, data.sceneNumber);
-  Prefs::setInt(PrefKey::highScore2, data.TimeModeHighScores);
+  mirror(data);
 }
 
 void SaveData::Save() {
   const std::string path = saveFilePath();
   std::string error;
-  if (!writeSaveFile(path, data, libraryName, error))
+  fileBehind_ = !writeSaveFile(path, data, libraryName, error);
+  if (fileBehind_)
     std::fprintf(stderr,
                  "tintoss: %s; the old save file is kept and the game goes on with the record in "
                  "memory\n",

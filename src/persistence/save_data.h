@@ -10,8 +10,11 @@
 // - a missing file is normal (a first run): nothing is read and no mirror is touched;
 // - a file that cannot be read or decoded is renamed to data.sav.unreadable-<UTC time> with a
 //   message on stderr, so the next save starts a fresh one and the player's old file is kept;
+//   the mirrors are set from the record in memory;
 // - each save replaces the file atomically, so a crash or a full disk never leaves a half-written
-//   or empty file; a failed save keeps the old file and reports on stderr.
+//   or empty file; a failed save keeps the old file and reports on stderr. The file is then
+//   older than the record in memory, so until a save gets through (each one writes the whole
+//   record) reads leave the record alone and set the mirrors from it.
 #include "persistence/player_data.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -37,7 +40,8 @@ class SaveData : public tt::Component {
   void Awake() override;
 
   // Reads the file into data and refreshes the four mirrors ("highScore", "soundOnOff",
-  // "saveScene", "highScore2", in that order). Without a readable file nothing changes.
+  // "saveScene", "highScore2", in that order). Without a file nothing changes; a file that
+  // cannot be read, or one a failed save left behind, leaves data alone and the mirrors take it.
   void Load();
   // Writes data to the file.
   void Save();
@@ -56,4 +60,7 @@ class SaveData : public tt::Component {
   void LoadTimeScore();
   void LoadScene();
   void LoadSound();
+
+ private:
+  bool fileBehind_ = false;  // the last save failed: the file lacks changes of data
 };

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -39,8 +40,19 @@ bool readValues(const std::string& path, Values& out, bool& missing, std::string
     error = path + ":" + std::to_string(doc.line) + ": expected an object of key -> integer";
     return false;
   }
-  // nlohmann keeps integers exact to 64 bits (the line reader holds them as doubles).
-  const nlohmann::json exact = nlohmann::json::parse(*bytes, nullptr, false);
+  // nlohmann keeps integers exact to 64 bits (the line reader holds them as doubles). It is also
+  // the stricter of the two: what only it refuses (a comment, a leading zero, a lone surrogate)
+  // is not valid JSON either.
+  nlohmann::json exact;
+  try {
+    exact = nlohmann::json::parse(*bytes);
+  } catch (const nlohmann::json::parse_error& e) {
+    // e.byte counts the bytes read, the offending one included.
+    const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, bytes->size());
+    const auto line = 1 + std::count(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    error = path + ":" + std::to_string(line) + ": not valid JSON";
+    return false;
+  }
   for (const tt::JsonMember& m : doc.object) {
     const nlohmann::json& v = exact.at(m.key);
     if (v.is_number_integer() && !v.is_number_unsigned()) out[m.key] = v.get<int64_t>();

@@ -3,7 +3,9 @@
 #include "platform/core/json.h"
 #include "platform/storage/files.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace svc {
 namespace {
@@ -36,6 +38,18 @@ struct Reader {
     out = v->number;
     return true;
   }
+  // A misspelt key would otherwise be ignored without a word, and the setting it meant with it.
+  bool onlyKnown(const tt::JsonValue& obj, std::initializer_list<const char*> keys, const char* in) {
+    for (const tt::JsonMember& m : obj.object) {
+      if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return m.key == k; }) != keys.end())
+        continue;
+      std::string list;
+      for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+      return fail(m.value, "\"" + m.key + "\" is not a setting" +
+                               (in ? std::string(" of \"") + in + "\"" : std::string()) + " (" + list + ")");
+    }
+    return true;
+  }
   bool text(const tt::JsonValue* s, const char* key, std::string& out) {
     const tt::JsonValue* v = s ? s->get(key) : nullptr;
     if (!v) return true;
@@ -61,11 +75,16 @@ bool readLocalSettings(const std::string& path, LocalSettings& out, std::string&
   Reader r{path, error};
   if (!doc.isObject()) return r.fail(doc, "expected an object of service settings");
   LocalSettings s;
+  if (!r.onlyKnown(doc, {"ads", "firebase", "playGames", "facebook"}, nullptr)) return false;
   bool ok = true;
   const tt::JsonValue* ads = r.section(doc, "ads", ok);
   const tt::JsonValue* fb = r.section(doc, "firebase", ok);
   const tt::JsonValue* pg = r.section(doc, "playGames", ok);
   const tt::JsonValue* face = r.section(doc, "facebook", ok);
+  ok = ok && (!ads || r.onlyKnown(*ads, {"fill", "failToLoad", "failToShow", "loadDelay"}, "ads")) &&
+       (!fb || r.onlyKnown(*fb, {"available", "delay"}, "firebase")) &&
+       (!pg || r.onlyKnown(*pg, {"signIn", "player", "delay"}, "playGames")) &&
+       (!face || r.onlyKnown(*face, {"initialize"}, "facebook"));
   ok = ok && r.flag(ads, "fill", s.ads.fill) && r.flag(ads, "failToLoad", s.ads.failToLoad) &&
        r.flag(ads, "failToShow", s.ads.failToShow) && r.seconds(ads, "loadDelay", s.ads.loadDelay) &&
        r.flag(fb, "available", s.firebase.available) && r.seconds(fb, "delay", s.firebase.delay) &&

@@ -13,8 +13,9 @@
 //                    "delay": 0.5 },
 //     "facebook":  { "initialize": true } } // false: initialisation fails
 //
-// A file that cannot be read, is not valid JSON or has a key of the wrong type gives one stderr
-// line naming the file and the line, and every service is then the unavailable one.
+// A file that cannot be read, is not valid JSON, or has a key it does not know or of the wrong
+// type gives one stderr line naming the file and the line, and every service is then the
+// unavailable one.
 #include <string>
 
 namespace svc {

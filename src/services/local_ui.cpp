@@ -91,9 +91,25 @@ void Cover::raise() {
 
 void Cover::lower() {
   if (count_ == 0 || --count_ > 0) return;
-  engine_.subsystem<tt::InputSystem>().setFilter(nullptr);
   engine_.subsystem<tt::AudioSystem>().setPaused(soundWasPaused_);
   back_ = false;
+  auto& input = engine_.subsystem<tt::InputSystem>();
+  if (!escapeHeld_) {
+    input.setFilter(nullptr);
+    return;
+  }
+  // The back key that closed the card, still held, stays the card's until it is let go: the game
+  // would otherwise see it go down on the next frame and pause, or ask to quit.
+  input.setFilter([held = true](tt::RawInput& raw) mutable {
+    if (!held) return;
+    auto it = std::find(raw.keysHeld.begin(), raw.keysHeld.end(), tt::Key::Escape);
+    if (it == raw.keysHeld.end()) {
+      held = false;
+      return;
+    }
+    raw.keysHeld.erase(it);
+    std::erase(raw.keysTapped, tt::Key::Escape);
+  });
 }
 
 }  // namespace svc::ui

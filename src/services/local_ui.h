@@ -39,7 +39,8 @@ tt::Button& button(tt::GameObject& parent, const std::string& name, const std::s
                    std::function<void()> onClick);
 
 // While any full-screen card is up the game below hears nothing and gets no keys (the back key
-// closes nothing of the game); presses go to the card, whose backdrop covers the whole screen.
+// closes nothing of the game, nor does one still held as the card goes); presses go to the card,
+// whose backdrop covers the whole screen.
 // Sound comes back as it was: a game that was muted stays muted.
 class Cover {
  public:

@@ -12,8 +12,11 @@ ScoreStore::~ScoreStore() {
 }
 
 bool ScoreStore::open(const std::string& path, std::string& error) {
+  // SQLite may be built to read a name that begins with "file:" as a URI, whose query can change
+  // how the database opens; a relative path with "./" in front is only ever a file.
+  const std::string file = !path.empty() && path[0] != '/' ? "./" + path : path;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db,
+  int rc = sqlite3_open_v2(file.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

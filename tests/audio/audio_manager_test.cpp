@@ -2,12 +2,14 @@
 // global pause, the chain's game-time guard, the name registry and the instance rule.
 #include "audio/audio_manager.h"
 #include "audio/register_audio.h"
+#include "audio/sound_rules.h"
 #include "audio_fixture.h"
 #include "persistence/save_data.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
+#include "platform/core/scene_rules.h"
 
 #include <filesystem>
 #include <fstream>
@@ -260,6 +262,60 @@ TEST(AudioManagerScene, ClipsAndSourceComeFromTheSceneFile) {
   EXPECT_NEAR(audio.captured()[0], 0.25f, 1e-6);
   EXPECT_EQ(AudioManager::Instance->chainMusic, AudioManager::Instance->SoundFiles[0]) << "one clip, shared";
 
+  tt::setSoundsFolder("");
+  std::filesystem::remove_all(dir);
+}
+
+// A sound name with no clip file behind it loads as a silent clip, so the scene still plays; the
+// scene check is where a designer hears of it, at the file, line, object and entry.
+TEST(AudioManagerScene, TheSceneCheckNamesEveryClipThatWouldPlayNothing) {
+  audio_test::resetAudioSettings();
+  const auto dir = std::filesystem::temp_directory_path() / ("tintoss_sound_rules_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sounds");
+  tt::WavData wav;
+  wav.samples = std::vector<int16_t>(1000, 8192);
+  std::string error;
+  for (const char* name : {"canHit", "button", "chain"})
+    ASSERT_TRUE(tt::writeWav((dir / "sounds" / (std::string(name) + ".wav")).string(), wav, error)) << error;
+  tt::setSoundsFolder((dir / "sounds").string());
+  const std::string file = (dir / "scene.json").string();
+  std::ofstream(file) << R"({ "objects": [
+    { "name": "Audio", "components": [
+      { "type": "AudioSource", "id": "fx" },
+      { "type": "AudioManager", "soundFx": "@fx",
+        "SoundFiles": ["canHit",
+                       "canhit",
+                       "button",
+                       "canHit",
+                       "ballHit"],
+        "chainMusic": "chian" } ] },
+    { "name": "Fine", "components": [
+      { "type": "AudioSource", "id": "fx2" },
+      { "type": "AudioManager", "soundFx": "@fx2", "SoundFiles": ["canHit", "button"], "chainMusic": "chain" } ] },
+    { "name": "Sounds", "components": [
+      { "type": "AudioSource" },
+      { "type": "SoundManager", "SoundFiles": ["buton"] } ] } ] })";
+
+  tt::registerAudioComponents(tt::Registry::global());
+  registerGameAudioComponents(tt::Registry::global());
+  tt::Engine engine;
+  tt::LoadedScene scene;
+  tt::DataError err;
+  ASSERT_TRUE(tt::loadSceneFile(engine, file, scene, err)) << err.str();
+  tt::SceneCheck check(engine, scene, file, 0, 1);
+  checkSoundRules(check);
+  std::vector<std::string> lines;
+  for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
+  const std::vector<std::string> expected = {
+      file + ":6: object \"Audio\": field \"AudioManager.SoundFiles[1]\": no sound file \"canhit.wav\": it would play nothing",
+      file + ":8: object \"Audio\": field \"AudioManager.SoundFiles[3]\": a second clip named \"canHit\": it and the clips after it would play nothing",
+      file + ":9: object \"Audio\": field \"AudioManager.SoundFiles[4]\": no sound file \"ballHit.wav\": it would play nothing",
+      file + ":10: object \"Audio\": field \"AudioManager.chainMusic\": no sound file \"chian.wav\": it would play nothing",
+      file + ":16: object \"Sounds\": field \"SoundManager.SoundFiles[0]\": no sound file \"buton.wav\": it would play nothing",
+  };
+  EXPECT_EQ(lines, expected);
+
+  for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
   tt::setSoundsFolder("");
   std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,8 @@
 // clear of the banner's strip and inside the screen, on every screen shape.
 #include "level_fixture.h"
 
+#include "menus/main_menu.h"
+#include "persistence/pref_keys.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -110,6 +112,46 @@ TEST_F(LevelScreenTest, TheTimedScreenAndItsPanelsStayClearOfTheBannerOnEveryScr
   engine.forEach<TimeLevelManager>([&](TimeLevelManager& t) { timed = &t; });
   ASSERT_NE(timed, nullptr);
   expectClearOfTheBanner({gm().gamePauseMenu.get(), timed->TimeOverMenu.get()});
+}
+
+// The menu is laid out for a phone or a tablet held sideways.
+const Screen kSidewaysScreens[] = {
+    {"wide 16:9", {1280, 720}},
+    {"very wide 20:9", {2400, 1080}},
+    {"tablet 4:3", {1024, 768}},
+};
+
+// The banner stays up on the menu too: the first panel, the mode panel, the level list with its
+// sixty buttons built, and the exit pop-up.
+TEST_F(LevelScreenTest, TheMainMenuAndItsLevelListStayClearOfTheBannerOnEverySidewaysScreen) {
+  tt::Prefs::setInt(PrefKey::saveScene, 12);
+  engine.scenes().loadSceneFile(TINTOSS_SCENES_DIR "/main_menu.json");
+  frames(1);
+  loadBanner();
+  MainMenu* menu = nullptr;
+  engine.forEach<MainMenu>([&](MainMenu& m) { menu = &m; });
+  ASSERT_NE(menu, nullptr);
+  struct State {
+    const char* name;
+    std::vector<tt::GameObject*> shown, hidden;
+  };
+  const State states[] = {
+      {"first panel", {}, {}},
+      {"mode panel", {menu->ModeSlectionUI.get()}, {menu->FirstPanel.get()}},
+      {"level list", {menu->LevelSelectionUI.get()}, {menu->MainUI.get()}},
+      {"exit pop-up", {menu->exitPop.get()}, {}},
+  };
+  for (const Screen& s : kSidewaysScreens) {
+    engine.screenSize = s.size;
+    for (const State& st : states) {
+      for (tt::GameObject* g : st.shown) g->setActive(true);
+      for (tt::GameObject* g : st.hidden) g->setActive(false);
+      frames(1);  // the list builds its grid on its first frame; the layout follows the screen
+      for (const std::string& f : hiddenThings(s.size)) ADD_FAILURE() << s.name << ", " << st.name << ": " << f;
+      for (tt::GameObject* g : st.shown) g->setActive(false);
+      for (tt::GameObject* g : st.hidden) g->setActive(true);
+    }
+  }
 }
 
 }  // namespace

@@ -141,6 +141,22 @@ TEST_F(PlayerHealthTest, TheSceneAfterAWonLevel) {
   }
 }
 
+// The build index after the last level is the tutorial, which the main menu opens for a stored
+// progress of that value.
+TEST_F(PlayerHealthTest, WinningTheLastLevelKeepsTheLevelListOpenAndLeadsBackToTheMenu) {
+  open({.extra = {}, .overrides = R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 1 })"});
+  SaveData::instance->data.sceneNumber = playerHealth::kLastLevel;
+  SaveData::instance->Save();
+  health().activeScene = playerHealth::kLastLevel;
+  health().saveScene = playerHealth::kLastLevel;
+  health().canFallCount();
+  SaveData::instance->Load();
+  EXPECT_EQ(SaveData::instance->data.sceneNumber, playerHealth::kLastLevel) << "every level open, no more";
+  gm().NextLevel();
+  frames(1);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 0) << "the main menu";
+}
+
 TEST_F(PlayerHealthTest, TheCarriedScoreIsShownAtTheStartAndTheLimitCountsFromZero) {
   tt::Prefs::setInt(PrefKey::scoreCount, 17);
   open({});

@@ -82,13 +82,13 @@ class RecordingPlayGames : public svc::playgames::PlayGames {
 class MainMenuTest : public MenuFixture {
  protected:
   // The menu scene as it opens: main panel and first panel up, the rest hidden.
-  MainMenu& openMenu(bool signedIn = false) {
+  MainMenu& openMenu(bool signedIn = false, const PlayerData& record = {}) {
     calls.signedIn = signedIn;
     svc::Backends b;
     b.ads = std::make_unique<RecordingAds>(calls);
     b.playGames = std::make_unique<RecordingPlayGames>(calls);
     engine.subsystem<Services>().install(std::move(b));
-    save = &saveManager();
+    save = &saveManager(record);
     tt::GameObject* ads = engine.createDormant("AdsManager");
     ads->addComponent<LeaderBoardScript>();
     ads->addComponent<AdsManager>();
@@ -121,6 +121,11 @@ class MainMenuTest : public MenuFixture {
     toggle->onValueChanged.addListener([m = menu](bool) { m->SoundToggle(); });
     frame();
     return *menu;
+  }
+  static PlayerData reached(int level) {
+    PlayerData d;
+    d.sceneNumber = level;
+    return d;
   }
   void holdBack(bool held) {
     backend.input.keysHeld.clear();
@@ -157,7 +162,7 @@ TEST_F(MainMenuTest, StartReadsThePreferencesAndOpensOnTheFirstPanel) {
     setOrDelete(PrefKey::saveScene, c.scene);
     tt::Prefs::setInt(PrefKey::scoreCount, 340);
     engine.clock.timeScale = 0;
-    MainMenu& m = openMenu();
+    MainMenu& m = openMenu(false, reached(std::max(c.scene, 0)));  // as the file the preference mirrors holds
     EXPECT_EQ(m.boolSound, c.boolSound);
     EXPECT_EQ(toggle->isOn(), !c.boolSound);  // on means sound off
     EXPECT_EQ(best->text, c.label);
@@ -178,13 +183,24 @@ TEST_F(MainMenuTest, StartReadsThePreferencesAndOpensOnTheFirstPanel) {
 TEST_F(MainMenuTest, LevelModeGoesToTheTutorialUntilAScenesIsStoredElseToTheList) {
   struct Case {
     int stored;  // -1: absent
+    int progress;  // the record's
+    int lastLevelStars;
     bool tutorial;
-  } cases[] = {{-1, true}, {0, true}, {61, true}, {1, false}, {12, false}};
+  } cases[] = {{-1, 0, 0, true}, {0, 0, 0, true}, {61, 61, 0, true}, {1, 1, 0, false}, {12, 12, 0, false},
+               // 61 stored by a win of the last level (as saves from before 60 was kept hold it)
+               {61, 61, 2, false},
+               // the preference left from a save file that is gone, or a progress below 1: no
+               // level is open, and the list would offer none
+               {12, 0, 0, true}, {5, -3, 0, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("saveScene " + std::to_string(c.stored));
+    SCOPED_TRACE("saveScene " + std::to_string(c.stored) + ", progress " + std::to_string(c.progress) +
+                 ", stars of level 60 " + std::to_string(c.lastLevelStars));
     if (c.stored < 0) tt::Prefs::deleteKey(PrefKey::saveScene);
     else tt::Prefs::setInt(PrefKey::saveScene, c.stored);
-    MainMenu& m = openMenu();
+    PlayerData record;
+    record.sceneNumber = c.progress;
+    record.starsCount[60] = c.lastLevelStars;
+    MainMenu& m = openMenu(false, record);
     m.SelectMode(false);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_TRUE(modes->activeSelf());
@@ -230,7 +246,7 @@ TEST_F(MainMenuTest, TimedModeLoadsTheTimeLimitSceneByName) {
 
 TEST_F(MainMenuTest, ThePlayPulseEndsForGoodOnPlayEvenAfterComingBackFromTheList) {
   tt::Prefs::setInt(PrefKey::saveScene, 3);
-  MainMenu& m = openMenu();
+  MainMenu& m = openMenu(false, reached(3));
   run(0.5);
   const float pulsing = play->transform().localScale().x;
   EXPECT_GT(pulsing, 1.0f);
@@ -292,6 +308,25 @@ TEST_F(MainMenuTest, LeaderboardNoticeFadesInAndOutWhileSignedOut) {
   run(0.55);
   EXPECT_FALSE(notice->gameObject().activeSelf());
   EXPECT_EQ(calls.count("ShowLeaderboardUI"), 0u);
+}
+
+// Level mode stops every tween, the notice's fade with them; the notice must not then stay on
+// the main panel, half faded, for the rest of the menu's life.
+TEST_F(MainMenuTest, TheLeaderboardNoticeDoesNotOutstayLevelModePlay) {
+  tt::Prefs::setInt(PrefKey::saveScene, 3);
+  MainMenu& m = openMenu(false, reached(3));
+  m.ShowLeaderBoard();
+  run(0.5);
+  m.PlaySave(true);
+  m.LevelBack();
+  run(3);
+  EXPECT_FALSE(notice->gameObject().activeSelf());
+
+  m.ShowLeaderBoard();  // and it still comes and goes as before
+  run(1);
+  EXPECT_FLOAT_EQ(notice->opacity(), 1);
+  run(1.05);
+  EXPECT_FALSE(notice->gameObject().activeSelf());
 }
 
 TEST_F(MainMenuTest, LeaderboardWhileSignedInOpensTheServiceScreenAndNoNotice) {

@@ -168,6 +168,8 @@ TEST(SaveCodec, DamagedFieldsAreErrorsAtTheirOffset) {
       {"negative MemberCount", 105, le(-1), 105, "MemberCount"},
       {"huge MemberCount", 105, le(INT32_MAX), 105, "MemberCount"},
       {"unknown member", 110, "x", 109, "xighScoreRat"},
+      {"line break in a member name", 110, "\n", 109, "\"\\x0aighScoreRat\""},
+      {"zero byte in the class name", 96, std::string(1, '\0'), 94, "\"P\\x00ayerData\""},
       {"isSoundOn not primitive", 177, "\x01", 177, "isSoundOn"},
       {"starsCount not a primitive array", 178, std::string(1, '\0'), 178, "starsCount"},
       {"sceneNumber as Int64", 181, "\x09", 181, "sceneNumber"},
@@ -195,6 +197,10 @@ TEST(SaveCodec, DamagedFieldsAreErrorsAtTheirOffset) {
     ASSERT_FALSE(decodeSave(bytes, out, error));
     EXPECT_EQ(error.offset, c.errorAt) << error.message;
     EXPECT_NE(error.message.find(c.messagePart), std::string::npos) << error.message;
+    // One line of plain text, whatever bytes the file holds: it goes into a log line.
+    EXPECT_TRUE(std::all_of(error.message.begin(), error.message.end(),
+                            [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
+        << error.message;
     EXPECT_EQ(out.data, sentinelRecord());
     EXPECT_EQ(out.libraryName, "kept");
   }

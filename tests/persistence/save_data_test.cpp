@@ -15,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -194,6 +196,45 @@ TEST_F(SaveDataTest, AnUnreadableFileIsMovedAsideAndTheRecordInMemoryStays) {
   EXPECT_EQ(fileRecord(), progressRecord());
 }
 
+// The four mirrors in the order Load writes them: highScore, soundOnOff, saveScene, highScore2.
+std::array<int, 4> mirrors() {
+  return {Prefs::getInt(PrefKey::highScore, -1), Prefs::getInt(PrefKey::soundOnOff, -1),
+          Prefs::getInt(PrefKey::saveScene, -1), Prefs::getInt(PrefKey::highScore2, -1)};
+}
+
+// The screens read the mirrors, so after a damaged file they must show the record the game goes
+// on with. Mirrors left from an older good file (progress 17) opened the level list with every
+// level locked, the record's progress being 0, and no way back to the tutorial.
+TEST_F(SaveDataTest, AfterAnUnreadableFileTheMirrorsFollowTheRecordTheGameGoesOnWith) {
+  putFixture("gs_progress.sav");
+  createSaveManager("earlier run");
+  SaveData::instance.reset();
+  ASSERT_EQ(mirrors(), (std::array{1234, 0, 17, 57}));
+  std::string damaged = readBytes(fixturePath("gs_progress.sav"));
+  damaged.resize(300);
+
+  struct Case {
+    const char* what;
+    bool copy;  // the manager that meets the file is a later scene's copy
+    std::array<int, 4> expected;
+  };
+  for (const Case& c : {Case{"at launch: the default record", false, {0, 1, 0, 0}},
+                        Case{"in a copy: the instance's record", true, {1234, 0, 17, 57}}}) {
+    SCOPED_TRACE(c.what);
+    writeBytes(savePath(), damaged);
+    testing::internal::CaptureStderr();
+    if (c.copy) {
+      Prefs::setInt(PrefKey::saveScene, 3);
+      SaveData::instance->data = progressRecord();
+      createSaveManager("copy");
+    } else {
+      createSaveManager("first");
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("byte 216"), std::string::npos);
+    EXPECT_EQ(mirrors(), c.expected);
+  }
+}
+
 // A disk that fills up in the middle of a save, made real with a file size limit, in a child
 // process so the limit ends with it.
 TEST_F(SaveDataTest, AFailedSaveKeepsTheOldFileAndTheRecordInMemory) {
@@ -211,6 +252,40 @@ TEST_F(SaveDataTest, AFailedSaveKeepsTheOldFileAndTheRecordInMemory) {
   EXPECT_EQ(readBytes(savePath()), readBytes(fixturePath("gs_progress.sav")));
   for (const std::string& name : folder.entries())  // no temporary left behind
     EXPECT_TRUE(name == "data.sav" || name == "preferences.txt") << name;
+}
+
+// While a save has failed the file is older than the record in memory: a read brought it back
+// over the record, so the progress and the bests of a run on a full disk or a read-only folder
+// vanished at the next level start. Once a save gets through the file is read as before.
+TEST_F(SaveDataTest, AReadAfterAFailedSaveKeepsTheNewerRecordInMemory) {
+  putFixture("gs_progress.sav");
+  SaveData* save = createSaveManager();
+  auto fillTheDiskThenFreeIt = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    rlimit full = room;
+    full.rlim_cur = 200;  // bytes: less than a save file
+    setrlimit(RLIMIT_FSIZE, &full);
+    std::string wrong;
+    save->data.sceneNumber = 18;  // a won level raises the progress...
+    save->SaveTimeScore(60);      // ...and a timed best is saved: neither reaches the disk
+    save->LoadHighscore();        // the next level start
+    save->LoadScene();
+    createSaveManager("copy");  // the main menu's copy
+    if (save->data.sceneNumber != 18 || save->data.TimeModeHighScores != 60) wrong += " record";
+    if (mirrors() != std::array{1234, 0, 18, 60}) wrong += " mirrors";
+
+    setrlimit(RLIMIT_FSIZE, &room);
+    save->SaveSound(true);  // room again: this save writes all that was kept
+    if (fileRecord().sceneNumber != 18 || fileRecord().TimeModeHighScores != 60) wrong += " file";
+    putFixture("gs_progress.sav");
+    save->LoadScene();
+    if (save->data != progressRecord()) wrong += " reading again";
+    std::fprintf(stderr, "wrong:%s\n", wrong.c_str());
+    std::exit(wrong.empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(fillTheDiskThenFreeIt(), testing::ExitedWithCode(0), "wrong:\n");
 }
 
 // The record written in round i, so any file found can be checked to be one whole record.

@@ -16,6 +16,7 @@
 #include "services/firebase_analytics_manager.h"
 #include "services/gp_resorse.h"
 #include "services/leader_board_script.h"
+#include "services/local_settings.h"
 #include "services/services.h"
 #include "temp_folder.h"
 
@@ -23,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -166,8 +168,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRemote{"Real", "{\n \"AdAfterLevels\": 1.5\n}", ":2: \"AdAfterLevels\" is not a 64-bit integer"},
                       BadRemote{"Text", R"({"AdAfterLevels": "3"})", "is not a 64-bit integer"},
                       BadRemote{"TooBig", R"({"AdAfterLevels": 99999999999999999999})", "is not a 64-bit integer"},
-                      BadRemote{"NotAnObject", "[1]", "expected an object"}),
+                      BadRemote{"NotAnObject", "[1]", "expected an object"},
+                      // Read by two parsers: what only the stricter one refuses fails all the same.
+                      BadRemote{"TrailingComment", "{\"AdAfterLevels\": 1}\n// from the console", ":2: not valid JSON"},
+                      BadRemote{"LeadingZero", R"({"AdAfterLevels": 01})", ":1: not valid JSON"},
+                      BadRemote{"LoneSurrogate", R"({"AdAfterLevels": 1, "\ud800": 2})", ":1: not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalServicesTest, DamagedKeptValuesAreForgottenWithOneLineAndTheDefaultApplies) {
+  write("remote_config_active.json", "{\"AdAfterLevels\": 07}");
+  write("remote_config.json", R"({"AdAfterLevels": 1})");
+  testing::internal::CaptureStderr();
+  {
+    Launch l(data.path());
+    l.frames(90);
+    EXPECT_EQ(l.ads().afterLevel, 3);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(data / "remote_config_active.json"), std::string::npos) << err;
+}
 
 TEST_F(LocalServicesTest, ABadSettingsFileLeavesEveryServiceUnavailable) {
   write("services.json", "{\n  \"ads\": { \"loadDelay\": \"soon\" }\n}");
@@ -180,6 +200,34 @@ TEST_F(LocalServicesTest, ABadSettingsFileLeavesEveryServiceUnavailable) {
   EXPECT_FALSE(l.ads().isAdLoaded);
   EXPECT_FALSE(l.ads().LeaderBoard->connectedNow());
 }
+
+struct MisspeltSetting {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class MisspeltSettingTest : public LocalServicesTest,
+                            public ::testing::WithParamInterface<MisspeltSetting> {};
+
+// A key the services do not know is a mistake named with its place, not a setting left out.
+TEST_P(MisspeltSettingTest, IsNamedWithTheFileAndTheLine) {
+  write("services.json", GetParam().text);
+  svc::LocalSettings s;
+  std::string error;
+  EXPECT_FALSE(svc::readLocalSettings(data / "services.json", s, error));
+  EXPECT_EQ(error, data / "services.json" + GetParam().message);
+  EXPECT_TRUE(s.ads.fill);  // the defaults, nothing of the file
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MisspeltSettingTest,
+    ::testing::Values(
+        MisspeltSetting{"InASection", "{\n \"ads\": {\"fill\": false,\n  \"failtoShow\": true}\n}",
+                        ":3: \"failtoShow\" is not a setting of \"ads\" (fill, failToLoad, failToShow, loadDelay)"},
+        MisspeltSetting{"ASection", R"({"ad": {"fill": false}})",
+                        ":1: \"ad\" is not a setting (ads, firebase, playGames, facebook)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalServicesTest, EventsAreAppendedAsOneJsonObjectALineWithAUtcTime) {
   Launch l(data.path());
@@ -294,6 +342,26 @@ TEST_F(LeaderboardDbTest, ADatabaseThatCannotBeOpenedOnlyTakesTheLeaderboardsAwa
   EXPECT_NE(err.find("leaderboards.db"), std::string::npos) << err;
   EXPECT_FALSE(l.ads().LeaderBoard->connectedNow());
   EXPECT_TRUE(l.ads().isAdLoaded);  // the other services go on
+}
+
+// The folder is a plain path whatever it is called: SQLite would read a name that begins with
+// "file:" as a URI (a query in it could even change how the database opens).
+TEST_F(LeaderboardDbTest, AFolderNamedLikeAUriIsStillTheFolder) {
+  struct InFolder {
+    explicit InFolder(const std::string& dir) { std::filesystem::current_path(dir); }
+    ~InFolder() { std::filesystem::current_path(back); }
+    std::filesystem::path back = std::filesystem::current_path();
+  };
+  {
+    InFolder here(data.path());
+    Launch l("file:saves?mode=memory");
+    LeaderBoardScript& lb = *l.ads().LeaderBoard;
+    ASSERT_GT(l.framesUntil([&] { return lb.connectedNow(); }), 0);
+    lb.ReportHighScore(12);
+    l.frames(2);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(data / "file:saves?mode=memory/leaderboards.db"));
+  EXPECT_EQ(data.entries(), std::vector<std::string>{"file:saves?mode=memory"});
 }
 
 struct SignInSetting {
@@ -420,6 +488,28 @@ TEST_F(LocalServicesTest, TheLeaderboardScreenListsBestFirstAndTheBackKeyClosesI
   l.backend.input.keysTapped = {tt::Key::Escape};
   l.frames(1);
   EXPECT_FALSE(l.find("Leaderboards"));
+}
+
+// A back key held down for a few frames, as a finger or a keyboard does: it closes the screen,
+// and the game below (which pauses, or asks to quit, on that key) hears nothing of it. The next
+// press is the game's again.
+TEST_F(LocalServicesTest, TheBackKeyThatClosesTheLeaderboardsNeverReachesTheGame) {
+  Launch l(data.path());
+  LeaderBoardScript& lb = *l.ads().LeaderBoard;
+  l.framesUntil([&] { return lb.connectedNow(); });
+  ASSERT_TRUE(lb.ShowLeaderBoard());
+  l.frames(1);
+  l.backend.input.keysHeld = {tt::Key::Escape};
+  for (int frame = 0; frame < 6; ++frame) {
+    l.frames(1);
+    EXPECT_FALSE(tt::Input::getKey(tt::Key::Escape)) << frame;
+  }
+  EXPECT_FALSE(l.find("Leaderboards"));
+  l.backend.input.keysHeld.clear();
+  l.frames(1);
+  l.backend.input.keysHeld = {tt::Key::Escape};
+  l.frames(1);
+  EXPECT_TRUE(tt::Input::getKeyDown(tt::Key::Escape));
 }
 
 }  // namespace

@@ -137,6 +137,16 @@ def test_save_survives_a_reload(browser, base, shots):
     page.wait(lambda: not page.evaluate("Module.dataFolderBusy()"), 30, "the save to reach IndexedDB")
     after = saved_progress(page, base)  # a new load of the page: its memory starts empty
     check(after == level + 1, f"after winning level {level} and a reload the progress is {after}, not {level + 1}")
+    # A link may carry options, but none that moves the data folder or writes over a file in it.
+    page.navigate(address(base, scene="1", script_text="0.2 dump playerHealth.saveScene\n0.3 quit\n",
+                          **{"data-dir": "/tmp/elsewhere", "scenes": "/data",
+                             "audio-out": "/data/data.sav", "screenshot": "/data/data.sav"}))
+    wait_for_end(page)
+    linked = dump_with(page, "playerHealth.saveScene")
+    check(linked and linked["playerHealth.saveScene"] == level + 1,
+          f"a link with folder and file options played on other data: {linked}")
+    page.wait(lambda: not page.evaluate("Module.dataFolderBusy()"), 30, "the data folder to settle")
+    check(saved_progress(page, base) == level + 1, "a link with folder and file options damaged the save")
 
 
 def read_png(data):

@@ -106,9 +106,11 @@ def main_ui():
 
 
 def level_list():
-    # Above the ad banner along the bottom edge.
-    grid = obj("Grid", [rect(pos=(0, -20), size=(1600, 740)),
-                        {"type": "GridLayout", "cellSize": [140, 108], "spacing": [16, 16], "constraintCount": 10,
+    # Between the caption and the ad banner along the bottom edge (116 units tall), on every
+    # sideways screen: a 21:9 phone leaves the canvas 943 units tall, and six rows of 100 with
+    # gaps of 10 fit there with room on both sides.
+    grid = obj("Grid", [rect(pos=(0, -12), size=(1600, 650)),
+                        {"type": "GridLayout", "cellSize": [140, 100], "spacing": [16, 10], "constraintCount": 10,
                          "childAlignment": "MiddleCenter"}], oid="grid")
     return obj("LevelSelectionUI", [stretch(), image("", "#0f1a30e0"),
                                     {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@grid"}], [
@@ -123,7 +125,7 @@ def level_button_template():
     for k, x in enumerate((-38, 0, 38)):
         slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(36, 36)), image("star_empty", raycast=False)], [
             obj("Star", [rect(size=(36, 36)), image("star", raycast=False)], oid=f"star{k + 1}")]))
-    return obj("Level", [rect(size=(140, 108)), image("button", "#ffb74d"),
+    return obj("Level", [rect(size=(140, 100)), image("button", "#ffb74d"),
                          {"type": "Button", "id": "levelButtonButton"},
                          {"type": "LevelButton", "levelTxt": "@levelNumber", "levelButton": "@levelButtonButton",
                           "lockedUI": "@levelLock", "StarUI": "@levelStars",

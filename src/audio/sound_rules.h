@@ -1,0 +1,12 @@
+#pragma once
+// What `tintoss check-scenes` checks of the sound managers in a scene: every clip they list
+// (and the audio manager's chain clip) must come from a sound file, and no name may be listed
+// twice. A name without a file still loads, as a silent clip, so the scene plays on without
+// that sound; this check is where a misspelt name is found, at its line.
+namespace tt {
+class SceneCheck;
+}
+
+void checkSoundRules(tt::SceneCheck& check);
+// Adds checkSoundRules to the rules check-scenes runs.
+void registerSoundRules();
