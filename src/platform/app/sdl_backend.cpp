@@ -173,6 +173,18 @@ bool SdlBackend::poll(RawInput& raw) {
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
         if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld_ && touchFinger_ < 0) pointerPresent_ = false;
+        // Focus lost mid-press: SDL drops the mouse capture then, and the release goes to the
+        // other window. The press ends here, as a release outside the window would.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseHeld_ || touchFinger_ >= 0)) {
+          mouseHeld_ = false;
+          touchFinger_ = -1;
+          tapped_ = pressedThisPoll;
+          releasedOnFocusLoss_ = true;
+        }
+        // SDL still takes the left button for held when its release went elsewhere, and drops
+        // the next press as a repeat: the release that follows is then a whole click.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          pressLostToSdl_ = releasedOnFocusLoss_ && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
         // The screen lost (part of) the window's picture: the next frame sends all of it.
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
             ev.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -203,6 +215,7 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
           mouseHeld_ = true;
           pressedThisPoll = true;
+          releasedOnFocusLoss_ = pressLostToSdl_ = false;
         }
         break;
       case SDL_MOUSEBUTTONUP:
@@ -210,7 +223,12 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
           mouseHeld_ = false;
           tapped_ = pressedThisPoll;
+        } else if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && pressLostToSdl_ &&
+                   touchFinger_ < 0) {
+          toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+          tapped_ = true;
         }
+        if (ev.button.button == SDL_BUTTON_LEFT) releasedOnFocusLoss_ = pressLostToSdl_ = false;
         break;
       // Touch positions are 0..1 of the window; only the first finger down drives the pointer.
       case SDL_FINGERDOWN:

@@ -75,6 +75,8 @@ class SdlBackend : public Backend {
   // frame saw it.
   bool mouseHeld_ = false;
   bool tapped_ = false;
+  bool releasedOnFocusLoss_ = false;  // a press ended because the window lost focus
+  bool pressLostToSdl_ = false;       // ... and SDL, its release lost, will drop the next press
   long long touchFinger_ = -1;  // the finger that drives the pointer, -1 none
   float px_ = 0, py_ = 0;       // drawable pixels, y up
   bool pointerPresent_ = false;
