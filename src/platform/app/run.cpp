@@ -142,6 +142,10 @@ bool checkOutputs(const Options& o, bool headless) {
     std::fprintf(stderr, "tintoss: --screenshot needs a window: a --headless run draws nothing\n");
     return false;
   }
+  if (o.frames == 0) {
+    std::fprintf(stderr, "tintoss: --screenshot needs a frame to show: not --frames 0\n");
+    return false;
+  }
   fs::path folder = fs::path(o.screenshot).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;

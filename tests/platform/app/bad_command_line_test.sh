@@ -30,6 +30,7 @@ option --data-dir needs a value|--data-dir --headless --frames 1 --scene $scene
 --data-dir $tmp/afile/data: |--headless --frames 1 --scene $scene --data-dir $tmp/afile/data
 --screenshot $tmp/none/shot.png: |--frames 1 --scene $scene --screenshot $tmp/none/shot.png
 --screenshot $tmp/afile/shot.png: |--frames 1 --scene $scene --screenshot $tmp/afile/shot.png
+--screenshot needs a frame to show: not --frames 0|--frames 0 --scene $scene --screenshot $tmp/shot.png
 --screenshot needs a window|--headless --frames 1 --scene $scene --screenshot $tmp/shot.png
 check-scenes: option --scenes needs a value|check-scenes --scenes
 check-scenes: unknown argument "extra"|check-scenes extra

@@ -21,6 +21,8 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
       {{"--window", "0x720"}, "--window takes WIDTHxHEIGHT"},
       {{"--services", "cloud"}, "--services takes local or off"},
       {{"--seed", "abc"}, "--seed takes a whole number"},
+      {{"--seed", "-1"}, "--seed takes a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
       {{"--sceen", "3"}, "unknown option \"--sceen\""},
       // A value left out does not take the next option (or an empty word) as the value.
       {{"--audio-out", "--headless"}, "option --audio-out needs a value"},
@@ -48,6 +50,9 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
   EXPECT_DOUBLE_EQ(o.dt, 0.02);
   EXPECT_EQ(o.windowWidth, 640);
   EXPECT_EQ(*o.seed, 9u);
+  // Every seed the game can take: the whole 64-bit range.
+  ASSERT_TRUE(parseOptions({"--seed", "18446744073709551615"}, o, err)) << err;
+  EXPECT_EQ(*o.seed, 18446744073709551615u);
 }
 
 TEST(ScriptTest, BadLinesNameTheFileAndLine) {
