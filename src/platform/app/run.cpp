@@ -180,7 +180,8 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
       std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
       return 2;
     }
-  } else if (o.scene.empty()) {
+  } else if (o.scene.empty() || !(fs::exists(o.scene, ec) || o.scene.ends_with(".json"))) {
+    // A build index or a scene name needs the list too.
     std::fprintf(stderr, "tintoss: %s: no build list; give --scene FILE\n", buildList.c_str());
     return 2;
   }

@@ -32,6 +32,8 @@ option --data-dir needs a value|--data-dir --headless --frames 1 --scene $scene
 --screenshot $tmp/afile/shot.png: |--frames 1 --scene $scene --screenshot $tmp/afile/shot.png
 --screenshot needs a frame to show: not --frames 0|--frames 0 --scene $scene --screenshot $tmp/shot.png
 --screenshot needs a window|--headless --frames 1 --scene $scene --screenshot $tmp/shot.png
+$tmp/build.json: no build list|--headless --frames 1 --scenes $tmp --scene 3
+$tmp/build.json: no build list|--headless --frames 1 --scenes $tmp --scene MainMenu
 check-scenes: option --scenes needs a value|check-scenes --scenes
 check-scenes: unknown argument "extra"|check-scenes extra
 CASES
