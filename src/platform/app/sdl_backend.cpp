@@ -181,10 +181,12 @@ bool SdlBackend::poll(RawInput& raw) {
           tapped_ = pressedThisPoll;
           releasedOnFocusLoss_ = true;
         }
-        // SDL still takes the left button for held when its release went elsewhere, and drops
-        // the next press as a repeat: the release that follows is then a whole click.
+        // SDL still takes the left button for held when its release went elsewhere (the button
+        // is up on the device), and drops the next press as a repeat: the release that follows
+        // is then a whole click.
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          pressLostToSdl_ = releasedOnFocusLoss_ && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
+          pressLostToSdl_ = releasedOnFocusLoss_ && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) &&
+                            !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
         // The screen lost (part of) the window's picture: the next frame sends all of it.
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
             ev.window.event == SDL_WINDOWEVENT_RESTORED)
