@@ -41,17 +41,23 @@ int run(int argc, char** argv) {
     return solve::runSolveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "check-scenes") {
     std::string dir;
-    if (args.size() == 3 && args[1] == "--scenes") dir = args[2];
-    else if (args.size() != 1) {
-      std::fputs(kUsage, stderr);
+    if (args.size() >= 2 && args[1] == "--scenes" && (args.size() < 3 || args[2].empty())) {
+      std::fputs("tintoss check-scenes: option --scenes needs a value\n", stderr);
+      return 2;
+    }
+    if (args.size() >= 3 && args[1] == "--scenes") dir = args[2];
+    const size_t extra = dir.empty() ? 1 : 3;
+    if (args.size() > extra) {
+      std::fprintf(stderr, "tintoss check-scenes: unknown argument \"%s\" (see tintoss --help)\n", args[extra].c_str());
       return 2;
     }
     return tt::checkScenes(dir);
   }
   tt::Options options;
   std::string error;
+  // One line that names the option; the usage is what --help prints.
   if (!tt::parseOptions(args, options, error)) {
-    std::fprintf(stderr, "tintoss: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "tintoss: %s\n", error.c_str());
     return 2;
   }
   bool persistentFailed = false;

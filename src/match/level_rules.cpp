@@ -34,6 +34,13 @@ bool hasCollider(const GameObject& g, bool* trigger = nullptr) {
   return found;
 }
 
+// A collider that meets the ball rather than only noticing it.
+bool hasSolidCollider(const GameObject& g) {
+  for (auto& c : g.components())
+    if (c->type() && c->type()->name.ends_with("Collider") && !tt::boolField(*c, "isTrigger")) return true;
+  return false;
+}
+
 GameObject* objectRef(Component& c, const std::string& field, size_t i = 0) {
   return dynamic_cast<GameObject*>(tt::refField(c, field, i));
 }
@@ -161,6 +168,42 @@ void checkLevelRules(SceneCheck& c) {
         !componentNamed(g.transform().children()[0]->gameObject(), "MeshRenderer"))
       c.report(bomb, "", "a bomb needs a BoxCollider, a MeshRenderer and a first child with a MeshRenderer");
     if (!tt::refField(*bomb, "blastParticle")) c.report(bomb, "canBomb.blastParticle", "is not set");
+  }
+
+  // Moving shelves and cages: the object that moves and the marker of the far end, whose
+  // absence would send the platform to the world's origin.
+  for (const char* type : {"lift", "cageScript"})
+    for (Component* p : c.components(type)) {
+      const std::string t = type;
+      if (!tt::refField(*p, "platFormTran")) c.report(p, t + ".platFormTran", "is not set, so nothing moves");
+      if (!tt::refField(*p, "targetTran"))
+        c.report(p, t + ".targetTran", "is not set, so the platform would travel to the world's origin");
+    }
+  // Switches: the ball's contact presses them, and they start cages.
+  for (Component* s : c.components("switchScript")) {
+    if (!hasSolidCollider(s->gameObject()))
+      c.report(s, "", "a switch needs a collider that is not a trigger, or the ball never presses it");
+    const size_t cages = tt::listSize(*s, "theCage");
+    if (cages == 0) c.report(s, "switchScript.theCage", "starts no cage");
+    for (size_t i = 0; i < cages; ++i)
+      if (!tt::refField(*s, "theCage", i))
+        c.report(s, "switchScript.theCage[" + std::to_string(i) + "]", "names no cage");
+  }
+  // Split balls, placed or templates: both parts and where they appear; each part a body
+  // tagged "subPlayer" (so bombs take it for a ball, and switches and stoppers do not).
+  std::vector<GameObject*> parts;
+  for (bool inTemplates : {false, true})
+    for (Component* m : c.components("magicBall", inTemplates))
+      for (const char* f : {"magicBallLeft", "magicBallRight", "leftPos", "rightPos"}) {
+        GameObject* g = objectRef(*m, f);
+        if (!g) c.report(m, std::string("magicBall.") + f, "is not set, so that part of the split is never made");
+        else if (f[0] == 'm' && std::find(parts.begin(), parts.end(), g) == parts.end()) parts.push_back(g);
+      }
+  for (GameObject* part : parts) {
+    if (part->tag != "subPlayer")
+      c.report(part, "", "a split ball's part is tagged \"" + part->tag + "\"; parts are tagged \"subPlayer\"");
+    if (!componentNamed(*part, "Rigidbody") || !hasCollider(*part))
+      c.report(part, "", "a split ball's part needs a Rigidbody and a collider");
   }
 
   // Clean-up volumes: at least one, each a trigger; the tutorial's cans earn no score.

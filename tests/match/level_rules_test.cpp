@@ -52,6 +52,20 @@ struct Step : tt::Component {
 struct Timed : tt::Component {
   std::vector<tt::Prefab> releaseCan;
 };
+struct Shelf : tt::Component {
+  tt::Ref<tt::GameObject> platFormTran, targetTran;
+};
+struct Cage : tt::Component {
+  tt::Ref<tt::GameObject> platFormTran, targetTran;
+};
+struct Switch : tt::Component {
+  tt::Ref<tt::GameObject> switchOff;
+  std::vector<tt::Ref<Cage>> theCage;
+};
+struct Split : tt::Component {
+  tt::Prefab magicBallLeft, magicBallRight;
+  tt::Ref<tt::GameObject> leftPos, rightPos;
+};
 
 Json ball(const std::string& name, const std::string& id = "") {
   Json b = {{"name", name},
@@ -160,6 +174,14 @@ class LevelRulesTest : public ::testing::Test {
         .field("can3", &Step::can3)
         .field("can4", &Step::can4);
     r.add<Timed>("TimeLevelManager").field("releaseCan", &Timed::releaseCan);
+    r.add<Shelf>("lift").field("platFormTran", &Shelf::platFormTran).field("targetTran", &Shelf::targetTran);
+    r.add<Cage>("cageScript").field("platFormTran", &Cage::platFormTran).field("targetTran", &Cage::targetTran);
+    r.add<Switch>("switchScript").field("switchOff", &Switch::switchOff).field("theCage", &Switch::theCage);
+    r.add<Split>("magicBall")
+        .field("magicBallLeft", &Split::magicBallLeft)
+        .field("magicBallRight", &Split::magicBallRight)
+        .field("leftPos", &Split::leftPos)
+        .field("rightPos", &Split::rightPos);
     dir = fs::temp_directory_path() / ("tt_rules_" + std::to_string(::getpid()));
     fs::create_directories(dir / "prefabs");
   }
@@ -193,6 +215,33 @@ class LevelRulesTest : public ::testing::Test {
 
 TEST_F(LevelRulesTest, AWellMadeLevelHasNoFindings) {
   EXPECT_TRUE(check(Level{}).empty());
+}
+
+// Adds a lift, a cage with its switch, and makes the ball template a split ball.
+void movingParts(Level& l) {
+  l.scene["objects"].push_back(
+      {{"name", "Lift"}, {"id", "lift"}, {"components", {{{"type", "lift"}, {"platFormTran", "@lift"}, {"targetTran", "@end"}}}}});
+  l.scene["objects"].push_back({{"name", "End"}, {"id", "end"}});
+  l.scene["objects"].push_back({{"name", "Cage"},
+                                {"id", "cage"},
+                                {"components", {{{"type", "cageScript"}, {"platFormTran", "@cage"}, {"targetTran", "@end"}}}}});
+  l.scene["objects"].push_back({{"name", "Pressed"}, {"id", "pressed"}, {"active", false}});
+  l.scene["objects"].push_back(
+      {{"name", "Switch"},
+       {"components", {{{"type", "BoxCollider"}}, {{"type", "switchScript"}, {"switchOff", "@pressed"}, {"theCage", {"@cage"}}}}}});
+  Json& ball = l.scene["templates"][0];
+  ball["components"].push_back({{"type", "magicBall"},
+                                {"magicBallLeft", "@left"},
+                                {"magicBallRight", "@right"},
+                                {"leftPos", "@leftAt"},
+                                {"rightPos", "@rightAt"}});
+  ball["children"] = {{{"name", "Left At"}, {"id", "leftAt"}}, {{"name", "Right At"}, {"id", "rightAt"}}};
+  for (const char* side : {"Left", "Right"})
+    l.scene["templates"].push_back(
+        {{"name", std::string(side) + " Part"},
+         {"id", side[0] == 'L' ? "left" : "right"},
+         {"tag", "subPlayer"},
+         {"components", {{{"type", "Rigidbody"}}, {{"type", "SphereCollider"}}}}});
 }
 
 TEST_F(LevelRulesTest, EachBrokenLevelNamesTheObjectAndField) {
@@ -306,6 +355,43 @@ TEST_F(LevelRulesTest, EachBrokenLevelNamesTheObjectAndField) {
              {{"name", "Timer"}, {"components", {{{"type", "TimeLevelManager"}, {"releaseCan", {"@blast"}}}}}});
        },
        {{"Timer", "", "the TimeLevelManager's object is tagged \"GameController\", not \"Untagged\""}}},
+      {"a lift, a cage with its switch and a split ball as they should be", movingParts, {}},
+      {"a lift without its far end",
+       [](Level& l) {
+         movingParts(l);
+         l.component("Lift", "lift").erase("targetTran");
+       },
+       {{"Lift", "lift.targetTran", "is not set, so the platform would travel to the world's origin"}}},
+      {"a cage that moves nothing, its switch starting no cage",
+       [](Level& l) {
+         movingParts(l);
+         l.component("Cage", "cageScript").erase("platFormTran");
+         l.component("Switch", "switchScript")["theCage"] = Json::array();
+       },
+       {{"Cage", "cageScript.platFormTran", "is not set, so nothing moves"},
+        {"Switch", "switchScript.theCage", "starts no cage"}}},
+      {"a switch the ball cannot press, one of its cages unnamed",
+       [](Level& l) {
+         movingParts(l);
+         l.component("Switch", "BoxCollider")["isTrigger"] = true;
+         l.component("Switch", "switchScript")["theCage"].push_back(nullptr);
+       },
+       {{"Switch", "", "a switch needs a collider that is not a trigger, or the ball never presses it"},
+        {"Switch", "switchScript.theCage[1]", "names no cage"}}},
+      {"a split ball without its right marker, its left part tagged as a ball",
+       [](Level& l) {
+         movingParts(l);
+         l.scene["templates"][0]["components"][3].erase("rightPos");
+         l.scene["templates"][2]["tag"] = "Player";
+       },
+       {{"Ball Template", "magicBall.rightPos", "is not set, so that part of the split is never made"},
+        {"Left Part", "", "a split ball's part is tagged \"Player\"; parts are tagged \"subPlayer\""}}},
+      {"a split ball's part without a body",
+       [](Level& l) {
+         movingParts(l);
+         l.scene["templates"][3].erase("components");
+       },
+       {{"Right Part", "", "a split ball's part needs a Rigidbody and a collider"}}},
   };
   for (const Case& c : cases) {
     Level l;

@@ -27,8 +27,10 @@ bool parseDouble(const std::string& s, double& v) {
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A value left out is not taken from the next option: "--audio-out --headless" must not
+    // record into a file named --headless. An empty word is no value either.
     auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
         error = "option " + a + " needs a value";
         return false;
       }
@@ -72,13 +74,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
       o.dtGiven = true;
     } else if (a == "--seed") {
-      int64_t n;
+      uint64_t n = 0;
       if (!value(v)) return false;
-      if (!parseInt(v, n) || n < 0) {
-        error = "--seed takes a whole number >= 0, not \"" + v + "\"";
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || end != v.data() + v.size()) {
+        error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
         return false;
       }
-      o.seed = static_cast<uint64_t>(n);
+      o.seed = n;
     } else if (a == "--window") {
       if (!value(v)) return false;
       const size_t x = v.find('x');

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_system.h"
 #endif
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -114,7 +115,54 @@ struct GameRun::State {
 GameRun::GameRun() = default;
 GameRun::~GameRun() = default;
 
+namespace {
+
+// A folder the game can write into (made with its parents if missing); else why not.
+bool writableFolder(const fs::path& dir, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!ec && !fs::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && ::access(dir.c_str(), W_OK | X_OK) != 0) ec = std::error_code(errno, std::generic_category());
+  if (ec) why = ec.message();
+  return !ec;
+}
+
+// The places the command line names for the game to write, checked before anything runs: a
+// progress that could not be kept, or a picture that could not be written after the whole run,
+// is found out at once.
+bool checkOutputs(const Options& o, bool headless) {
+  std::string why;
+  if (!o.dataDir.empty() && !writableFolder(o.dataDir, why)) {
+    std::fprintf(stderr, "tintoss: --data-dir %s: cannot keep the game's data there (%s)\n", o.dataDir.c_str(),
+                 why.c_str());
+    return false;
+  }
+  if (o.screenshot.empty()) return true;
+  if (headless) {
+    std::fprintf(stderr, "tintoss: --screenshot needs a window: a --headless run draws nothing\n");
+    return false;
+  }
+  if (o.frames == 0) {
+    std::fprintf(stderr, "tintoss: --screenshot needs a frame to show: not --frames 0\n");
+    return false;
+  }
+  fs::path folder = fs::path(o.screenshot).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec))
+    why = fs::exists(folder, ec) ? "not a folder" : "no such folder";
+  else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    why = std::error_code(errno, std::generic_category()).message();
+  if (why.empty()) return true;
+  std::fprintf(stderr, "tintoss: --screenshot %s: cannot write the picture there (%s: %s)\n", o.screenshot.c_str(),
+               folder.c_str(), why.c_str());
+  return false;
+}
+
+}  // namespace
+
 std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup) {
+  if (!checkOutputs(o, o.headless || !makeWindowed)) return 2;
   if (!o.dataDir.empty()) setDataFolder(o.dataDir);
   s_ = std::make_unique<State>();
   State* st = s_.get();
@@ -132,7 +180,8 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
       std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
       return 2;
     }
-  } else if (o.scene.empty()) {
+  } else if (o.scene.empty() || !(fs::exists(o.scene, ec) || o.scene.ends_with(".json"))) {
+    // A build index or a scene name needs the list too.
     std::fprintf(stderr, "tintoss: %s: no build list; give --scene FILE\n", buildList.c_str());
     return 2;
   }

@@ -124,6 +124,17 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
 void SdlBackend::updateSize() {
   SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
   SDL_GetWindowSize(window_, &winW_, &winH_);
+  // Frames copied out go to the window as the X server has it: drawn at a size SDL only
+  // believes in (full screen that nothing carried out), the copy runs past the back buffer and
+  // the X server ends the game. X11 has no points apart from pixels, so both sizes are that one.
+  // Until the two agree, each poll asks again: the window manager may carry the switch out
+  // later, with no event for a size SDL already reported.
+  sizeBehind_ = false;
+  if (int w = 0, h = 0; presentByCopy_ && currentWindowSize(w, h)) {
+    sizeBehind_ = w != drawW_ || h != drawH_;
+    drawW_ = winW_ = w;
+    drawH_ = winH_ = h;
+  }
   if (engine_ && drawW_ > 0 && drawH_ > 0) engine_->screenSize = Vec2(drawW_, drawH_);
 }
 
@@ -162,6 +173,20 @@ bool SdlBackend::poll(RawInput& raw) {
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
         if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld_ && touchFinger_ < 0) pointerPresent_ = false;
+        // Focus lost mid-press: SDL drops the mouse capture then, and the release goes to the
+        // other window. The press ends here, as a release outside the window would.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseHeld_ || touchFinger_ >= 0)) {
+          mouseHeld_ = false;
+          touchFinger_ = -1;
+          tapped_ = pressedThisPoll;
+          releasedOnFocusLoss_ = true;
+        }
+        // SDL still takes the left button for held when its release went elsewhere (the button
+        // is up on the device), and drops the next press as a repeat: the release that follows
+        // is then a whole click.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          pressLostToSdl_ = releasedOnFocusLoss_ && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) &&
+                            !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
         // The screen lost (part of) the window's picture: the next frame sends all of it.
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
             ev.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -192,6 +217,7 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
           mouseHeld_ = true;
           pressedThisPoll = true;
+          releasedOnFocusLoss_ = pressLostToSdl_ = false;
         }
         break;
       case SDL_MOUSEBUTTONUP:
@@ -199,7 +225,12 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
           mouseHeld_ = false;
           tapped_ = pressedThisPoll;
+        } else if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && pressLostToSdl_ &&
+                   touchFinger_ < 0) {
+          toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+          tapped_ = true;
         }
+        if (ev.button.button == SDL_BUTTON_LEFT) releasedOnFocusLoss_ = pressLostToSdl_ = false;
         break;
       // Touch positions are 0..1 of the window; only the first finger down drives the pointer.
       case SDL_FINGERDOWN:
@@ -223,6 +254,7 @@ bool SdlBackend::poll(RawInput& raw) {
       default: break;
     }
   }
+  if (sizeBehind_) updateSize();
   raw.pointerPresent = pointerPresent_;
   raw.pointer = Vec2(px_, py_);
   raw.pointerHeld = mouseHeld_ || touchFinger_ >= 0;

@@ -58,6 +58,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+  bool sizeBehind_ = false;  // the X server's window is not (yet) the size SDL reports
   uint64_t lastCounter_ = 0;
   bool drewFrame_ = false;
   // Frames are presented by copying the changed part of the window out (sdl_present.h), not
@@ -74,6 +75,8 @@ class SdlBackend : public Backend {
   // frame saw it.
   bool mouseHeld_ = false;
   bool tapped_ = false;
+  bool releasedOnFocusLoss_ = false;  // a press ended because the window lost focus
+  bool pressLostToSdl_ = false;       // ... and SDL, its release lost, will drop the next press
   long long touchFinger_ = -1;  // the finger that drives the pointer, -1 none
   float px_ = 0, py_ = 0;       // drawable pixels, y up
   bool pointerPresent_ = false;

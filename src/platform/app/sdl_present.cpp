@@ -38,6 +38,19 @@ void presentByCopy(int x, int y, int width, int height) {
   glXCopySubBufferMESA(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x, y, width, height);
 }
 
+bool currentWindowSize(int& width, int& height) {
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
+  if (!display || !drawable) return false;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, drawable, &root, &x, &y, &w, &h, &border, &depth) || w == 0 || h == 0) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 namespace {
 
 bool threadsSafe = false;  // XInitThreads was called
@@ -175,6 +188,7 @@ namespace tt {
 
 bool canPresentByCopy() { return false; }
 void presentByCopy(int, int, int, int) {}
+bool currentWindowSize(int&, int&) { return false; }
 std::unique_ptr<GlWorker> startGlxWorker() { return nullptr; }
 struct GlDriverPreload::State {};
 GlDriverPreload::GlDriverPreload() = default;

@@ -22,6 +22,10 @@ bool canPresentByCopy();
 // Copies that part (pixels from the window's bottom left) of the current context's back buffer
 // to its window; flushes the GL commands before it.
 void presentByCopy(int x, int y, int width, int height);
+// The size of the current context's window as the X server has it; false where that cannot be
+// asked. SDL's own size can run ahead of it: a switch to full screen that no window manager
+// carries out leaves the window as it was, and its back buffer with it.
+bool currentWindowSize(int& width, int& height);
 
 // A GlWorker (renderer.h) on a context of its own that shares the current GLX context's
 // objects, on the same connection; null where the current context is not GLX's or Xlib was not

@@ -42,6 +42,9 @@ SourcePlace LoadedScene::placeOf(const Object* o, const std::string& field) cons
 }
 
 bool readTextFile(const std::string& path, std::string& out) {
+  // A folder opens as a stream too, and reads as nothing.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;

@@ -21,7 +21,19 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
       {{"--window", "0x720"}, "--window takes WIDTHxHEIGHT"},
       {{"--services", "cloud"}, "--services takes local or off"},
       {{"--seed", "abc"}, "--seed takes a whole number"},
+      {{"--seed", "-1"}, "--seed takes a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
       {{"--sceen", "3"}, "unknown option \"--sceen\""},
+      // A value left out does not take the next option (or an empty word) as the value.
+      {{"--audio-out", "--headless"}, "option --audio-out needs a value"},
+      {{"--data-dir", "--headless", "--frames", "1"}, "option --data-dir needs a value"},
+      {{"--screenshot", "--frames", "5"}, "option --screenshot needs a value"},
+      {{"--script", "--headless"}, "option --script needs a value"},
+      {{"--scene", "--headless"}, "option --scene needs a value"},
+      {{"--scenes", "--fps"}, "option --scenes needs a value"},
+      {{"--screenshot", ""}, "option --screenshot needs a value"},
+      {{"--data-dir", ""}, "option --data-dir needs a value"},
+      {{"--frames", "--dt", "0.02"}, "option --frames needs a value"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -38,6 +50,9 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
   EXPECT_DOUBLE_EQ(o.dt, 0.02);
   EXPECT_EQ(o.windowWidth, 640);
   EXPECT_EQ(*o.seed, 9u);
+  // Every seed the game can take: the whole 64-bit range.
+  ASSERT_TRUE(parseOptions({"--seed", "18446744073709551615"}, o, err)) << err;
+  EXPECT_EQ(*o.seed, 18446744073709551615u);
 }
 
 TEST(ScriptTest, BadLinesNameTheFileAndLine) {

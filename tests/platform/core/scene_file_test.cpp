@@ -132,6 +132,8 @@ TEST_F(SceneFileTest, BadFilesNameTheFileLineObjectAndField) {
       {"include cycle", "{ \"objects\": [ { \"include\": \"prefabs/loop_a.json\" } ] }", "loop_b.json:1: include cycle through", "loop_b.json"},
       {"missing include", "{ \"objects\": [ { \"include\": \"prefabs/none.json\" } ] }",
        "cannot open included file"},
+      {"include of a folder", "{ \"objects\": [\n { \"include\": \"prefabs\" } ] }",
+       "bad.json:2: cannot open included file"},
       {"missing include after a good one",
        "{ \"objects\": [ { \"include\": \"prefabs/fine.json\" },\n { \"include\": \"prefabs/none.json\" } ] }",
        "bad.json:2: cannot open included file"},

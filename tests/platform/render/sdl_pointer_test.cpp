@@ -134,6 +134,35 @@ TEST_F(SdlPointer, APressOnAUIButtonPressesItAndNotTheObjectBehind) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SdlPointer, LosingFocusMidDragReleasesThePress) {
+  // The window loses focus with the ball held (another window raised, alt-tab): the press ends
+  // there, as a release outside the window would, and a release that still comes in afterwards
+  // is no second one.
+  mouse(SDL_MOUSEBUTTONDOWN, 160, 45);
+  frames(1);
+  mouse(SDL_MOUSEMOTION, 160, 100);
+  frames(1);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "drag", "up"}));
+  mouse(SDL_MOUSEBUTTONUP, 160, 150);
+  frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "drag", "up"}));
+
+  // Back in focus, the next press on the ball is a new press.
+  log.clear();
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&e);
+  mouse(SDL_MOUSEBUTTONDOWN, 160, 45);
+  frames(1);
+  mouse(SDL_MOUSEBUTTONUP, 160, 45);
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+}
+
 TEST_F(SdlPointer, EscapeIsTheBackKeyAndClosingTheWindowEndsTheLoop) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
