@@ -315,8 +315,9 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
   bool haveLevels = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A value left out is not taken from the next option (--out --fresh is no folder "--fresh").
     auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
         error = "option " + a + " needs a value";
         return false;
       }
@@ -624,10 +625,15 @@ std::string sceneHash(const std::string& scenePath, const std::string& scenesDir
 }
 
 int runSolveCommand(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   Settings s;
   std::string error;
+  // One line that names the option, as for the game's own options.
   if (!parseSettings(args, s, error)) {
-    std::fprintf(stderr, "tintoss solve: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "tintoss solve: %s (see tintoss solve --help)\n", error.c_str());
     return 2;
   }
   if (s.jobs == 0) s.jobs = std::max(1u, std::thread::hardware_concurrency());

@@ -36,6 +36,10 @@ $tmp/build.json: no build list|--headless --frames 1 --scenes $tmp --scene 3
 $tmp/build.json: no build list|--headless --frames 1 --scenes $tmp --scene MainMenu
 check-scenes: option --scenes needs a value|check-scenes --scenes
 check-scenes: unknown argument "extra"|check-scenes extra
+tintoss solve: option --out needs a value|solve --levels 1 --out --fresh
+tintoss solve: option --scenes needs a value|solve --levels 1 --scenes --fresh
+tintoss solve: --jobs takes a number|solve --levels 1 --jobs 0
+tintoss solve: unknown option "--bogus"|solve --levels 1 --bogus
 CASES
 if ls -A "$tmp" | grep -qv '^afile$\|^out.txt$\|^err.txt$'; then
   echo "a bad command line left files behind:" >&2
