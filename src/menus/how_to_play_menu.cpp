@@ -3,12 +3,38 @@
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/time/time.h"
 #include "platform/tween/panel_pop.h"
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
 void howToPlayMenu::Start() {
   if (holder) tt::popIn(*holder, tt::Vec3(1), false);
+}
+
+void howToPlayMenu::Update() {
+  // The panel's screen is drawn over the level's (its controls over the speed box), and so over
+  // the level's pause panel too: a pause would open under the panel, and the panel's pop-in,
+  // which runs on game time, would stand half grown over the pause panel's controls.
+  const bool lower = holder && holder->activeInHierarchy() && tt::Time::timeScale() == 0;
+  if (lower == lowered_) return;
+  tt::Canvas* own = holder ? tt::Canvas::rootOf(*holder) : nullptr;
+  if (!own) return;
+  if (!lower) {
+    own->sortOrder = ownOrder_;
+    lowered_ = false;
+    return;
+  }
+  int lowest = own->sortOrder;
+  gameObject().engine().forEach<tt::Canvas>([&](tt::Canvas& c) {
+    if (&c != own && !c.worldSpace && tt::Canvas::rootOf(c.gameObject()) == &c) lowest = std::min(lowest, c.sortOrder);
+  });
+  ownOrder_ = own->sortOrder;
+  own->sortOrder = lowest - 1;
+  lowered_ = true;
 }
 
 void howToPlayMenu::NextBtn(tt::GameObject* btnObj) {

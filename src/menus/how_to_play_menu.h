@@ -21,10 +21,17 @@ class howToPlayMenu : public tt::Component {
   tt::Ref<tt::GameObject> FirstCan;      // the first can, hidden until the practice
 
   void Start() override;
+  // While the game stands paused (the back key pressed before the practice starts), this panel's
+  // screen goes under the level's, whose pause panel then shows over it; back on top after.
+  void Update() override;
 
   // btnObj: the next control's own object, which goes away with page 1.
   void NextBtn(tt::GameObject* btnObj);
   // The form a scene binds: the control named by its object path ("Canvas/HowToPlay/Box/Next").
   void NextBtn(const std::string& btnPath);
   void SkipBtn();
+
+ private:
+  bool lowered_ = false;  // the panel's screen is under the others for a pause
+  int ownOrder_ = 0;      // its sort order before that
 };

@@ -10,7 +10,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/render/camera.h"
+#include "platform/time/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 
 namespace menus_test {
 namespace {
@@ -100,6 +103,28 @@ TEST_F(HowToPlayTest, SkipKeepsProgressAlreadyBeyondLevelOne) {
   expectPracticeStarted();
   EXPECT_EQ(save.data.sceneNumber, 23);
   EXPECT_EQ(storedProgress(), 23);
+}
+
+// The back key pauses the level before the practice starts too: the level's screen, with its
+// pause panel, must then show over this panel's, and the panel come back on top on resume.
+TEST_F(HowToPlayTest, APauseShowsOverThePanelAndThePanelComesBackOnTopAfter) {
+  canvas().getComponent<tt::Canvas>()->sortOrder = 2;  // over the level's screen, as in the tutorial
+  tt::GameObject* level = engine.createObject("Level Canvas");
+  level->addComponent<tt::Canvas>();
+  auto topmost = [&] { return &engine.subsystem<tt::UISystem>().canvasesInDrawOrder().back()->gameObject(); };
+  frame();
+  EXPECT_EQ(topmost(), &canvas());
+  for (bool skipWhilePaused : {false, true}) {
+    SCOPED_TRACE(skipWhilePaused ? "skipped while paused" : "resumed");
+    tt::Time::setTimeScale(0);
+    frame();
+    EXPECT_EQ(topmost(), level);
+    if (skipWhilePaused) menu->SkipBtn();
+    tt::Time::setTimeScale(1);
+    frame();
+    EXPECT_EQ(topmost(), &canvas());
+    EXPECT_EQ(canvas().getComponent<tt::Canvas>()->sortOrder, 2);
+  }
 }
 
 class TutorialCanTest : public MenuFixture {
