@@ -160,6 +160,9 @@ void GameManager::RewardCallBack(bool ans) {
   if (!ballCount.empty()) show(ballCount.back(), false);
   flag = true;
   if (gameOverMenu) tt::popOut(*gameOverMenu, false, tt::PopTween::Scale);
+  // The last can fell behind the game-over panel: the tracker has decided the level, and no can
+  // is left to fall and call the win, so the win held back on this side comes now.
+  if (health && !health->flag) GameWin();
 }
 
 void GameManager::GameWin() {

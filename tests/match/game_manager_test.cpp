@@ -81,6 +81,13 @@ TEST_F(GameManagerTest, AWinAfterTheGameOverPanelCountsOnlyAfterAnExtraBall) {
   win(*this);
   EXPECT_TRUE(active(gm().gameOverMenu));
   EXPECT_FALSE(active(gm().gameWinMenu)) << "the level is decided on this side";
+  // The extra ball taken after that: no can is left to fall, and the win held back shows now
+  // (else the level would stand with no panel and nothing left to decide it).
+  gm().RewardCallBack(true);
+  EXPECT_TRUE(active(gm().gameWinMenu));
+  EXPECT_FALSE(gm().flag);
+  run(1.1);
+  EXPECT_FALSE(active(gm().gameOverMenu));
 
   open({});
   gm().GameOver(0);
