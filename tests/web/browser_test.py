@@ -10,7 +10,8 @@ go to the page's console, one JSON object a line; the checks read them there:
   - on a phone-sized landscape page the main menu answers a touch (emulated touch events);
   - a throw made with emulated touch events on a phone-sized landscape page moves the ball, the
     touch wakes the page's Web Audio, and the browser's back is the game's back key;
-  - a save made in the browser is still there when the page is loaded again.
+  - a save made in the browser is still there when the page is loaded again;
+  - a bad option in the address gets the game's message on the page, not a blank page.
 Ends with one line "web: N passed, N failed[, N skipped]"; exits 1 when any failed. A check
 whose stored solution is not in the tree yet is skipped, and says so.
 """
@@ -149,6 +150,24 @@ def test_save_survives_a_reload(browser, base, shots):
     check(saved_progress(page, base) == level + 1, "a link with folder and file options damaged the save")
 
 
+def test_address_options(browser, base, shots):
+    """A link with a bad option gets the game's own line on the page, whether the command line
+    or the start refused it; an option the page keeps for itself leaves the game playing."""
+    page = browser.open("about:blank", **PHONE)
+    ended = "document.getElementById('ended')"
+    for options, says in ((dict(scene="abc"), "--scene abc: no scene of that name"),
+                          (dict(scene="1", dt="-1"), "--dt takes a frame step"),
+                          (dict(scene="1", script="no_such_script.txt"), "/scenes/no_such_script.txt: cannot open")):
+        page.navigate(address(base, **options))
+        page.wait(lambda: page.evaluate("window.tintossExitCode") is not None, 60, f"the game to refuse {options}")
+        shown = page.evaluate(f"getComputedStyle({ended}).display !== 'none' && {ended}.textContent")
+        check(shown and says in shown, f"{options}: the page says {shown!r}, not the game's {says!r}")
+    # No window would leave the page black, with nothing to say why.
+    page.navigate(address(base, scene="0", headless=""))
+    page.wait(lambda: (page.evaluate("Module.framesDrawn") or 0) > 5, 60, "the menu to draw with ?headless")
+    check(page.evaluate("window.tintossExitCode") is None, "the game ended with ?headless")
+
+
 def read_png(data):
     """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, as Chromium writes them."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG")
@@ -273,7 +292,8 @@ def take_screenshots(browser, base, shots):
         page.screenshot(os.path.join(shots, f"tintoss-phone-{name}.png"))
 
 
-TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_touch_throw_and_the_back_button, test_save_survives_a_reload]
+TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_touch_throw_and_the_back_button, test_save_survives_a_reload,
+         test_address_options]
 
 
 def main():
