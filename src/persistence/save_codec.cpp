@@ -1,5 +1,7 @@
 #include "persistence/save_codec.h"
 
+#include "platform/storage/files.h"
+
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -70,24 +72,6 @@ const char* recordName(uint8_t type) {
     case 22: return "MethodReturn (22)";
     default: return nullptr;
   }
-}
-
-// A name read from the file, in double quotes, for a message: bytes other than printable ASCII
-// (a damaged name may hold a line break or a zero) as \xNN, so the message stays one line.
-std::string quoted(std::string_view name) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const char ch : name) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x20 && b < 0x7f) {
-      out += ch;
-    } else {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xf];
-    }
-  }
-  return out + '"';
 }
 
 std::string describeRecord(uint8_t type) {
@@ -324,7 +308,7 @@ bool decodeSave(std::string_view bytes, DecodedSave& out, SaveFormatError& error
   std::string_view className;
   if (!r.string(className, "the class name", 1024)) return false;
   if (className != kClassName)
-    return r.fail(at, "the root class is " + quoted(className) + ", not PlayerData");
+    return r.fail(at, "the root class is " + tt::quotedText(className) + ", not PlayerData");
   at = r.pos();
   int32_t memberCount = 0;
   if (!r.i32(memberCount, "MemberCount")) return false;
@@ -342,8 +326,8 @@ bool decodeSave(std::string_view bytes, DecodedSave& out, SaveFormatError& error
     int found = -1;
     for (int m = 0; m < kMemberCount; ++m)
       if (kMembers[m].name == name) found = m;
-    if (found < 0) return r.fail(at, "PlayerData has no member " + quoted(name));
-    if (seen[found]) return r.fail(at, "member " + quoted(name) + " is listed twice");
+    if (found < 0) return r.fail(at, "PlayerData has no member " + tt::quotedText(name));
+    if (seen[found]) return r.fail(at, "member " + tt::quotedText(name) + " is listed twice");
     seen[found] = true;
     order[i] = found;
   }

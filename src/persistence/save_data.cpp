@@ -72,12 +72,11 @@ void SaveData::Load() {
 void SaveData::Save() {
   const std::string path = saveFilePath();
   std::string error;
+  const bool hadFile = tt::fileExists(path);
   fileBehind_ = !writeSaveFile(path, data, libraryName, error);
   if (fileBehind_)
-    std::fprintf(stderr,
-                 "tintoss: %s; the old save file is kept and the game goes on with the record in "
-                 "memory\n",
-                 error.c_str());
+    std::fprintf(stderr, "tintoss: %s; %s and the game goes on with the record in memory\n", error.c_str(),
+                 hadFile ? "the old save file is kept" : "there is no save file yet");
 }
 
 void SaveData::SaveStar(int index, int value) {

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -238,20 +239,25 @@ TEST_F(SaveDataTest, AfterAnUnreadableFileTheMirrorsFollowTheRecordTheGameGoesOn
 // A disk that fills up in the middle of a save, made real with a file size limit, in a child
 // process so the limit ends with it.
 TEST_F(SaveDataTest, AFailedSaveKeepsTheOldFileAndTheRecordInMemory) {
-  putFixture("gs_progress.sav");
-  SaveData* save = createSaveManager();
-  auto saveUnderALimit = [&] {
+  auto saveUnderALimit = [](SaveData* save) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{200, 200};  // bytes: less than a save file
     setrlimit(RLIMIT_FSIZE, &limit);
     save->SaveHighScore(5000);
     std::exit(save->data.highScoreRat == 5000 ? 0 : 1);
   };
-  // The death test matches the child's stderr: the message names the file.
-  EXPECT_EXIT(saveUnderALimit(), testing::ExitedWithCode(0), "data\\.sav: cannot write");
+  // The death test matches the child's stderr: the message names the file, and says what is kept.
+  putFixture("gs_progress.sav");
+  SaveData* save = createSaveManager();
+  EXPECT_EXIT(saveUnderALimit(save), testing::ExitedWithCode(0), "data\\.sav: cannot write.*the old save file is kept");
   EXPECT_EQ(readBytes(savePath()), readBytes(fixturePath("gs_progress.sav")));
   for (const std::string& name : folder.entries())  // no temporary left behind
     EXPECT_TRUE(name == "data.sav" || name == "preferences.txt") << name;
+
+  // A first save that fails has no old file to keep.
+  std::filesystem::remove(savePath());
+  EXPECT_EXIT(saveUnderALimit(save), testing::ExitedWithCode(0), "cannot write.*there is no save file yet");
+  EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
 // While a save has failed the file is older than the record in memory: a read brought it back

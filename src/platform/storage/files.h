@@ -11,6 +11,10 @@
 
 namespace tt {
 
+// Text read from a file, in double quotes, for a message: bytes other than printable ASCII (a
+// damaged file may hold a line break or a zero) as \xNN, so the message stays one line.
+std::string quotedText(std::string_view text);
+
 // Something (a file, a folder, anything) exists at this path. A dangling symbolic link counts
 // as nothing.
 bool fileExists(const std::string& path);

@@ -53,8 +53,7 @@ std::optional<std::map<std::string, int, std::less<>>> parse(std::string_view te
     int value = 0;
     const auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
     if (num.empty() || ec != std::errc() || ptr != num.data() + num.size()) {
-      error = "line " + std::to_string(lineNo) + ": \"" + std::string(num) +
-              "\" is not a 32-bit integer";
+      error = "line " + std::to_string(lineNo) + ": " + quotedText(num) + " is not a 32-bit integer";
       return std::nullopt;
     }
     out[std::string(key)] = value;

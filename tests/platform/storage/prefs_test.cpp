@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -68,6 +70,8 @@ TEST_F(PrefsTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
       "=5\n",
       "highScore=99999999999\n",  // beyond 32 bits
       std::string(100 * 1024, '#'),  // far larger than any store
+      "highScore=1\x01\x7f\xc3\n",   // bytes that are not text
+      std::string("highScore=\0\t7\n", 14),
   };
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text.substr(0, 40));
@@ -78,6 +82,10 @@ TEST_F(PrefsTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(Prefs::hasKey("highScore"));
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find(Prefs::filePath()), std::string::npos) << message;
+    // One printable line, whatever the file held.
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    EXPECT_TRUE(std::all_of(message.begin(), message.end() - 1, [](char c) { return c >= 0x20 && c < 0x7f; }))
+        << message;
     EXPECT_FALSE(tt::fileExists(Prefs::filePath()));
     const auto names = f.entries();
     ASSERT_EQ(names.size(), 1u);
