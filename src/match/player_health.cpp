@@ -68,7 +68,7 @@ void playerHealth::canFallCount() {
   if (saveScene < activeScene + 1 && !bonusStage && GameData) {
     // Every level is open once the last one is reached; storing the index after it would send
     // the player to the tutorial instead of the level list from then on.
-    GameData->data.sceneNumber = activeScene == kLastLevel ? kLastLevel : activeScene + 1;
+    GameData->data.sceneNumber = activeScene == PlayerData::kLastLevel ? PlayerData::kLastLevel : activeScene + 1;
     GameData->Save();
   }
 }
@@ -81,7 +81,7 @@ void playerHealth::addScore(int scoreRat) {
 void playerHealth::LoadNext() {
   tt::Tween::killAll();
   // After the last level comes the main menu, not the tutorial that follows it in the build list.
-  int next = activeScene == kLastLevel ? 0 : activeScene + 1;
+  int next = activeScene == PlayerData::kLastLevel ? 0 : activeScene + 1;
   if (bonusStage) next = AfterBonouseStage;
   else if (jumpBonouseStage) next = jumpBonouseStageInt;
   gameObject().engine().scenes().loadScene(next);

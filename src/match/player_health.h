@@ -18,11 +18,6 @@ class playerRelease;
 class playerHealth : public tt::Component {
  public:
   static tt::Ref<playerHealth> instance;
-  // The build index of the last level. The index after it is the tutorial, which the main menu
-  // opens for a stored progress of that value, so winning this level stores it and leads back
-  // to the menu.
-  static constexpr int kLastLevel = 60;
-
   tt::Ref<playerRelease> player;  // the spawner on this object
   // Scene-set: balls in the level. Lowered by one at the start, it is then the zero-based number
   // of the ball whose use starts the loss check (6 gives balls 0 to 5).

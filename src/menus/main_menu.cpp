@@ -48,7 +48,8 @@ void MainMenu::Start() {
   // Winning the last level once stored 61, the tutorial's number, and saves written then still
   // hold it: such a player has stars for level 60, and the level list (every level open) is
   // theirs, not the tutorial.
-  if (stored == kTutorialScene && gameData && gameData->data.starsCount[kLastLevel] > 0) saveScene = kLastLevel;
+  if (stored == kTutorialScene && gameData && gameData->data.starsCount[PlayerData::kLastLevel] > 0)
+    saveScene = PlayerData::kLastLevel;
   // The list opens levels by the record, not by this preference: with none open (the save file
   // gone while the preferences stayed, a progress below 1) only the tutorial leads on.
   if (gameData && gameData->data.sceneNumber < 1) saveScene = kTutorialScene;

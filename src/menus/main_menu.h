@@ -24,7 +24,6 @@ class MainMenu : public tt::Component {
  public:
   // The scene that a first play opens: the tutorial.
   static constexpr int kTutorialScene = 61;
-  static constexpr int kLastLevel = 60;
 
   tt::Ref<tt::GameObject> playeButton;       // the first panel's play control; it pulses
   tt::Ref<tt::GameObject> LevelSelectionUI;  // the level-list panel

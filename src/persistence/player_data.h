@@ -7,6 +7,9 @@ struct PlayerData {
   // Entries of starsCount: indexed by a level's scene build index (1 to 60 are the levels; the
   // level select reads those), so the other entries are spare room for later scenes.
   static constexpr int kStarSlots = 70;
+  // The build index of the last level. The index after it is the tutorial, which the main menu
+  // opens for a stored progress of that value, so winning this level stores it, not the next.
+  static constexpr int kLastLevel = 60;
 
   int highScoreRat = 0;         // best score of the level mode
   int TimeModeHighScores = 0;   // best can count of the timed mode

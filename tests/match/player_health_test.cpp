@@ -145,13 +145,13 @@ TEST_F(PlayerHealthTest, TheSceneAfterAWonLevel) {
 // progress of that value.
 TEST_F(PlayerHealthTest, WinningTheLastLevelKeepsTheLevelListOpenAndLeadsBackToTheMenu) {
   open({.extra = {}, .overrides = R"({ "on": "@tracker", "type": "playerHealth", "totalCan": 1 })"});
-  SaveData::instance->data.sceneNumber = playerHealth::kLastLevel;
+  SaveData::instance->data.sceneNumber = PlayerData::kLastLevel;
   SaveData::instance->Save();
-  health().activeScene = playerHealth::kLastLevel;
-  health().saveScene = playerHealth::kLastLevel;
+  health().activeScene = PlayerData::kLastLevel;
+  health().saveScene = PlayerData::kLastLevel;
   health().canFallCount();
   SaveData::instance->Load();
-  EXPECT_EQ(SaveData::instance->data.sceneNumber, playerHealth::kLastLevel) << "every level open, no more";
+  EXPECT_EQ(SaveData::instance->data.sceneNumber, PlayerData::kLastLevel) << "every level open, no more";
   gm().NextLevel();
   frames(1);
   EXPECT_EQ(engine.scenes().activeScene().buildIndex, 0) << "the main menu";
