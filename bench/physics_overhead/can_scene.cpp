@@ -146,10 +146,10 @@ RunResult runEngine(const Layout& l, double gameSeconds, double frameStep) {
 
 RunResult runPlain(const Layout& l, double gameSeconds) {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
+  tt::physics::SweepDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  tt::physics::World world(&dispatcher, &broadphase, &solver, &config);
   tt::physics::applyWorldSettings(world);
 
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -163,6 +163,7 @@ RunResult runPlain(const Layout& l, double gameSeconds) {
     info.m_restitution = 0;
     info.m_angularDamping = tt::physics::damping(angularDrag);
     bodies.push_back(std::make_unique<btRigidBody>(info));
+    tt::physics::sweepFastMotion(*bodies.back(), mass > 0);
     world.addRigidBody(bodies.back().get());
     return bodies.back().get();
   };

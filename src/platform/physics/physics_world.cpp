@@ -87,10 +87,10 @@ struct PhysicsWorld::Impl {
 
   Engine& engine;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher;
+  physics::SweepDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  physics::World world;
 
   std::vector<std::unique_ptr<Body>> bodies;     // live, unordered
   std::vector<std::unique_ptr<Body>> graveyard;  // removed; freed at the next flush
@@ -383,6 +383,7 @@ struct PhysicsWorld::Impl {
     rb.setFriction(friction);
     rb.setRestitution(bounce);
     applyDynamics(b);
+    physics::sweepFastMotion(rb, b.kind == BodyKind::Dynamic && !b.colliders.empty());
     if (fresh && b.kind == BodyKind::Dynamic) takePending(b);
 
     int flags = rb.getCollisionFlags() &

@@ -17,6 +17,46 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 }
 }  // namespace
 
+bool SweepDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  // While Bullet sweeps, one of the two is the swept body: it meets the other only if that one
+  // is a static collider or a kinematic body.
+  if (sweeping && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject()) return false;
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
+namespace {
+struct Sweeping {
+  explicit Sweeping(SweepDispatcher& d) : d_(d) { d_.sweeping = true; }
+  ~Sweeping() { d_.sweeping = false; }
+  SweepDispatcher& d_;
+};
+}  // namespace
+
+void World::createPredictiveContacts(btScalar timeStep) {
+  Sweeping on(sweeps_);
+  btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+}
+
+void World::integrateTransforms(btScalar timeStep) {
+  Sweeping on(sweeps_);
+  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
+void sweepFastMotion(btRigidBody& rb, bool dynamic) {
+  const btCollisionShape* shape = rb.getCollisionShape();
+  if (!dynamic || !shape || shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
+    rb.setCcdMotionThreshold(0);
+    rb.setCcdSweptSphereRadius(0);
+    return;
+  }
+  btVector3 lo, hi;
+  shape->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 half = (hi - lo) * btScalar(0.5);
+  const btScalar r = std::min({half.x(), half.y(), half.z()});
+  rb.setCcdMotionThreshold(2 * r);
+  rb.setCcdSweptSphereRadius(r);
+}
+
 void applyWorldSettings(btDiscreteDynamicsWorld& world) {
   world.setGravity(btVector3(0, kGravity, 0));
   gCalculateCombinedFrictionCallback = &averageFriction;
