@@ -383,7 +383,7 @@ struct PhysicsWorld::Impl {
     rb.setFriction(friction);
     rb.setRestitution(bounce);
     applyDynamics(b);
-    physics::sweepFastMotion(rb, b.kind == BodyKind::Dynamic && !b.colliders.empty());
+    physics::sweepFastMotion(rb, b.kind == BodyKind::Dynamic);
     if (fresh && b.kind == BodyKind::Dynamic) takePending(b);
 
     int flags = rb.getCollisionFlags() &

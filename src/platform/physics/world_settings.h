@@ -37,7 +37,8 @@ class World : public btDiscreteDynamicsWorld {
   SweepDispatcher& sweeps_;
 };
 
-// Turns the sweep on for a dynamic body with a shape, sized by its shape's bounds, or off.
+// Turns the sweep on for a dynamic body with a shape (not an empty one), sized by the shape's
+// bounds, or off.
 void sweepFastMotion(btRigidBody& rb, bool dynamic);
 
 // Gravity, the combine rules for friction and bounciness (the average of the two colliders,
