@@ -73,16 +73,16 @@ std::string cacheFolder() {
 
 uint64_t pictureVersion() { return kPictureGeneratorVersion; }
 
-std::string cachePath(std::string_view key, uint64_t version) {
+std::string cachePath(std::string_view key, uint64_t version, std::string_view kind) {
   const std::string dir = cacheFolder();
   if (dir.empty()) return {};
   char v[17];
   std::snprintf(v, sizeof v, "%016llx", static_cast<unsigned long long>(version));
-  return dir + "/pictures-" + v + "/" + fileName(key);
+  return dir + "/" + std::string(kind) + "-" + v + "/" + fileName(key);
 }
 
-bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload) {
-  const std::string path = cachePath(key, version);
+bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload, std::string_view kind) {
+  const std::string path = cachePath(key, version, kind);
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -98,8 +98,8 @@ bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& pa
   return checksum(payload.data(), payload.size()) == get64(h + 24);
 }
 
-void writeCached(std::string_view key, uint64_t version, const std::vector<uint8_t>& payload) {
-  const std::string path = cachePath(key, version);
+void writeCached(std::string_view key, uint64_t version, const std::vector<uint8_t>& payload, std::string_view kind) {
+  const std::string path = cachePath(key, version, kind);
   if (path.empty()) return;
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);

@@ -19,16 +19,19 @@ namespace tt::pictures {
 // TINTOSS_CACHE_DIR overrides it (tests).
 std::string cacheFolder();
 
-// The file for `key` drawn by `version` of the drawing code: a folder per version, so builds of
-// the game side by side do not keep redrawing each other's pictures. Empty without a folder.
-std::string cachePath(std::string_view key, uint64_t version);
+// The file for `key` drawn by `version` of the drawing code: a folder per kind of file and
+// version, so builds of the game side by side do not keep redrawing each other's pictures.
+// Empty without a folder.
+std::string cachePath(std::string_view key, uint64_t version, std::string_view kind = "pictures");
 // The version of this build's drawing code (a hash of its sources).
 uint64_t pictureVersion();
 
 // The payload stored under `key` for `version`; false when there is none that can be trusted.
-bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload);
+bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& payload,
+                std::string_view kind = "pictures");
 // Written to a temporary file and renamed into place, so a reader never sees half a file.
-void writeCached(std::string_view key, uint64_t version, const std::vector<uint8_t>& payload);
+void writeCached(std::string_view key, uint64_t version, const std::vector<uint8_t>& payload,
+                 std::string_view kind = "pictures");
 
 // FNV-1a, for keying a cached picture by what it was drawn from (a font file).
 uint64_t hashBytes(const void* data, size_t n, uint64_t seed = 1469598103934665603ull);

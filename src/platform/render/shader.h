@@ -22,8 +22,9 @@ class Shader {
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
 
-  // Compiles and links; on failure returns false and fills `log` with the driver's messages
-  // prefixed by `name`.
+  // Compiles and links (or loads the program this driver linked from the same sources at an
+  // earlier start, see shader.cpp); on failure returns false and fills `log` with the driver's
+  // messages prefixed by `name`.
   bool build(const std::string& name, std::string_view vertex, std::string_view fragment, GlslDialect dialect,
              std::string* log);
   void use() const { glUseProgram(program_); }
@@ -32,6 +33,7 @@ class Shader {
   GLint uniform(const char* name);
 
  private:
+  void adopt(GLuint prog);
   GLuint program_ = 0;
   std::unordered_map<std::string, GLint> locations_;
 };
