@@ -171,24 +171,38 @@ void checkLevelRules(SceneCheck& c) {
   }
 
   // Moving shelves and cages: the object that moves and the marker of the far end, whose
-  // absence would send the platform to the world's origin.
+  // absence would send the platform to the world's origin. The platform is set in place each
+  // frame from where it stands, so a body that gravity or hits move falls off its track.
   for (const char* type : {"lift", "cageScript"})
     for (Component* p : c.components(type)) {
       const std::string t = type;
-      if (!tt::refField(*p, "platFormTran")) c.report(p, t + ".platFormTran", "is not set, so nothing moves");
+      GameObject* moved = objectRef(*p, "platFormTran");
+      if (!moved) c.report(p, t + ".platFormTran", "is not set, so nothing moves");
+      else if (Component* body = componentNamed(*moved, "Rigidbody"); body && !tt::boolField(*body, "isKinematic"))
+        c.report(p, t + ".platFormTran",
+                 moved->path() + " has a Rigidbody that is not kinematic, so gravity and hits carry it off its "
+                                 "track (set isKinematic)");
       if (!tt::refField(*p, "targetTran"))
         c.report(p, t + ".targetTran", "is not set, so the platform would travel to the world's origin");
     }
   // Switches: the ball's contact presses them, and they start cages.
+  std::vector<const tt::Object*> started;
   for (Component* s : c.components("switchScript")) {
     if (!hasSolidCollider(s->gameObject()))
       c.report(s, "", "a switch needs a collider that is not a trigger, or the ball never presses it");
+    if (!tt::refField(*s, "switchOff"))
+      c.report(s, "switchScript.switchOff", "is not set, so a pressed switch vanishes without its pressed look");
     const size_t cages = tt::listSize(*s, "theCage");
     if (cages == 0) c.report(s, "switchScript.theCage", "starts no cage");
     for (size_t i = 0; i < cages; ++i)
-      if (!tt::refField(*s, "theCage", i))
-        c.report(s, "switchScript.theCage[" + std::to_string(i) + "]", "names no cage");
+      if (const tt::Object* cage = tt::refField(*s, "theCage", i)) started.push_back(cage);
+      else c.report(s, "switchScript.theCage[" + std::to_string(i) + "]", "names no cage");
   }
+  // A cage waits for a switch; one that no switch names keeps its cans shut in for good.
+  for (Component* cage : c.components("cageScript"))
+    if (!tt::boolField(*cage, "moveIs") && std::find(started.begin(), started.end(), cage) == started.end())
+      c.report(cage, "", "no switch starts this cage (switchScript.theCage) and it does not move from the start, "
+                         "so it never opens");
   // Split balls, placed or templates: both parts and where they appear; each part a body
   // tagged "subPlayer" (so bombs take it for a ball, and switches and stoppers do not).
   std::vector<GameObject*> parts;
@@ -276,12 +290,23 @@ void checkLevelRules(SceneCheck& c) {
         c.report(t, "tutorialCan.can" + std::to_string(k), "is not set; step " + n(first) + " shows or hides it");
   }
 
-  // The timed mode's controller is found by its tag.
+  // The timed mode's controller is found by its tag; it shows the countdown, the hits and the
+  // result on labels and a panel of the scene, and releases copies of its can templates.
   for (Component* t : c.components("TimeLevelManager")) {
     if (t->gameObject().tag != "GameController")
       c.report(&t->gameObject(), "", "the TimeLevelManager's object is tagged \"GameController\", not \"" +
                                          t->gameObject().tag + "\"");
-    if (tt::listSize(*t, "releaseCan") == 0) c.report(t, "TimeLevelManager.releaseCan", "needs at least one can template");
+    for (const char* f : {"TimeOverMenu", "TimeText", "HitCountWall", "HitCountText", "BestTxt"})
+      if (!tt::refField(*t, f)) c.report(t, std::string("TimeLevelManager.") + f, "is not set");
+    const size_t kinds = tt::listSize(*t, "releaseCan");
+    if (kinds == 0) c.report(t, "TimeLevelManager.releaseCan", "needs at least one can template");
+    for (size_t i = 0; i < kinds; ++i)
+      if (!tt::refField(*t, "releaseCan", i))
+        c.report(t, "TimeLevelManager.releaseCan[" + std::to_string(i) + "]", "names no template");
+    if (GameObject* p = objectRef(*t, "TimeOverMenu");
+        p && (!componentNamed(*p, "Image") || p->transform().children().empty()))
+      c.report(t, "TimeLevelManager.TimeOverMenu",
+               "the panel " + p->path() + " needs an Image (its background) and a first child (its content)");
   }
 }
 

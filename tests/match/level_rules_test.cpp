@@ -51,12 +51,14 @@ struct Step : tt::Component {
 };
 struct Timed : tt::Component {
   std::vector<tt::Prefab> releaseCan;
+  tt::Ref<tt::GameObject> TimeOverMenu, TimeText, HitCountWall, HitCountText, BestTxt;
 };
 struct Shelf : tt::Component {
   tt::Ref<tt::GameObject> platFormTran, targetTran;
 };
 struct Cage : tt::Component {
   tt::Ref<tt::GameObject> platFormTran, targetTran;
+  bool moveIs = false;
 };
 struct Switch : tt::Component {
   tt::Ref<tt::GameObject> switchOff;
@@ -173,9 +175,18 @@ class LevelRulesTest : public ::testing::Test {
         .field("can2", &Step::can2)
         .field("can3", &Step::can3)
         .field("can4", &Step::can4);
-    r.add<Timed>("TimeLevelManager").field("releaseCan", &Timed::releaseCan);
+    r.add<Timed>("TimeLevelManager")
+        .field("releaseCan", &Timed::releaseCan)
+        .field("TimeOverMenu", &Timed::TimeOverMenu)
+        .field("TimeText", &Timed::TimeText)
+        .field("HitCountWall", &Timed::HitCountWall)
+        .field("HitCountText", &Timed::HitCountText)
+        .field("BestTxt", &Timed::BestTxt);
     r.add<Shelf>("lift").field("platFormTran", &Shelf::platFormTran).field("targetTran", &Shelf::targetTran);
-    r.add<Cage>("cageScript").field("platFormTran", &Cage::platFormTran).field("targetTran", &Cage::targetTran);
+    r.add<Cage>("cageScript")
+        .field("platFormTran", &Cage::platFormTran)
+        .field("targetTran", &Cage::targetTran)
+        .field("moveIs", &Cage::moveIs);
     r.add<Switch>("switchScript").field("switchOff", &Switch::switchOff).field("theCage", &Switch::theCage);
     r.add<Split>("magicBall")
         .field("magicBallLeft", &Split::magicBallLeft)
@@ -215,6 +226,24 @@ class LevelRulesTest : public ::testing::Test {
 
 TEST_F(LevelRulesTest, AWellMadeLevelHasNoFindings) {
   EXPECT_TRUE(check(Level{}).empty());
+}
+
+// Adds the timed mode's controller on an object of that tag, its labels and its time-over panel.
+void timedMode(Level& l, const std::string& tag = "GameController") {
+  l.component("Loop", "playerHealth")["totalCan"] = 50;
+  Json timer = {{"name", "Timer"},
+                {"components",
+                 {{{"type", "TimeLevelManager"},
+                   {"releaseCan", {"@blast"}},
+                   {"TimeOverMenu", "@timeOver"},
+                   {"TimeText", "@clock"},
+                   {"HitCountWall", "@hits"},
+                   {"HitCountText", "@count"},
+                   {"BestTxt", "@best"}}}}};
+  if (!tag.empty()) timer["tag"] = tag;
+  l.scene["objects"].push_back(timer);
+  for (const char* label : {"clock", "hits", "count", "best"}) l.scene["objects"].push_back({{"name", label}, {"id", label}});
+  l.scene["objects"].push_back(panel("timeOver"));
 }
 
 // Adds a lift, a cage with its switch, and makes the ball template a split ball.
@@ -342,19 +371,25 @@ TEST_F(LevelRulesTest, EachBrokenLevelNamesTheObjectAndField) {
        },
        {{"Can 1", "tutorialCan.tutHand1", "exactly one of tutHand1 to tutHand4 is set on a tutorial can; 2 are"},
         {"Can 1", "tutorialCan.can4", "is not set; step 2 shows or hides it"}}},
-      {"the timed mode's cans come from templates",
-       [](Level& l) {
-         l.component("Loop", "playerHealth")["totalCan"] = 50;
-         l.scene["objects"].push_back({{"name", "Timer"}, {"tag", "GameController"},
-                                       {"components", {{{"type", "TimeLevelManager"}, {"releaseCan", {"@blast"}}}}}});
-       },
-       {}},
-      {"the timed mode's controller untagged",
-       [](Level& l) {
-         l.scene["objects"].push_back(
-             {{"name", "Timer"}, {"components", {{{"type", "TimeLevelManager"}, {"releaseCan", {"@blast"}}}}}});
-       },
+      {"the timed mode's cans come from templates", [](Level& l) { timedMode(l); }, {}},
+      {"the timed mode's controller untagged", [](Level& l) { timedMode(l, ""); },
        {{"Timer", "", "the TimeLevelManager's object is tagged \"GameController\", not \"Untagged\""}}},
+      {"the timed mode without its clock and its best, one of its cans unnamed",
+       [](Level& l) {
+         timedMode(l);
+         l.component("Timer", "TimeLevelManager").erase("TimeText");
+         l.component("Timer", "TimeLevelManager").erase("BestTxt");
+         l.component("Timer", "TimeLevelManager")["releaseCan"].push_back(nullptr);
+       },
+       {{"Timer", "TimeLevelManager.TimeText", "is not set"},
+        {"Timer", "TimeLevelManager.BestTxt", "is not set"},
+        {"Timer", "TimeLevelManager.releaseCan[1]", "names no template"}}},
+      {"a time-over panel without its content",
+       [](Level& l) {
+         timedMode(l);
+         l.object("timeOver").erase("children");
+       },
+       {{"Timer", "TimeLevelManager.TimeOverMenu", "the panel timeOver needs an Image (its background) and a first child"}}},
       {"a lift, a cage with its switch and a split ball as they should be", movingParts, {}},
       {"a lift without its far end",
        [](Level& l) {
@@ -369,7 +404,8 @@ TEST_F(LevelRulesTest, EachBrokenLevelNamesTheObjectAndField) {
          l.component("Switch", "switchScript")["theCage"] = Json::array();
        },
        {{"Cage", "cageScript.platFormTran", "is not set, so nothing moves"},
-        {"Switch", "switchScript.theCage", "starts no cage"}}},
+        {"Switch", "switchScript.theCage", "starts no cage"},
+        {"Cage", "", "no switch starts this cage"}}},
       {"a switch the ball cannot press, one of its cages unnamed",
        [](Level& l) {
          movingParts(l);
@@ -386,6 +422,32 @@ TEST_F(LevelRulesTest, EachBrokenLevelNamesTheObjectAndField) {
        },
        {{"Ball Template", "magicBall.rightPos", "is not set, so that part of the split is never made"},
         {"Left Part", "", "a split ball's part is tagged \"Player\"; parts are tagged \"subPlayer\""}}},
+      {"a cage no switch starts beside one that moves from the start",
+       [](Level& l) {
+         movingParts(l);
+         l.scene["objects"].push_back({{"name", "Locked"},
+                                       {"id", "locked"},
+                                       {"components", {{{"type", "cageScript"}, {"platFormTran", "@locked"}, {"targetTran", "@end"}}}}});
+         l.scene["objects"].push_back(
+             {{"name", "Running"},
+              {"id", "running"},
+              {"components",
+               {{{"type", "cageScript"}, {"platFormTran", "@running"}, {"targetTran", "@end"}, {"moveIs", true}}}}});
+       },
+       {{"Locked", "", "no switch starts this cage (switchScript.theCage) and it does not move from the start"}}},
+      {"a switch without its pressed look",
+       [](Level& l) {
+         movingParts(l);
+         l.component("Switch", "switchScript").erase("switchOff");
+       },
+       {{"Switch", "switchScript.switchOff", "is not set, so a pressed switch vanishes"}}},
+      {"a lift on a body that falls, a cage on a kinematic one",
+       [](Level& l) {
+         movingParts(l);
+         l.object("Lift")["components"].push_back({{"type", "Rigidbody"}});
+         l.object("Cage")["components"].push_back({{"type", "Rigidbody"}, {"isKinematic", true}});
+       },
+       {{"Lift", "lift.platFormTran", "Lift has a Rigidbody that is not kinematic"}}},
       {"a split ball's part without a body",
        [](Level& l) {
          movingParts(l);
