@@ -146,19 +146,24 @@ void checkLevelRules(SceneCheck& c) {
     for (const char* panel : {"gameOverMenu", "gameWinMenu", "gamePauseMenu"}) checkPanel(c, gm, panel);
   }
 
-  // Cans: no more falls to win than the level can give (the timed mode releases its cans).
-  int64_t cans = 0, bombs = 0;
+  // Cans: no more falls to win than the level can give (the timed mode releases its cans). A bomb
+  // tagged "cane" is one fall, by its blast or by the volume, so it is counted with the cans;
+  // `loose` are the other bombs, which only their blast counts (the volume removes them uncounted).
+  int64_t cans = 0, bombs = 0, loose = 0;
   for (GameObject* g : c.objects()) {
     if (g->tag == "cane") ++cans;
-    if (componentNamed(*g, "canBomb")) ++bombs;
+    if (componentNamed(*g, "canBomb")) {
+      ++bombs;
+      if (g->tag != "cane") ++loose;
+    }
   }
   const int64_t totalCan = tt::intField(health, "totalCan");
   if (totalCan < 0)
     c.report(&health, "playerHealth.totalCan", "cannot be below 0 (" + n(totalCan) + ")");
-  else if (!timed && totalCan > cans + bombs)
+  else if (!timed && totalCan > cans + loose)
     c.report(&health, "playerHealth.totalCan",
-             "the level is won after " + n(totalCan) + " cans fall, but it holds " + n(cans + bombs) + " (" + n(cans) +
-                 " tagged \"cane\", " + n(bombs) + " canBomb)");
+             "the level is won after " + n(totalCan) + " cans fall, but it holds " + n(cans + loose) + " (" + n(cans) +
+                 " tagged \"cane\", " + n(loose) + " canBomb)");
   for (Component* can : c.components("can"))
     if (can->gameObject().tag != "cane")
       c.report(&can->gameObject(), "", "a can is tagged \"" + can->gameObject().tag + "\"; cans are tagged \"cane\"");

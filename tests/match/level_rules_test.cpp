@@ -280,6 +280,12 @@ TEST_F(LevelRulesTest, EachBrokenLevelNamesTheObjectAndField) {
       {"more cans to win than the level holds", [](Level& l) { l.component("Loop", "playerHealth")["totalCan"] = 4; },
        {{"Loop", "playerHealth.totalCan",
          "the level is won after 4 cans fall, but it holds 3 (2 tagged \"cane\", 1 canBomb)"}}},
+      {"a bomb tagged \"cane\" counts once, by its blast or by its fall",
+       [](Level& l) {
+         l.object("Bomb")["tag"] = "cane";
+         l.component("Loop", "playerHealth")["totalCan"] = 4;
+       },
+       {{"Loop", "playerHealth.totalCan", "the level is won after 4 cans fall, but it holds 3 (3 tagged \"cane\""}}},
       {"no clean-up volume", [](Level& l) { l.object("Cleaner")["components"].erase(1); },
        {{"Loop", "", "the level has no clean-up volume (gameCleaner or bonouseStageCleaner)"}}},
       {"a clean-up volume that counts no can",
