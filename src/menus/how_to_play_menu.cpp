@@ -18,8 +18,10 @@ void howToPlayMenu::Start() {
 void howToPlayMenu::Update() {
   // The panel's screen is drawn over the level's (its controls over the speed box), and so over
   // the level's pause panel too: a pause would open under the panel, and the panel's pop-in,
-  // which runs on game time, would stand half grown over the pause panel's controls.
-  const bool lower = holder && holder->activeInHierarchy() && tt::Time::timeScale() == 0;
+  // which runs on game time, would stand half grown over the pause panel's controls. The same
+  // screen holds the pointing hand and the drag hint of the practice, so it goes under for every
+  // pause, not only while the panel shows.
+  const bool lower = tt::Time::timeScale() == 0;
   if (lower == lowered_) return;
   tt::Canvas* own = holder ? tt::Canvas::rootOf(*holder) : nullptr;
   if (!own) return;

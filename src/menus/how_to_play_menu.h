@@ -21,8 +21,8 @@ class howToPlayMenu : public tt::Component {
   tt::Ref<tt::GameObject> FirstCan;      // the first can, hidden until the practice
 
   void Start() override;
-  // While the game stands paused (the back key pressed before the practice starts), this panel's
-  // screen goes under the level's, whose pause panel then shows over it; back on top after.
+  // While the game stands paused, this panel's screen (with the practice's hand and drag hint)
+  // goes under the level's, whose pause panel then shows over it; back on top after.
   void Update() override;
 
   // btnObj: the next control's own object, which goes away with page 1.

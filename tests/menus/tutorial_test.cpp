@@ -114,12 +114,14 @@ TEST_F(HowToPlayTest, APauseShowsOverThePanelAndThePanelComesBackOnTopAfter) {
   auto topmost = [&] { return &engine.subsystem<tt::UISystem>().canvasesInDrawOrder().back()->gameObject(); };
   frame();
   EXPECT_EQ(topmost(), &canvas());
-  for (bool skipWhilePaused : {false, true}) {
-    SCOPED_TRACE(skipWhilePaused ? "skipped while paused" : "resumed");
+  // The last pass pauses during the practice: the same screen holds the pointing hand and the
+  // drag hint, which must not stand over the pause panel either.
+  for (const char* when : {"resumed", "skipped while paused", "paused in the practice"}) {
+    SCOPED_TRACE(when);
     tt::Time::setTimeScale(0);
     frame();
     EXPECT_EQ(topmost(), level);
-    if (skipWhilePaused) menu->SkipBtn();
+    if (when == std::string("skipped while paused")) menu->SkipBtn();
     tt::Time::setTimeScale(1);
     frame();
     EXPECT_EQ(topmost(), &canvas());
