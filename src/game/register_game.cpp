@@ -5,6 +5,7 @@
 #include "level_objects/register_level_objects.h"
 #include "match/level_rules.h"
 #include "match/register_match.h"
+#include "menus/menu_rules.h"
 #include "menus/register_menus.h"
 #include "persistence/register.h"
 #include "platform/audio/audio_source.h"
@@ -38,4 +39,5 @@ void registerGameComponents() {
   registerPersistentObjectRules();
   registerTimedModeComponents(r);
   registerMenuComponents(r);
+  registerMenuRules();
 }
