@@ -16,6 +16,7 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "services/persistent_objects.h"
 #include "services/register_services.h"
 #include "timed_mode/register_timed_mode.h"
 
@@ -35,6 +36,7 @@ void registerGameComponents() {
   registerLevelObjectComponents(r);
   registerLevelRules();
   registerServicesComponents(r);
+  registerPersistentObjectRules();
   registerTimedModeComponents(r);
   registerMenuComponents(r);
   registerMenuRules();
