@@ -37,16 +37,84 @@ void checkList(tt::SceneCheck& c, const tt::Component& owner, const std::string&
   }
 }
 
+// Who asks the audio manager for which sound, by component type.
+struct Ask {
+  const char* type;
+  std::vector<const char*> names;
+};
+const Ask kAsks[] = {
+    {"MainMenu", {"button"}},
+    {"LevelSelect", {"button"}},
+    {"GameManager", {"button"}},
+    {"ballThrow", {"canHit", "ballHit"}},
+    {"magicBallPart", {"canHit", "ballHit"}},
+    {"canBomb", {"blast"}},
+    {"switchScript", {"button1Convert"}},
+    {"playerHealth", {"clapping", "woo"}},
+    {"TimeLevelManager", {"clapping"}},
+};
+constexpr const char* kChainAsker = "cageScript";
+
+// The first component of the type in the scene, its templates included (balls, split parts).
+tt::Component* firstOf(tt::SceneCheck& c, const std::string& type) {
+  for (bool templates : {false, true})
+    if (auto found = c.components(type, templates); !found.empty()) return found.front();
+  return nullptr;
+}
+
+// The names the manager's registration takes in: the list up to an empty entry or a repeat.
+std::set<std::string> registered(const AudioManager& m) {
+  std::set<std::string> names;
+  for (const tt::AudioClipRef& clip : m.SoundFiles)
+    if (!clip || !names.insert(clip->name()).second) break;
+  return names;
+}
+
+// The sounds the scene's components ask for must reach a clip on a source: AudioManager.Instance
+// is the scene's own first manager (the one before is gone with its scene), and a request it
+// cannot serve plays nothing, without a word at the time.
+void checkAsks(tt::SceneCheck& c, AudioManager* m) {
+  tt::Component* firstAsker = nullptr;
+  for (const Ask& a : kAsks)
+    if (!firstAsker) firstAsker = firstOf(c, a.type);
+  tt::Component* cage = firstOf(c, kChainAsker);
+  if (!firstAsker) firstAsker = cage;
+  if (!firstAsker) return;
+  if (!m) {
+    // The scene's file is the place: the manager it lacks belongs there, not in a prefab.
+    c.report(nullptr, "",
+             "the scene has no AudioManager, and its " + firstAsker->type()->name + " on \"" +
+                 firstAsker->gameObject().path() + "\" asks for sounds: none of them would play");
+    return;
+  }
+  if (!m->soundFx) c.report(m, "AudioManager.soundFx", "not set: no effect would play");
+  const std::set<std::string> names = registered(*m);
+  std::set<std::string> told;
+  for (const Ask& a : kAsks) {
+    if (!firstOf(c, a.type)) continue;
+    for (const char* name : a.names)
+      if (!names.count(name) && told.insert(name).second)
+        c.report(m, "AudioManager.SoundFiles",
+                 std::string("no clip named \"") + name + "\", which " + a.type + " plays: it would play nothing");
+  }
+  if (cage && !m->chainMusic)
+    c.report(m, "AudioManager.chainMusic",
+             std::string("not set: the cages (") + kChainAsker + ") would move in silence");
+}
+
 }  // namespace
 
 void checkSoundRules(tt::SceneCheck& c) {
+  AudioManager* first = nullptr;
   for (tt::GameObject* g : c.objects()) {
     if (auto* m = g->getComponent<AudioManager>()) {
       checkList(c, *m, "AudioManager", m->SoundFiles);
       if (silent(m->chainMusic)) c.report(m, "AudioManager.chainMusic", noFile(m->chainMusic));
+      if (!first) first = m;
     }
     if (auto* m = g->getComponent<SoundManager>()) checkList(c, *m, "SoundManager", m->SoundFiles);
   }
+  checkAsks(c, first);
 }
 
 void registerSoundRules() { tt::SceneRules::global().add("sounds", checkSoundRules); }

@@ -5,6 +5,7 @@
 #include "level_objects/register_level_objects.h"
 #include "match/level_rules.h"
 #include "match/register_match.h"
+#include "menus/menu_rules.h"
 #include "menus/register_menus.h"
 #include "persistence/register.h"
 #include "platform/audio/audio_source.h"
@@ -15,6 +16,7 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/register.h"
 #include "platform/ui/register.h"
+#include "services/persistent_objects.h"
 #include "services/register_services.h"
 #include "timed_mode/register_timed_mode.h"
 
@@ -34,6 +36,8 @@ void registerGameComponents() {
   registerLevelObjectComponents(r);
   registerLevelRules();
   registerServicesComponents(r);
+  registerPersistentObjectRules();
   registerTimedModeComponents(r);
   registerMenuComponents(r);
+  registerMenuRules();
 }

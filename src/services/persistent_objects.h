@@ -7,6 +7,17 @@
 
 #include <string>
 
+namespace tt {
+class SceneCheck;
+}
+
 // Reads <scenesDir>/prefabs/persistent.json and brings its objects to life. False with `error`
 // (the file and the place) when it cannot be read; nothing is made then.
 bool createPersistentObjects(tt::Engine& engine, const std::string& scenesDir, std::string& error);
+
+// What `tintoss check-scenes` checks of them: the first scene of the build list (where a normal
+// start gets them) holds a SaveData and an AdsManager, and every AdsManager's object carries the
+// LeaderBoardScript and FirebaseAnalyticsManager it holds for everyone else.
+void checkPersistentObjects(tt::SceneCheck& check);
+// Adds checkPersistentObjects to the rules check-scenes runs.
+void registerPersistentObjectRules();

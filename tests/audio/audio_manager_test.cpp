@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -316,6 +317,93 @@ TEST(AudioManagerScene, TheSceneCheckNamesEveryClipThatWouldPlayNothing) {
   EXPECT_EQ(lines, expected);
 
   for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
+  tt::setSoundsFolder("");
+  std::filesystem::remove_all(dir);
+}
+
+// The game's components that ask the audio manager for sounds, stood in for under their names
+// (one type each: a component's type is known by its class).
+template <int N>
+struct Asker : tt::Component {};
+template <int... N>
+void registerAskers(const char* const (&names)[sizeof...(N)], std::integer_sequence<int, N...>) {
+  (tt::Registry::global().add<Asker<N>>(names[N]), ...);
+}
+
+// A scene is silent, wholly or in part, when its audio manager lacks a name that something in
+// the scene asks for, has no source to play on, or is not there at all. Each scene below is
+// broken one way; the check names the manager's field (or the first component that asks) and
+// the sound that would not play.
+TEST(AudioManagerScene, TheSceneCheckNamesEverySoundTheSceneAsksForAndCouldNotPlay) {
+  audio_test::resetAudioSettings();
+  const auto dir = std::filesystem::temp_directory_path() / ("tintoss_sound_needs_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sounds");
+  tt::WavData wav;
+  wav.samples = std::vector<int16_t>(1000, 8192);
+  std::string error;
+  for (const char* name : {"button", "canHit", "ballHit", "blast", "button1Convert", "clapping", "woo", "chain"})
+    ASSERT_TRUE(tt::writeWav((dir / "sounds" / (std::string(name) + ".wav")).string(), wav, error)) << error;
+  tt::setSoundsFolder((dir / "sounds").string());
+  tt::registerAudioComponents(tt::Registry::global());
+  registerGameAudioComponents(tt::Registry::global());
+  const char* const askers[] = {"MainMenu", "LevelSelect", "GameManager", "ballThrow", "magicBallPart",
+                                "canBomb", "switchScript", "playerHealth", "TimeLevelManager", "cageScript"};
+  registerAskers(askers, std::make_integer_sequence<int, 10>{});
+
+  const std::string all = R"("SoundFiles": ["ballHit", "blast", "button", "button1Convert", "canHit", "chain", "clapping", "woo"])";
+  // A level's askers: the controller, the tracker, a ball, a bomb, a switch and a cage.
+  const std::string level = R"({ "name": "Loop", "components": [ { "type": "GameManager" }, { "type": "playerHealth" } ] },
+    { "name": "Ball", "components": [ { "type": "ballThrow" } ] },
+    { "name": "Bomb", "components": [ { "type": "canBomb" } ] },
+    { "name": "Switch", "components": [ { "type": "switchScript" } ] },
+    { "name": "Cage", "components": [ { "type": "cageScript" } ] })";
+  struct Case {
+    const char* what;
+    std::string objects;
+    std::vector<std::string> expected;  // after "FILE:"
+  } cases[] = {
+      {"a level with everything it asks for",
+       R"({ "name": "Audio", "components": [ { "type": "AudioSource", "id": "fx" },
+          { "type": "AudioManager", "soundFx": "@fx", "chainMusic": "chain", )" + all + " } ] },\n    " + level,
+       {}},
+      {"the menu needs only the click",
+       R"({ "name": "Audio", "components": [ { "type": "AudioSource", "id": "fx" },
+          { "type": "AudioManager", "soundFx": "@fx", "SoundFiles": ["button"] } ] },
+    { "name": "Menu", "components": [ { "type": "MainMenu" }, { "type": "LevelSelect" } ] })",
+       {}},
+      {"a level without its audio manager",
+       level,
+       {" the scene has no AudioManager, and its GameManager on \"Loop\" asks for sounds: none of them would play"}},
+      {"no source, no chain clip, and names left out or cut off by a repeat",
+       R"({ "name": "Audio", "components": [ { "type": "AudioSource", "id": "fx" },
+          { "type": "AudioManager",
+            "SoundFiles": ["ballHit", "button", "canHit", "button", "woo"] } ] },
+    { "name": "Timer", "components": [ { "type": "TimeLevelManager" } ] },
+    )" + level,
+       {"3: object \"Audio\": field \"AudioManager.SoundFiles[3]\": a second clip named \"button\": it and the clips after it would play nothing",
+        "2: object \"Audio\": field \"AudioManager.soundFx\": not set: no effect would play",
+        "3: object \"Audio\": field \"AudioManager.SoundFiles\": no clip named \"blast\", which canBomb plays: it would play nothing",
+        "3: object \"Audio\": field \"AudioManager.SoundFiles\": no clip named \"button1Convert\", which switchScript plays: it would play nothing",
+        "3: object \"Audio\": field \"AudioManager.SoundFiles\": no clip named \"clapping\", which playerHealth plays: it would play nothing",
+        "3: object \"Audio\": field \"AudioManager.SoundFiles\": no clip named \"woo\", which playerHealth plays: it would play nothing",
+        "2: object \"Audio\": field \"AudioManager.chainMusic\": not set: the cages (cageScript) would move in silence"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = (dir / "scene.json").string();
+    std::ofstream(file) << "{ \"objects\": [ " << c.objects << " ] }";
+    tt::Engine engine;
+    tt::LoadedScene scene;
+    tt::DataError err;
+    ASSERT_TRUE(tt::loadSceneFile(engine, file, scene, err)) << err.str();
+    tt::SceneCheck check(engine, scene, file, 0, 1);
+    checkSoundRules(check);
+    std::vector<std::string> lines, expected;
+    for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
+    for (const std::string& e : c.expected) expected.push_back(file + ":" + e);
+    EXPECT_EQ(lines, expected);
+    for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
+  }
   tt::setSoundsFolder("");
   std::filesystem::remove_all(dir);
 }

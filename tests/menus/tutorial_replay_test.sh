@@ -15,3 +15,24 @@ assert last["playerHealth.canCount"] == 4, last
 assert last["GameManager.gameWinMenu.active"] is True, last
 PY
 "$tintoss" save show "$tmp/data/data.sav" | grep -q '"sceneNumber":1,'
+
+# A hard throw sends can 1 on past the back wall (at 2.5, this throw carries it through) and
+# down to the clean-up volume behind: it is counted, and it must still bring can 2 in, or the
+# practice has no can left to throw at.
+cat > "$tmp/through_wall.txt" <<'SCRIPT'
+0.30 click "SKIP"
+0.50 slide GameManager.speedSlider 2.5
+1.00 press spot
+1.10 drag 0.49 0.56
+1.20 release 0.49 0.56
+5.00 dump playerHealth.canCount tutorialCan.tutHand2
+5.10 quit
+SCRIPT
+"$tintoss" --headless --services off --seed 1 --dt 0.0166667 --data-dir "$tmp/data2" --scene "$repo/scenes/tutorial.json" \
+  --script "$tmp/through_wall.txt" > "$tmp/out2.jsonl"
+python3 - "$tmp/out2.jsonl" <<'PY'
+import json, sys
+last = json.loads(open(sys.argv[1]).read().splitlines()[-1])
+assert last["playerHealth.canCount"] == 1, last
+assert last["tutorialCan.tutHand2"] is True, last  # can 2, the first active tutorial can now
+PY

@@ -3,8 +3,14 @@
 #include "match/game_manager.h"
 #include "match/player_health.h"
 #include "menus/main_menu.h"
+#include "persistence/register.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_file.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
+#include "services/persistent_objects.h"
+#include "services/register_services.h"
 #include "services_fixture.h"
 #include "temp_folder.h"
 
@@ -286,6 +292,54 @@ TEST_F(AdsManagerTest, TheModePanelCountsALoadedInterstitialAndForgetsItEvenWith
   const int loads = fakes.ads->interstitialLoads;
   ads().LoadInterstitialAd();
   EXPECT_EQ(fakes.ads->interstitialLoads, loads + 1);
+}
+
+// The first scene of the build list brings the objects that live for the whole run; without them
+// a normal start saves nothing and has no ads, analytics or leaderboards, and an ads object
+// without its neighbours loses what they do. The scene check names each such scene.
+TEST(PersistentObjectsScene, TheSceneCheckNamesAFirstSceneWithoutThemAndAnAdsObjectMissingANeighbour) {
+  registerPersistenceComponents(tt::Registry::global());
+  registerServicesComponents(tt::Registry::global());
+  TempFolder dir;
+  const std::string save = R"({ "name": "SaveData", "components": [ { "type": "SaveData" } ] })";
+  const std::string ads = R"({ "name": "AdsManager", "components": [ { "type": "AdsManager" },
+      { "type": "LeaderBoardScript" }, { "type": "FirebaseAnalyticsManager" }, { "type": "FacebookManager" } ] })";
+  struct Case {
+    const char* what;
+    int buildIndex;
+    std::string objects;
+    std::vector<std::string> expected;  // after "FILE:"
+  } cases[] = {
+      {"the menu with both", 0, save + ",\n" + ads, {}},
+      {"a level has neither, and needs neither", 1, "", {}},
+      {"the menu with neither", 0, "",
+       {" the first scene of the build list has no SaveData (prefabs/persistent.json): nothing the player "
+        "wins or sets would be saved",
+        " the first scene of the build list has no AdsManager (prefabs/persistent.json): no ads, analytics "
+        "or leaderboards in a run"}},
+      {"an ads object without its neighbours, in any scene", 1,
+       R"({ "name": "Ads", "components": [ { "type": "AdsManager" } ] })",
+       {"1: object \"Ads\": its object has no LeaderBoardScript: no score would be posted and the leaderboard "
+        "button would only show its notice",
+        "1: object \"Ads\": its object has no FirebaseAnalyticsManager: no analytics event would be sent, nor "
+        "the remote spacing read, so no interstitial would come between levels"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir.path() + "/scene.json";
+    std::ofstream(file) << "{ \"objects\": [ " << c.objects << " ] }";
+    tt::Engine engine;
+    tt::LoadedScene scene;
+    tt::DataError err;
+    ASSERT_TRUE(tt::loadSceneFile(engine, file, scene, err)) << err.str();
+    tt::SceneCheck check(engine, scene, file, c.buildIndex, 3);
+    checkPersistentObjects(check);
+    std::vector<std::string> lines, expected;
+    for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
+    for (const std::string& e : c.expected) expected.push_back(file + ":" + e);
+    EXPECT_EQ(lines, expected);
+    for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
+  }
 }
 
 }  // namespace

@@ -66,9 +66,11 @@ def table():
     for dx in (-1.05, 1.05):
         for dz in (-0.22, 0.22):
             objs.append(box("Table Leg", [dx, 0.45, TABLE_Z + dz], [0.07, 0.9, 0.07], "#6b4a2e", "wood"))
-    # Below the table top and all round it: a can knocked off passes through on its way down.
-    objs.append({"name": "Next Can Volume", "tag": "NextCan", "position": [0, 0.62, TABLE_Z + 0.6],
-                 "scale": [6.0, 0.3, 4.4], "components": [{"type": "BoxCollider", "isTrigger": True}]})
+    # Below the table top, over the whole floor of the clean-up volume (40 x 30 about z = 5): a
+    # can knocked off passes through on its way down wherever it lands, also one that a hard
+    # hit carries on through the back wall, before the clean-up volume takes it.
+    objs.append({"name": "Next Can Volume", "tag": "NextCan", "position": [0, 0.62, 5],
+                 "scale": [40, 0.3, 30], "components": [{"type": "BoxCollider", "isTrigger": True}]})
     return objs
 
 

@@ -1,0 +1,53 @@
+#include "menus/menu_rules.h"
+
+#include "platform/core/scene_rules.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every single reference of a component of this type, in the scene and in its templates, is set;
+// `skip` names those the component finds for itself.
+void checkSet(tt::SceneCheck& c, const std::string& type, const std::vector<std::string>& skip = {}) {
+  for (bool templates : {false, true})
+    for (tt::Component* comp : c.components(type, templates)) {
+      if (!comp->type()) continue;
+      for (const tt::FieldDesc& f : comp->type()->fields) {
+        if (f.list || !f.isReference()) continue;
+        bool skipped = false;
+        for (const std::string& s : skip) skipped = skipped || s == f.name;
+        if (!skipped && !tt::refField(*comp, f.name)) c.report(comp, type + "." + f.name, "is not set");
+      }
+    }
+}
+
+}  // namespace
+
+void checkMenuRules(tt::SceneCheck& c) {
+  checkSet(c, "MainMenu", {"gameData"});  // the save manager's instance, taken at start
+  checkSet(c, "LevelSelect");
+  for (tt::Component* list : c.components("LevelSelect")) {
+    auto* holder = dynamic_cast<tt::GameObject*>(tt::refField(*list, "levelHolder"));
+    if (holder && !holder->getComponentByTypeName("LevelButton"))
+      c.report(list, "LevelSelect.levelHolder", "the button template " + holder->path() + " has no LevelButton");
+  }
+  checkSet(c, "LevelButton");
+  for (bool templates : {false, true})
+    for (tt::Component* b : c.components("LevelButton", templates)) {
+      const size_t stars = tt::listSize(*b, "starImg");
+      if (stars != 3)
+        c.report(b, "LevelButton.starImg", "needs the three stars, has " + std::to_string(stars));
+      for (size_t i = 0; i < stars; ++i)
+        if (!tt::refField(*b, "starImg", i))
+          c.report(b, "LevelButton.starImg[" + std::to_string(i) + "]", "names no object");
+    }
+  checkSet(c, "howToPlayMenu");
+  checkSet(c, "handHelp");
+  checkSet(c, "RandomTexture", {"transfom"});  // the image's layout, found at creation
+  for (tt::Component* poster : c.components("RandomTexture"))
+    if (tt::listSize(*poster, "wallPosters") == 0)
+      c.report(poster, "RandomTexture.wallPosters", "needs at least one picture");
+}
+
+void registerMenuRules() { tt::SceneRules::global().add("menus", checkMenuRules); }

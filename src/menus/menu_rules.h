@@ -1,0 +1,13 @@
+#pragma once
+// What `tintoss check-scenes` checks of the menus' components in a scene: the references the
+// main menu, the level list and its button template, the tutorial's panel and drag hint and the
+// wall posters work with are set. At run time a missing one does nothing at all (the level mode
+// would hide the main panel and show no list, leaving a blank screen), so this check is where
+// it is found, at its line.
+namespace tt {
+class SceneCheck;
+}
+
+void checkMenuRules(tt::SceneCheck& check);
+// Adds checkMenuRules to the rules check-scenes runs.
+void registerMenuRules();
