@@ -1,6 +1,9 @@
 #include "menus/menu_rules.h"
 
 #include "platform/core/scene_rules.h"
+#include "platform/render/sprites.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -45,9 +48,20 @@ void checkMenuRules(tt::SceneCheck& c) {
   checkSet(c, "howToPlayMenu");
   checkSet(c, "handHelp");
   checkSet(c, "RandomTexture", {"transfom"});  // the image's layout, found at creation
-  for (tt::Component* poster : c.components("RandomTexture"))
-    if (tt::listSize(*poster, "wallPosters") == 0)
-      c.report(poster, "RandomTexture.wallPosters", "needs at least one picture");
+  const std::vector<std::string>& pictures = tt::spriteNames();
+  for (tt::Component* poster : c.components("RandomTexture")) {
+    const size_t count = tt::listSize(*poster, "wallPosters");
+    if (count == 0) c.report(poster, "RandomTexture.wallPosters", "needs at least one picture");
+    // A name the game does not draw shows as a blank card on the wall.
+    for (size_t i = 0; i < count; ++i) {
+      tt::FieldValue v;
+      if (!tt::fieldValue(*poster, "wallPosters", i, v)) continue;
+      const std::string* name = std::get_if<std::string>(&v);
+      if (name && std::find(pictures.begin(), pictures.end(), *name) == pictures.end())
+        c.report(poster, "RandomTexture.wallPosters[" + std::to_string(i) + "]",
+                 "no picture is named \"" + *name + "\": the poster would show a blank card");
+    }
+  }
 }
 
 void registerMenuRules() { tt::SceneRules::global().add("menus", checkMenuRules); }

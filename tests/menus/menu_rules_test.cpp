@@ -1,5 +1,5 @@
 // check-scenes' menu rules: a scene with each reference a menu component works with left out
-// once, beside components set up in full, which give no finding.
+// once (and a poster picture misspelt), beside components set up in full, which give no finding.
 #include "menu_fixture.h"
 
 #include "menus/menu_rules.h"
@@ -27,6 +27,8 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
         "tutHand": "@ui", "FirstCan": "@ui" },
       { "type": "handHelp" } ] },
     { "name": "Poster", "components": [ { "type": "RandomTexture", "renderers": "@image" } ] },
+    { "name": "Misspelt Poster", "components": [
+      { "type": "RandomTexture", "renderers": "@image", "wallPosters": ["poster_1", "postr_2"] } ] },
     { "name": "Fine", "components": [
       { "type": "MainMenu", "playeButton": "@ui", "LevelSelectionUI": "@ui", "ModeSlectionUI": "@ui",
         "FirstPanel": "@ui", "MainUI": "@ui", "soundToggle": "@toggle", "HighScore": "@text",
@@ -35,7 +37,7 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
       { "type": "howToPlayMenu", "holder": "@ui", "Description1": "@ui", "Description2": "@ui",
         "ballWrapper": "@ui", "tutHand": "@ui", "FirstCan": "@ui" },
       { "type": "handHelp", "handHelper": "@ui" },
-      { "type": "RandomTexture", "renderers": "@image", "wallPosters": ["poster_boat"] } ] } ],
+      { "type": "RandomTexture", "renderers": "@image", "wallPosters": ["poster_1", "poster_4"] } ] } ],
   "templates": [
     { "name": "Level Button", "id": "button", "components": [
       { "type": "Text", "id": "number" }, { "type": "Button", "id": "press" },
@@ -58,11 +60,13 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
       file + ":5: object \"Menu\": field \"MainMenu.exitPop\": is not set",
       file + ":8: object \"Menu\": field \"LevelSelect.levelHolder\": is not set",
       file + ":9: object \"List\": field \"LevelSelect.levelHolder\": the button template UI has no LevelButton",
-      file + ":32: object \"Two Stars\": field \"LevelButton.levelButton\": is not set",
-      file + ":33: object \"Two Stars\": field \"LevelButton.starImg\": needs the three stars, has 2",
+      file + ":34: object \"Two Stars\": field \"LevelButton.levelButton\": is not set",
+      file + ":35: object \"Two Stars\": field \"LevelButton.starImg\": needs the three stars, has 2",
       file + ":11: object \"Tutorial\": field \"howToPlayMenu.ballWrapper\": is not set",
       file + ":13: object \"Tutorial\": field \"handHelp.handHelper\": is not set",
       file + ":14: object \"Poster\": field \"RandomTexture.wallPosters\": needs at least one picture",
+      file + ":16: object \"Misspelt Poster\": field \"RandomTexture.wallPosters[1]\": no picture is named "
+             "\"postr_2\": the poster would show a blank card",
   };
   EXPECT_EQ(lines, expected);
   for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
