@@ -53,7 +53,11 @@ void sweepFastMotion(btRigidBody& rb, bool dynamic) {
   shape->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 half = (hi - lo) * btScalar(0.5);
   const btScalar r = std::min({half.x(), half.y(), half.z()});
-  rb.setCcdMotionThreshold(2 * r);
+  // A ball that sinks deep into a wall is still pushed out on the side it came from: its
+  // contact with a box is exact. A can's is not: one that sinks in most of the way (a can at
+  // 15 m/s moves 0.3 m a step, a back wall is 0.4 m thick) can be pushed out behind it. So a
+  // ball is swept from its full width a step, anything else from half of it.
+  rb.setCcdMotionThreshold(shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? 2 * r : r);
   rb.setCcdSweptSphereRadius(r);
 }
 

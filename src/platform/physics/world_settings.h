@@ -10,8 +10,9 @@ constexpr btScalar kStep = 0.02f;      // s, one stepSimulation per fixed tick
 
 // The game's Bullet world. A body that moves further in one step than its own thinnest width
 // (the thrown ball at full speed moves 0.6 m a step) could skip a thin shelf, a cage bar or a
-// wall between two steps, or sink so deep into it that it is pushed out on the far side. Such a
-// body gets Bullet's continuous collision (sweepFastMotion): a sphere that fits inside it is
+// wall between two steps, or sink so deep into it that it is pushed out on the far side (a can
+// already when it moves half its width). Such a body gets Bullet's continuous collision
+// (sweepFastMotion): a sphere that fits inside it is
 // swept along its path and stops it at the first surface it meets. The sweep meets only what
 // does not fall (static colliders and kinematic bodies): between moving bodies Bullet's swept
 // contact would throw away their bounce, so a ball hitting a can, or cans hitting each other,

@@ -178,6 +178,39 @@ TEST_F(PhysicsTest, AFastBallStillBouncesACanAway) {
   EXPECT_GT(canBody->velocity().z, 1.55f * 30) << "the ball went on at " << rb->velocity().z;
 }
 
+TEST_F(PhysicsTest, AFastSpinningCanStopsAtAWallInsteadOfComingOutBehindIt) {
+  // A can knocked hard at the back wall (0.4 m thick) tumbling as a hit can does: at 13 to
+  // 15 m/s it sinks 0.3 m into the wall in one step, and the wall must still throw it back out
+  // on the side it came from.
+  for (float speed : {13.0f, 14.8f}) {
+    for (float start : {0.0f, 0.2f}) {
+      for (Vec3 axis : {Vec3(0, 0, 1), Vec3(1, 0, 0)}) {
+        for (Vec3 spin : {Vec3(0, 0, 40), Vec3(30, 20, 10)}) {
+          SCOPED_TRACE("at " + std::to_string(speed) + " m/s from z " + std::to_string(start) + ", tilted about " +
+                       (axis.z > 0 ? "z" : "x") + ", spinning " + std::to_string(spin.x) + " " +
+                       std::to_string(spin.y) + " " + std::to_string(spin.z));
+          GameObject* wall = object("wall", {0, 1.9f, 5.4f});
+          wall->addComponent<BoxCollider>()->setSize({28, 3.8f, 0.4f});
+          GameObject* can = object("can", {0, 1.2f, 3.0f + start});
+          can->transform().setRotation(glm::angleAxis(glm::radians(axis.z > 0 ? 45.0f : 90.0f), axis));
+          auto* shape = can->addComponent<CylinderCollider>();
+          shape->setRadius(0.15f);
+          shape->setHeight(0.3f);
+          Rigidbody* rb = can->addComponent<Rigidbody>();
+          rb->setMass(0.25f);
+          rb->setVelocity({3.0f, 0.25f, speed});
+          rb->setAngularVelocity(spin);
+          frames(30);
+          EXPECT_LT(rb->transform().position().z, 5.2f) << "in front of the wall";
+          engine.destroyImmediate(wall);
+          engine.destroyImmediate(can);
+          frames(1);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PhysicsTest, ATriggerVolumeReportsEachEntryOnceToBothSides) {
   floor();
   GameObject* volume = object("volume", {0, 1, 0});
