@@ -5,6 +5,7 @@
 #include "menus/menu_rules.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/scene_rules.h"
+#include "platform/render/render_components.h"
 
 #include <vector>
 
@@ -67,6 +68,33 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
       file + ":14: object \"Poster\": field \"RandomTexture.wallPosters\": needs at least one picture",
       file + ":16: object \"Misspelt Poster\": field \"RandomTexture.wallPosters[1]\": no picture is named "
              "\"postr_2\": the poster would show a blank card",
+  };
+  EXPECT_EQ(lines, expected);
+  for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
+}
+
+TEST_F(MenuFixture, TheSceneCheckNamesAnImageWhoseSpriteTheUIDoesNotDraw) {
+  const std::string file = scenes / "sprites.json";
+  std::ofstream(file) << R"({ "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Star", "components": [ { "type": "Image", "sprite": "star" } ] },
+      { "name": "Card", "components": [ { "type": "Image", "sprite": "panel" } ] },
+      { "name": "Plain", "components": [ { "type": "Image" } ] },
+      { "name": "Dot", "components": [ { "type": "Image", "sprite": "circel" } ] } ] } ],
+  "templates": [
+    { "name": "Row", "components": [ { "type": "Image", "sprite": "Lock" } ] } ] })";
+  tt::LoadedScene scene;
+  tt::DataError err;
+  ASSERT_TRUE(tt::loadSceneFile(engine, file, scene, err)) << err.str();
+  tt::SceneCheck check(engine, scene, file, 0, 1);
+  tt::checkSpriteNames(check);
+  std::vector<std::string> lines;
+  for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
+  const std::vector<std::string> expected = {
+      file + ":6: object \"Canvas/Dot\": field \"Image.sprite\": no picture or shape is named \"circel\": it "
+             "would show as a plain rectangle",
+      file + ":8: object \"Row\": field \"Image.sprite\": no picture or shape is named \"Lock\": it would "
+             "show as a plain rectangle",
   };
   EXPECT_EQ(lines, expected);
   for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);

@@ -3,8 +3,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture_gen.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/ui/image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +141,16 @@ Color ParticleSystem::colorOf(const Particle& p) const {
   return c;
 }
 
+void checkSpriteNames(SceneCheck& c) {
+  for (bool templates : {false, true})
+    for (Component* comp : c.components("Image", templates))
+      if (auto* img = dynamic_cast<Image*>(comp); img && !drawsSprite(img->sprite))
+        c.report(img, "Image.sprite",
+                 "no picture or shape is named \"" + img->sprite + "\": it would show as a plain rectangle");
+}
+
 void registerRenderComponents(Registry& r) {
+  SceneRules::global().add("sprites", checkSpriteNames);
   registerCameraComponent(r);
   r.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)

@@ -107,5 +107,9 @@ class ParticleSystem : public Component {
 };
 
 void registerRenderComponents(Registry& r);
+// What `tintoss check-scenes` checks of the drawn UI (registered with the components): every
+// Image's sprite is a picture or a shape the UI draws. A misspelt one draws as a plain
+// rectangle, with one line on stderr that names no file.
+void checkSpriteNames(class SceneCheck& c);
 
 }  // namespace tt

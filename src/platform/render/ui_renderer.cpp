@@ -182,4 +182,9 @@ void drawGUI(const std::vector<GUICommand>& commands, float screenHeight, const 
   }
 }
 
+bool drawsSprite(const std::string& sprite) {
+  const std::vector<std::string>& pictures = spriteNames();
+  return isShape(sprite) || std::find(pictures.begin(), pictures.end(), sprite) != pictures.end();
+}
+
 }  // namespace tt

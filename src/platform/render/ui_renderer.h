@@ -16,9 +16,14 @@
 #include "platform/render/sprites.h"
 #include "platform/ui/gui.h"
 
+#include <string>
 #include <vector>
 
 namespace tt {
+
+// Whether an Image.sprite names a picture of the atlas or one of the shapes above; any other
+// name is drawn as a plain rectangle (and said once on stderr).
+bool drawsSprite(const std::string& sprite);
 
 // Every active canvas, bottom first, in the UI system's draw order.
 void drawUI(Engine& engine, const Font& font, const SpriteAtlas& sprites, Batch2D& out);
