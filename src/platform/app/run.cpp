@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 #include "build_config.h"
@@ -312,6 +314,9 @@ int checkScenes(const std::string& scenesDirOption) {
     return 2;
   }
   int bad = 0;
+  // A mistake in a file that many scenes include (the room every level shares) is found in
+  // each of them: it is said once.
+  std::set<std::string> said;
   const int count = engine.scenes().sceneCountInBuildSettings();
   for (int index = 0; index < count; ++index) {
     const SceneEntry& s = engine.scenes().buildList()[static_cast<size_t>(index)];
@@ -325,7 +330,9 @@ int checkScenes(const std::string& scenesDirOption) {
     SceneCheck check(engine, loaded, s.path, index, count);
     SceneRules::global().runAll(check);
     for (const SceneFinding& f : check.findings) {
-      std::fprintf(stderr, "tintoss: %s\n", check.describe(f).c_str());
+      const std::string line = check.describe(f);
+      if (!said.insert(line).second) continue;
+      std::fprintf(stderr, "tintoss: %s\n", line.c_str());
       ++bad;
     }
     for (GameObject* g : loaded.roots) engine.destroyImmediate(g);

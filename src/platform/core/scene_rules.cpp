@@ -1,5 +1,7 @@
 #include "platform/core/scene_rules.h"
 
+#include <filesystem>
+
 namespace tt {
 
 namespace {
@@ -37,7 +39,9 @@ std::string SceneCheck::describe(const SceneFinding& f) const {
   const std::string member = dot == std::string::npos ? f.field : f.field.substr(dot + 1);
   const SourcePlace p = scene.placeOf(f.where, member);
   DataError e;
-  e.file = p.file.empty() ? file : p.file;
+  // An included file as one path ("scenes/prefabs/room.json", not "scenes/levels/../prefabs/..."),
+  // so a mistake in a file that many scenes include reads the same from each of them.
+  e.file = p.file.empty() ? file : std::filesystem::path(p.file).lexically_normal().string();
   e.line = p.line;
   if (auto* g = dynamic_cast<const GameObject*>(f.where)) e.object = g->path();
   else if (auto* c = dynamic_cast<const Component*>(f.where)) e.object = c->gameObject().path();
