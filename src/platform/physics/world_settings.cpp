@@ -53,10 +53,13 @@ void sweepFastMotion(btRigidBody& rb, bool dynamic) {
   shape->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 half = (hi - lo) * btScalar(0.5);
   const btScalar r = std::min({half.x(), half.y(), half.z()});
-  // A ball that sinks deep into a wall is still pushed out on the side it came from: its
+  // A ball moving less than its width a step that sinks into a wall is pushed back out on
+  // the side it came from, as long as its centre has not crossed the wall's middle: its
   // contact with a box is exact. A can's is not: one that sinks in most of the way (a can at
   // 15 m/s moves 0.3 m a step, a back wall is 0.4 m thick) can be pushed out behind it. So a
-  // ball is swept from its full width a step, anything else from half of it.
+  // ball is swept from its full width a step, anything else from half of it. (A bar thinner
+  // than half a ball's step, 0.035 m for a cage's, can still let a ball through between 8.5
+  // and 17 m/s.)
   rb.setCcdMotionThreshold(shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? 2 * r : r);
   rb.setCcdSweptSphereRadius(r);
 }
