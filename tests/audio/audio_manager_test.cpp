@@ -17,6 +17,44 @@
 
 namespace {
 
+// A folder of short clips named for the game's sounds under the temporary directory, which
+// the game reads its sounds from while the test runs; `dir` holds the test's scene files too.
+class SoundsFolder {
+ public:
+  SoundsFolder(const std::string& tag, std::initializer_list<const char*> names)
+      : dir(std::filesystem::temp_directory_path() / (tag + "_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir / "sounds");
+    tt::WavData wav;
+    wav.samples = std::vector<int16_t>(1000, 8192);
+    for (const char* name : names) {
+      std::string error;
+      EXPECT_TRUE(tt::writeWav((dir / "sounds" / (std::string(name) + ".wav")).string(), wav, error)) << error;
+    }
+    tt::setSoundsFolder((dir / "sounds").string());
+  }
+  ~SoundsFolder() {
+    tt::setSoundsFolder("");
+    std::filesystem::remove_all(dir);
+  }
+  const std::filesystem::path dir;
+};
+
+// What the sound rule says of the scene in `file`, a line each.
+std::vector<std::string> soundFindings(const std::string& file) {
+  tt::Engine engine;
+  tt::LoadedScene scene;
+  tt::DataError err;
+  if (!tt::loadSceneFile(engine, file, scene, err)) {
+    ADD_FAILURE() << err.str();
+    return {};
+  }
+  tt::SceneCheck check(engine, scene, file, 0, 1);
+  checkSoundRules(check);
+  std::vector<std::string> lines;
+  for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
+  return lines;
+}
+
 using audio_test::markedClip;
 using audio_test::sampleOf;
 using audio_test::sineClip;
@@ -236,13 +274,8 @@ TEST_F(Manager, ASecondManagerRemovesItsObjectUntilTheFirstIsGone) {
 
 TEST(AudioManagerScene, ClipsAndSourceComeFromTheSceneFile) {
   audio_test::resetAudioSettings();
-  const auto dir = std::filesystem::temp_directory_path() / ("tintoss_audio_scene_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "sounds");
-  tt::WavData wav;
-  wav.samples = std::vector<int16_t>(1000, 8192);
-  std::string error;
-  ASSERT_TRUE(tt::writeWav((dir / "sounds" / "canHit.wav").string(), wav, error)) << error;
-  tt::setSoundsFolder((dir / "sounds").string());
+  const SoundsFolder sounds("tintoss_audio_scene", {"canHit"});
+  const std::filesystem::path& dir = sounds.dir;
   std::ofstream(dir / "scene.json") << R"({ "objects": [ { "name": "Audio", "components": [
       { "type": "AudioSource", "id": "fx", "playOnAwake": false },
       { "type": "AudioManager", "SoundFiles": ["canHit"], "soundFx": "@fx", "chainMusic": "canHit" } ] } ] })";
@@ -263,22 +296,14 @@ TEST(AudioManagerScene, ClipsAndSourceComeFromTheSceneFile) {
   EXPECT_NEAR(audio.captured()[0], 0.25f, 1e-6);
   EXPECT_EQ(AudioManager::Instance->chainMusic, AudioManager::Instance->SoundFiles[0]) << "one clip, shared";
 
-  tt::setSoundsFolder("");
-  std::filesystem::remove_all(dir);
 }
 
 // A sound name with no clip file behind it loads as a silent clip, so the scene still plays; the
 // scene check is where a designer hears of it, at the file, line, object and entry.
 TEST(AudioManagerScene, TheSceneCheckNamesEveryClipThatWouldPlayNothing) {
   audio_test::resetAudioSettings();
-  const auto dir = std::filesystem::temp_directory_path() / ("tintoss_sound_rules_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "sounds");
-  tt::WavData wav;
-  wav.samples = std::vector<int16_t>(1000, 8192);
-  std::string error;
-  for (const char* name : {"canHit", "button", "chain"})
-    ASSERT_TRUE(tt::writeWav((dir / "sounds" / (std::string(name) + ".wav")).string(), wav, error)) << error;
-  tt::setSoundsFolder((dir / "sounds").string());
+  const SoundsFolder sounds("tintoss_sound_rules", {"canHit", "button", "chain"});
+  const std::filesystem::path& dir = sounds.dir;
   const std::string file = (dir / "scene.json").string();
   std::ofstream(file) << R"({ "objects": [
     { "name": "Audio", "components": [
@@ -299,14 +324,7 @@ TEST(AudioManagerScene, TheSceneCheckNamesEveryClipThatWouldPlayNothing) {
 
   tt::registerAudioComponents(tt::Registry::global());
   registerGameAudioComponents(tt::Registry::global());
-  tt::Engine engine;
-  tt::LoadedScene scene;
-  tt::DataError err;
-  ASSERT_TRUE(tt::loadSceneFile(engine, file, scene, err)) << err.str();
-  tt::SceneCheck check(engine, scene, file, 0, 1);
-  checkSoundRules(check);
-  std::vector<std::string> lines;
-  for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
+  const std::vector<std::string> lines = soundFindings(file);
   const std::vector<std::string> expected = {
       file + ":6: object \"Audio\": field \"AudioManager.SoundFiles[1]\": no sound file \"canhit.wav\": it would play nothing",
       file + ":8: object \"Audio\": field \"AudioManager.SoundFiles[3]\": a second clip named \"canHit\": it and the clips after it would play nothing",
@@ -315,10 +333,6 @@ TEST(AudioManagerScene, TheSceneCheckNamesEveryClipThatWouldPlayNothing) {
       file + ":16: object \"Sounds\": field \"SoundManager.SoundFiles[0]\": no sound file \"buton.wav\": it would play nothing",
   };
   EXPECT_EQ(lines, expected);
-
-  for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
-  tt::setSoundsFolder("");
-  std::filesystem::remove_all(dir);
 }
 
 // The game's components that ask the audio manager for sounds, stood in for under their names
@@ -336,14 +350,9 @@ void registerAskers(const char* const (&names)[sizeof...(N)], std::integer_seque
 // the sound that would not play.
 TEST(AudioManagerScene, TheSceneCheckNamesEverySoundTheSceneAsksForAndCouldNotPlay) {
   audio_test::resetAudioSettings();
-  const auto dir = std::filesystem::temp_directory_path() / ("tintoss_sound_needs_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "sounds");
-  tt::WavData wav;
-  wav.samples = std::vector<int16_t>(1000, 8192);
-  std::string error;
-  for (const char* name : {"button", "canHit", "ballHit", "blast", "button1Convert", "clapping", "woo", "chain"})
-    ASSERT_TRUE(tt::writeWav((dir / "sounds" / (std::string(name) + ".wav")).string(), wav, error)) << error;
-  tt::setSoundsFolder((dir / "sounds").string());
+  const SoundsFolder sounds("tintoss_sound_needs",
+                           {"button", "canHit", "ballHit", "blast", "button1Convert", "clapping", "woo", "chain"});
+  const std::filesystem::path& dir = sounds.dir;
   tt::registerAudioComponents(tt::Registry::global());
   registerGameAudioComponents(tt::Registry::global());
   const char* const askers[] = {"MainMenu", "LevelSelect", "GameManager", "ballThrow", "magicBallPart",
@@ -392,20 +401,10 @@ TEST(AudioManagerScene, TheSceneCheckNamesEverySoundTheSceneAsksForAndCouldNotPl
     SCOPED_TRACE(c.what);
     const std::string file = (dir / "scene.json").string();
     std::ofstream(file) << "{ \"objects\": [ " << c.objects << " ] }";
-    tt::Engine engine;
-    tt::LoadedScene scene;
-    tt::DataError err;
-    ASSERT_TRUE(tt::loadSceneFile(engine, file, scene, err)) << err.str();
-    tt::SceneCheck check(engine, scene, file, 0, 1);
-    checkSoundRules(check);
-    std::vector<std::string> lines, expected;
-    for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
+    std::vector<std::string> expected;
     for (const std::string& e : c.expected) expected.push_back(file + ":" + e);
-    EXPECT_EQ(lines, expected);
-    for (tt::GameObject* g : scene.roots) engine.destroyImmediate(g);
+    EXPECT_EQ(soundFindings(file), expected);
   }
-  tt::setSoundsFolder("");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
