@@ -10,7 +10,7 @@ void liftRound::Start() {
   z = p.z;
 }
 
-void liftRound::Update() {
+void liftRound::FixedUpdate() {
   tt::Transform& t = transform();
   const float turn = glm::radians(kDegreesPerSecond * tt::Time::deltaTime());
   // A positive turn about +y carries +z toward +x.

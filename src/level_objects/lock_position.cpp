@@ -9,7 +9,7 @@ void lockPosition::Start() {
   z = p.z;
 }
 
-void lockPosition::Update() {
+void lockPosition::hold() {
   tt::Vec3 p = transform().position();
   const tt::Vec3 was = p;
   if (lockX) p.x = x;

@@ -1,19 +1,27 @@
 #include "level_objects/magic_ball.h"
 
+#include "match/ball_throw.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/time/time.h"
 
 #include <limits>
 
 void magicBall::OnMouseUp() {
   isThrow = true;
-  releaseTime = tt::Time::time() + releasTimeRat;
+  releaseTime = float(tt::Time::inputTime()) + releasTimeRat;
 }
 
-void magicBall::Update() {
-  // Strictly later: a delay of 0 splits on the first frame after the release, not in its own.
-  if (!isThrow || !(tt::Time::time() > releaseTime)) return;
-  // i goes on counting the frames after the split, as the split counter does; it stops at the
+void magicBall::FixedUpdate() {
+  if (!isThrow) return;
+  // Let go on the ball: the throw kept it on its spot, and so does the split.
+  if (const auto* t = gameObject().getComponent<ballThrow>(); t && !t->isThrow) {
+    isThrow = false;
+    return;
+  }
+  // Strictly later: a delay of 0 splits on the step after the release's, not in it.
+  if (!(tt::Time::fixedTime() > releaseTime + 1e-4)) return;
+  // i goes on counting the steps after the split, as the split counter does; it stops at the
   // top of its range rather than wrap round to a second split after a year of frames.
   const bool first = i == 0;
   if (i < std::numeric_limits<int>::max()) ++i;

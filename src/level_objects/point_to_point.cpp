@@ -25,7 +25,7 @@ void PointToPoint::Start() {
   nextPos = posB;
 }
 
-void PointToPoint::Update() {
+void PointToPoint::FixedUpdate() {
   if (!moveIs || !platFormTran) return;
   move();
   afterMove();

@@ -1,6 +1,7 @@
 #pragma once
 // What a lift and a cage share: a platform that travels in a straight line between two end
-// points, set from the frame's game time, once to B or back and forth for ever. A is where
+// points, moved on each fixed step (so a ball meets it where it would at any frame rate), once
+// to B or back and forth for ever. A is where
 // platFormTran stands on the first frame, B where targetTran stands then; moving the marker
 // later changes nothing.
 #include "platform/core/component.h"
@@ -31,7 +32,7 @@ class PointToPoint : public tt::Component {
   static bool same(const tt::Vec3& a, const tt::Vec3& b);
 
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
 
  protected:
   // Between the step and the turn-back test, with the platform where the step left it.

@@ -5,10 +5,14 @@
 #include "match/player_health.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
+
+#include <algorithm>
+#include <cmath>
 
 void ballThrow::Start() {
   myRb = gameObject().getComponent<tt::Rigidbody>();
@@ -16,13 +20,8 @@ void ballThrow::Start() {
   canThrow = true;
 }
 
-void ballThrow::Update() {
-  if (isThrow) transform().rotate(tt::Vec3(0, Yrotate * tt::Time::deltaTime(), 0));
-}
-
-void ballThrow::OnMouseDrag() {
-  const tt::Vec3 p = tt::Input::mousePosition();
-  mousePosition = tt::Vec3(p.x, p.y, Distance);
+void ballThrow::aimAt(tt::Vec2 screen) {
+  mousePosition = tt::Vec3(screen.x, screen.y, Distance);
   if (tt::Camera* cam = tt::Camera::main()) {
     const tt::Vec3 w = cam->screenToWorldPoint(mousePosition);
     // A degenerate camera gives no aim rather than a force of NaN.
@@ -30,22 +29,76 @@ void ballThrow::OnMouseDrag() {
   }
 }
 
+tt::Vec3 ballThrow::throwForce(float s) const {
+  float e = 0, ox = objPosition.x, x = xVelocity;
+  if (s > 3.0f) {
+    e = s - 3.0f;
+    ox *= 2;
+  }
+  if (s < 1.5f) x -= 1.0f;
+  return tt::Vec3(ox * 70 * x, objPosition.y * 70 * (yVelocity + e), zVelocity * s);
+}
+
+bool ballThrow::onBall(tt::Vec2 screen) const {
+  tt::Camera* cam = tt::Camera::main();
+  if (!cam) return false;
+  const tt::Transform& t = transform();
+  float r = 0.5f;
+  if (const auto* sphere = gameObject().getComponent<tt::SphereCollider>()) {
+    const tt::Vec3 s = glm::abs(t.lossyScale());
+    r = sphere->radius() * std::max({s.x, s.y, s.z});
+  }
+  const tt::Vec3 c = cam->worldToScreenPoint(t.position());
+  if (!(c.z > 0)) return false;  // behind the camera
+  const tt::Vec3 edge = cam->worldToScreenPoint(t.position() + cam->transform().right() * r);
+  const float rpx = glm::length(tt::Vec2(edge.x - c.x, edge.y - c.y));
+  return glm::length(screen - tt::Vec2(c.x, c.y)) <= rpx;
+}
+
+void ballThrow::OnMouseDown() {
+  aimPath.clear();
+  aimHits = false;
+}
+
+void ballThrow::OnMouseDrag() {
+  const tt::Vec3 p = tt::Input::mousePosition();
+  aimAt(tt::Vec2(p.x, p.y));
+  updateAimPath();
+}
+
 void ballThrow::OnMouseUp() {
+  aimPath.clear();
+  aimHits = false;
+  if (!canThrow) return;
+  const tt::Vec3 p = tt::Input::mousePosition();
+  // Let go on the ball: no throw, the ball stays ready (a tap, or a drag brought back).
+  if (onBall(tt::Vec2(p.x, p.y))) return;
+  aimAt(tt::Vec2(p.x, p.y));
+  release();
+}
+
+void ballThrow::release() {
   if (!canThrow) return;
   canThrow = false;
   const float s = theManager ? theManager->SpeedSliderValue : 0.0f;
-  float e = 0;
-  if (s > 3.0f) {
-    e = s - 3.0f;
-    objPosition.x *= 2;
-  }
+  push_ = throwForce(s);
+  // The bands change this ball's own values, as the throw always has.
+  if (s > 3.0f) objPosition.x *= 2;
   if (s < 1.5f) xVelocity -= 1.0f;
   isThrow = true;
-  if (myRb)
-    myRb->AddForce(tt::Vec3(objPosition.x * 70 * xVelocity, objPosition.y * 70 * (yVelocity + e),
-                            zVelocity * s),
-                   tt::ForceMode::Force);
+  pushPending_ = true;
+  pushAt_ = tt::Time::inputTime();
   if (playerHealth::instance) tt::startRoutine(*playerHealth::instance, playerHealth::instance->WaitAndGIve());
+}
+
+void ballThrow::FixedUpdate() {
+  // The push waits for the first step that begins at or after the release was seen: a frame
+  // whose step is still under way when the release comes does not take it early.
+  if (!pushPending_ || tt::Time::fixedTime() + 1e-9 < pushAt_) return;
+  pushPending_ = false;
+  if (!myRb) return;
+  myRb->AddForce(push_, tt::ForceMode::Force);
+  myRb->setAngularVelocity(transform().rotation() * tt::Vec3(0, glm::radians(Yrotate), 0));
 }
 
 void ballThrow::OnCollisionEnter(const tt::Collision& other) {

@@ -1,14 +1,28 @@
 #pragma once
 // One per ball. The player presses on the ball, drags and lets go; the release turns the point
 // under the pointer (projected Distance units in front of the camera) and the level's speed
-// setting into one force on the ball, applied by the next physics step, starts the spin and
-// asks the tracker for the next ball. The ball does not follow the finger while dragged.
+// setting into one force on the ball, starts the spin and asks the tracker for the next ball.
+// The ball does not follow the finger while dragged; the aim preview (aimPath) shows where the
+// release would send it.
 //
 // Speed bands of the setting s: above 3.0 the aim's x is doubled and the lift factor grows by
 // s - 3; below 1.5 the sideways factor is one lower. Both change only this ball.
+//
+// So that one gesture gives one throw at every frame rate:
+//  - the release takes its aim from where the pointer is at the release itself, as if it were
+//    a last drag frame, not from the drag frame before it (a finger lifted while still moving
+//    would otherwise throw low, by an amount that depends on the frame step);
+//  - the force goes into the first physics step that begins at or after the moment the release
+//    was seen, whatever the frame step;
+//  - the spin is the ball's angular velocity, Yrotate degrees a second about its own vertical
+//    axis, given with the force, rather than a turn of its transform every drawn frame.
+// A release that ends on the ball itself (within its circle on the screen) is a change of mind:
+// the ball stays ready and no ball is used.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+
+#include <vector>
 
 namespace tt {
 class Rigidbody;
@@ -29,9 +43,35 @@ class ballThrow : public tt::Component {
   tt::Ref<GameManager> theManager;
   bool canThrow = true;
 
+  // The aim preview while a drag is held: the ball's predicted centre from its spot along the
+  // flight a release now would give, up to the first surface it meets (empty otherwise).
+  std::vector<tt::Vec3> aimPath;
+  bool aimHits = false;        // the path ends on a surface (not out of range)
+  tt::Vec3 aimHitPoint{0};     // where the ball's surface meets it
+  tt::Vec3 aimHitNormal{0, 1, 0};
+
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
+  void OnMouseDown() override;
   void OnMouseDrag() override;
   void OnMouseUp() override;
   void OnCollisionEnter(const tt::Collision& other) override;
+
+  // The drag step for a pointer at `screen` (pixels from the bottom-left).
+  void aimAt(tt::Vec2 screen);
+  // The force a release at speed setting s would add with the aim as it is now, by the band
+  // rules, without changing the ball.
+  tt::Vec3 throwForce(float s) const;
+  // The release with the aim as it is: the bands, the force (on the coming physics step), the
+  // spin and the next ball. Does nothing on a ball already thrown.
+  void release();
+  // True when `screen` lies within the ball's outline as the main camera shows it.
+  bool onBall(tt::Vec2 screen) const;
+  // Refreshes aimPath for the aim as it is now (ball_throw_preview.cpp).
+  void updateAimPath();
+
+ private:
+  bool pushPending_ = false;
+  tt::Vec3 push_{0};
+  double pushAt_ = 0;  // fixed-step game time from which the push may go in
 };

@@ -52,7 +52,20 @@ bool FrameLoop::frame() {
   c.accumulator += game;
   ++c.frameCount;
 
-  // 3. Fixed steps.
+  // The game time at which this frame's input was seen: the pointer callbacks below run
+  // before the fixed steps, so a release seen now can act on the first step that begins at or
+  // after it (Clock::inputTime), whatever the frame step.
+  c.inputTime = c.fixedTime + (c.accumulator - game);
+  c.deltaTime = game;
+
+  // 3. Pointer, against the world as the player saw it (the last frame drawn).
+  engine_.runStarts();
+#ifdef TT_HAVE_INPUT
+  engine_.subsystem<InputSystem>().dispatchPointer();
+#endif
+
+  // 4. Fixed steps. What a FixedUpdate makes (a split ball's parts) starts before the step it
+  // was made in, so its first push goes into that step at every frame rate.
   engine_.runStarts();
   fixedSteps_ = 0;
   const double eps = 1e-9;  // 1/60 s frames add up to 0.02 only within rounding
@@ -60,6 +73,7 @@ bool FrameLoop::frame() {
     c.inFixedStep = true;
     c.deltaTime = c.fixedDeltaTime;
     engine_.runFixedUpdate();
+    engine_.runStarts();
 #ifdef TT_HAVE_PHYSICS
     if (auto* p = engine_.findSubsystem<PhysicsWorld>()) p->fixedStep();
 #endif
@@ -73,14 +87,9 @@ bool FrameLoop::frame() {
   if (fixedSteps_ == kMaxFixedStepsPerFrame && c.accumulator > c.fixedDeltaTime)
     c.accumulator = std::fmod(c.accumulator, c.fixedDeltaTime);
 
-  // The frame's own step from here on (pointer callbacks read it too).
+  // The frame's own step from here on.
   c.time += game;
   c.deltaTime = game;
-
-  // 4. Pointer.
-#ifdef TT_HAVE_INPUT
-  engine_.subsystem<InputSystem>().dispatchPointer();
-#endif
 
   // 5. Start and Update.
   engine_.runStarts();

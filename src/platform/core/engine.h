@@ -31,6 +31,9 @@ struct Clock {
   double fixedDeltaTime = 0.02;
   double fixedTime = 0;          // game time of the fixed steps run so far
   double accumulator = 0;        // game time not yet covered by fixed steps
+  // Game time, on the fixed steps' clock, at which this frame's input was seen: a push asked
+  // for by a pointer callback belongs to the first fixed step starting at or after it.
+  double inputTime = 0;
   double sceneLoadTime = 0;      // game time at which the active scene loaded
   bool inFixedStep = false;
   uint64_t frameCount = 0;

@@ -15,6 +15,10 @@ struct Time {
     return static_cast<float>(clock().time - clock().sceneLoadTime);
   }
   static float fixedDeltaTime() { return static_cast<float>(clock().fixedDeltaTime); }
+  // Game time of the fixed steps run so far: inside FixedUpdate, the start of the coming step.
+  static double fixedTime() { return clock().fixedTime; }
+  // Game time, on the fixed steps' clock, at which this frame's input was seen.
+  static double inputTime() { return clock().inputTime; }
   static float timeScale() { return static_cast<float>(clock().timeScale); }
   // Negative or non-finite scales are refused (kept at the old value).
   static void setTimeScale(float s);

@@ -1,0 +1,6 @@
+#include "match/ball_throw.h"
+
+void ballThrow::updateAimPath() {
+  aimPath.clear();
+  aimHits = false;
+}
