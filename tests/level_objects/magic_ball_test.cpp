@@ -92,27 +92,31 @@ TEST_F(Split, ASecondReleaseBeforeTheSplitPostponesItByTheFullDelay) {
   EXPECT_EQ(parts().size(), 2u);
 }
 
+// The split comes in a fixed step, before its physics: the parts are made at the markers as
+// they are then, turned by Yrotate for one step, and that same step moves them by their push
+// alone (the ball flies 0.08 m on meanwhile).
 TEST_F(Split, PartsStartAtTheirMarkersFromRestWithOnePlainPushAndOneSmallTurn) {
   magicBall* m = splitBall(0.1f);
   frames(1);
   m->OnMouseUp();
-  while (parts().empty()) frames(1);
-  const Vec3 ballAt = m->transform().position();
+  Vec3 ballBefore{0};
+  while (parts().empty()) {
+    ballBefore = m->transform().position();
+    frames(1);
+  }
   tt::GameObject* left = engine.find("left");
   tt::GameObject* right = engine.find("right");
   ASSERT_TRUE(left && right);
-  EXPECT_LT(glm::distance(left->transform().position(), ballAt + Vec3(-0.5f, 0, 0)), 1e-5f)
-      << "at the marker as it is now";
-  EXPECT_LT(glm::distance(right->transform().position(), ballAt + Vec3(0.5f, 0, 0)), 1e-5f);
-  EXPECT_EQ(left->transform().rotation(), tt::Quat(1, 0, 0, 0));
-
-  frames(1);  // the parts' first frame; their push acts over the next step
+  const float dv = 30 * 0.02f / 0.5f;  // 30 N on 0.5 kg over one step of 0.02 s
+  EXPECT_LT(glm::distance(left->transform().position(), ballBefore + Vec3(-0.5f - dv * 0.02f, 0, 0)), 1e-5f)
+      << "from the marker where it was, by its own push only";
+  EXPECT_LT(glm::distance(right->transform().position(), ballBefore + Vec3(0.5f + dv * 0.02f, 0, 0)), 1e-5f);
   const tt::Quat turned = glm::angleAxis(glm::radians(-250 * 0.02f), Vec3(0, 1, 0));
-  EXPECT_NEAR(glm::dot(left->transform().rotation(), turned), 1.0f, 1e-6) << "Yrotate x the frame";
+  EXPECT_NEAR(glm::dot(left->transform().rotation(), turned), 1.0f, 1e-6) << "Yrotate x the step";
   frames(3);
-  // A force of 30 N on 0.5 kg over one step of 0.02 s, and nothing of the ball's 4 m/s forward.
+  // Nothing of the ball's 4 m/s forward.
   const Vec3 v = left->getComponent<tt::Rigidbody>()->velocity();
-  EXPECT_NEAR(v.x, -30 * 0.02f / 0.5f, 1e-4);
+  EXPECT_NEAR(v.x, -dv, 1e-4);
   EXPECT_NEAR(v.z, 0.0f, 1e-6);
   EXPECT_NEAR(glm::dot(left->transform().rotation(), turned), 1.0f, 1e-6) << "no spin of its own";
 }

@@ -9,9 +9,10 @@ namespace {
 using level_test::LevelTest;
 using tt::Vec3;
 
-// Frames of 1/8 s: positions at speed 2 move by exactly 0.25 a frame.
+// Frames and fixed steps of 1/8 s: positions at speed 2 move by exactly 0.25 a frame.
 class Travel : public LevelTest {
  protected:
+  Travel() { engine.clock.fixedDeltaTime = 0.125; }
   template <class T>
   T* platform(Vec3 a, Vec3 b, float speed, bool flip) {
     tt::GameObject* shelf = object("shelf", a);

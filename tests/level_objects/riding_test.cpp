@@ -75,8 +75,8 @@ TEST_F(Riding, ACanPushedOffATravellingLiftFallsFromWhereItWas) {
   ASSERT_EQ(c->transform().parent(), &s->transform());
   c->setVelocity({0, 0, 2.5f});  // knocked backwards, across the shelf's depth
   Vec3 last = c->transform().position();
-  float biggestJump = 0, leftAtX = 0;
-  bool left = false;
+  float biggestJump = 0, leftAtX = 0, landedAtX = 0;
+  bool left = false, landed = false;
   for (int f = 0; f < 120; ++f) {
     frames(1);
     const Vec3 p = c->transform().position();
@@ -85,12 +85,17 @@ TEST_F(Riding, ACanPushedOffATravellingLiftFallsFromWhereItWas) {
       left = true;
       leftAtX = p.x;
     }
+    if (!landed && p.y < 0.3f) {
+      landed = true;
+      landedAtX = p.x;
+    }
     last = p;
   }
   ASSERT_TRUE(left) << "detached when it came off";
   EXPECT_LT(biggestJump, 2.5f / 60 * 2) << "no jump back onto the shelf or anywhere else";
-  EXPECT_LT(last.y, 0.3f) << "it fell to the floor";
-  EXPECT_NEAR(last.x, leftAtX, 0.2f) << "down from where it left, not carried on with the shelf";
+  ASSERT_TRUE(landed) << "it fell to the floor";
+  // Where it lands, not where it has rolled to by the end.
+  EXPECT_NEAR(landedAtX, leftAtX, 0.2f) << "down from where it left, not carried on with the shelf";
 }
 
 TEST_F(Riding, ACanOnATurntableTurnsWithItAndKeepsStanding) {

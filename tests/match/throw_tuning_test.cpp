@@ -34,8 +34,8 @@ class ThrowTuningTest : public LevelFixture {
     ASSERT_NE(ball, nullptr);
     tt::Camera* cam = tt::Camera::main();
     tt::Vec3 screen = cam->worldToScreenPoint(point);
-    ball->objPosition = cam->screenToWorldPoint(tt::Vec3(screen.x, screen.y, ball->Distance));
-    ball->OnMouseUp();
+    ball->aimAt(tt::Vec2(screen.x, screen.y));
+    ball->release();
   }
   // A can knocked into the clean-up volume is gone: that is a hit too.
   bool hit() { return !target || glm::distance(target->transform().position(), start) > 0.05f; }

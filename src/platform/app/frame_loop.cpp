@@ -69,9 +69,12 @@ bool FrameLoop::frame() {
   engine_.runStarts();
   fixedSteps_ = 0;
   const double eps = 1e-9;  // 1/60 s frames add up to 0.02 only within rounding
+  const double frameStart = c.time;
   while (c.accumulator + eps >= c.fixedDeltaTime && fixedSteps_ < kMaxFixedStepsPerFrame) {
     c.inFixedStep = true;
     c.deltaTime = c.fixedDeltaTime;
+    // Inside a step the game clock reads the time the step runs to, not the frame's start.
+    c.time = frameStart + (c.fixedTime + c.fixedDeltaTime - c.inputTime);
     engine_.runFixedUpdate();
     engine_.runStarts();
 #ifdef TT_HAVE_PHYSICS
@@ -88,7 +91,7 @@ bool FrameLoop::frame() {
     c.accumulator = std::fmod(c.accumulator, c.fixedDeltaTime);
 
   // The frame's own step from here on.
-  c.time += game;
+  c.time = frameStart + game;
   c.deltaTime = game;
 
   // 5. Start and Update.

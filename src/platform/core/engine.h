@@ -23,7 +23,8 @@ class SceneManager;
 
 // All in seconds.
 struct Clock {
-  double time = 0;               // game time: advances by deltaTime, stands still at scale 0
+  double time = 0;               // game time: advances by deltaTime, stands still at scale 0;
+                                 // inside a fixed step, the time that step runs to
   double deltaTime = 0;          // this frame's game step (inside FixedUpdate: the fixed step)
   double unscaledDeltaTime = 0;  // this frame's real step
   double realtimeSinceStartup = 0;
