@@ -48,7 +48,6 @@ bool FrameLoop::frame() {
   if (!std::isfinite(real) || real < 0) real = 0;
   const double game = real * c.timeScale;
   c.unscaledDeltaTime = real;
-  c.realtimeSinceStartup += real;
   c.accumulator += game;
   ++c.frameCount;
 
@@ -63,6 +62,9 @@ bool FrameLoop::frame() {
 #ifdef TT_HAVE_INPUT
   engine_.subsystem<InputSystem>().dispatchPointer();
 #endif
+  // Real time moves on after the pointer, so a wait a release starts (the next ball, a second
+  // after the throw) counts from the moment the release was seen, at any frame step.
+  c.realtimeSinceStartup += real;
 
   // 4. Fixed steps. What a FixedUpdate makes (a split ball's parts) starts before the step it
   // was made in, so its first push goes into that step at every frame rate.

@@ -569,8 +569,17 @@ struct PhysicsWorld::Impl {
     deferredRemovals.clear();
   }
 
+  // A body whose object is on its way out (a can in the clean-up volume, a spent ball) leaves
+  // the simulation before the next step, though the object itself goes at the end of the frame:
+  // with several steps in one frame it would otherwise go on colliding for those steps.
+  void dropDoomed() {
+    for (auto& b : bodies)
+      if (b->inWorld && b->object && b->object->destroyRequested()) removeFromBullet(b.get());
+  }
+
   void step() {
     flush();
+    dropDoomed();
     sync(false);
     world.stepSimulation(PhysicsWorld::kFixedStep, 0);
     ++steps;
