@@ -7,8 +7,6 @@ namespace solve {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 double clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
 Throw randomThrow(std::mt19937_64& rng) {
@@ -40,22 +38,24 @@ double score(const Outcome& o, const Throw& t) { return o.canCount * 1000.0 + o.
 SearchResult searchLevel(const LevelInfo& level, const Evaluate& evaluate, const SearchLimits& limits,
                          const std::function<void(const std::string&)>& progress) {
   SearchResult best;
-  const auto start = Clock::now();
-  auto spent = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  auto left = [&] { return limits.budgetRuns - best.runs; };
   double bestScore = -1e300;
 
   // Once won, a few more attempts look for a win with fewer balls.
   int cap = level.balls, improving = 0;
-  for (int attempt = 0; spent() < limits.budgetSeconds && cap > 0; ++attempt) {
+  for (int attempt = 0; left() > 0 && cap > 0; ++attempt) {
     if (best.won && improving++ >= limits.fewerBallAttempts) break;
     std::mt19937_64 rng(static_cast<uint64_t>(level.level) * 7919u + static_cast<uint64_t>(attempt));
     std::vector<Throw> plan;
     Outcome planOutcome;
-    while (static_cast<int>(plan.size()) < cap && spent() < limits.budgetSeconds) {
+    while (static_cast<int>(plan.size()) < cap && left() > 0) {
       // Candidates for the next ball, tried in two rounds.
       std::vector<Throw> tried;
       std::vector<Outcome> results;
-      auto run = [&](const std::vector<Throw>& next) {
+      // A batch is cut where the budget ends, so the last one is the same whoever runs it.
+      auto run = [&](std::vector<Throw> next) {
+        if (static_cast<int>(next.size()) > left()) next.resize(static_cast<size_t>(std::max(0, left())));
+        if (next.empty()) return true;
         std::vector<std::vector<Throw>> plans;
         for (const Throw& t : next) {
           plans.push_back(plan);

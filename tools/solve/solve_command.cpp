@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -299,7 +300,7 @@ struct Settings {
   std::vector<int> levels;
   bool allLevels = false;  // every scene of the build list kept in levels/ (levels and bonus stages)
   int jobs = 0;
-  double budget = 300;
+  int budget = kDefaultBudgetRuns;  // runs per level
   bool check = false;
   bool fresh = false;
   std::string scenesDir;  // as given; empty: the game's own
@@ -307,9 +308,15 @@ struct Settings {
   std::string game;       // the game binary (this one unless told)
 };
 
-const char* kUsage =
-    "usage: tintoss solve --levels A-B[,C-D...]|all [--jobs N] [--budget S] [--fresh] [--scenes DIR] [--out DIR]\n"
-    "       tintoss solve --check --levels A-B[,C-D...] [--jobs N] [--scenes DIR] [--out DIR]\n";
+std::string usage() {
+  return "usage: tintoss solve --levels A-B[,C-D...]|all [--jobs N] [--budget RUNS] [--fresh] [--scenes DIR] [--out DIR]\n"
+         "       tintoss solve --check --levels A-B[,C-D...] [--jobs N] [--scenes DIR] [--out DIR]\n"
+         "  --jobs N       game processes at once (default: every core)\n"
+         "  --budget RUNS  plays of a level the search may take before it gives up (default " +
+         std::to_string(kDefaultBudgetRuns) +
+         ");\n"
+         "                 the same budget finds the same throws for any --jobs, on any machine\n";
+}
 
 bool parseSettings(const std::vector<std::string>& args, Settings& s, std::string& error) {
   bool haveLevels = false;
@@ -341,19 +348,13 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
       s.jobs = n;
     } else if (a == "--budget") {
       if (!value(v)) return false;
-      double b = 0;
-      try {
-        size_t used = 0;
-        b = std::stod(v, &used);
-        if (used != v.size()) b = -1;
-      } catch (...) {
-        b = -1;
-      }
-      if (!(b > 0) || !std::isfinite(b)) {
-        error = "--budget takes seconds per level above 0, not \"" + v + "\"";
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 1) {
+        error = "--budget takes a number of runs per level above 0, not \"" + v + "\"";
         return false;
       }
-      s.budget = b;
+      s.budget = n;
     } else if (a == "--check") {
       s.check = true;
     } else if (a == "--fresh") {
@@ -438,7 +439,7 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
     return out;
   };
   SearchLimits limits;
-  limits.budgetSeconds = s.budget;
+  limits.budgetRuns = s.budget;
   const SearchResult found =
       searchLevel(probe.info, evaluate, limits, [&](const std::string& what) { progress.note(level, what); });
   rep.seconds = secondsSince(start);
@@ -447,7 +448,8 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
     return rep;
   }
   if (!found.won) {
-    rep.line = name + ": NOT solved in " + duration(rep.seconds) + " (best: " + std::to_string(found.outcome.canCount) +
+    rep.line = name + ": NOT solved in " + std::to_string(found.runs) + " runs, " + duration(rep.seconds) +
+               " (best: " + std::to_string(found.outcome.canCount) +
                " of " + std::to_string(probe.info.totalCan) + " cans with " + std::to_string(found.throws.size()) +
                " balls)";
     return rep;
@@ -626,7 +628,7 @@ std::string sceneHash(const std::string& scenePath, const std::string& scenesDir
 
 int runSolveCommand(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(usage().c_str(), stdout);
     return 0;
   }
   Settings s;

@@ -301,21 +301,35 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
       e.verb = verb == "press" ? ScriptEvent::Verb::Press
                : verb == "drag" ? ScriptEvent::Verb::Drag
                                 : ScriptEvent::Verb::Release;
+      const std::string takes = verb + " takes X Y in viewport coordinates, spot or the path of an object";
       std::string xs, ys;
-      if (!(ls >> xs)) return bad(verb + " takes X Y in viewport coordinates, or spot");
-      if (xs == "spot") {
-        e.atSpot = true;
-      } else {
-        if (!(ls >> ys)) return bad(verb + " takes X Y in viewport coordinates, or spot");
+      if (!(ls >> xs)) return bad(takes);
+      // A first word that reads as a number starts X Y; anything else is a path to the end of
+      // the line (object names have spaces: "Can Table 1 1.2").
+      auto number = [](const std::string& t, float& v) {
         try {
-          size_t ux = 0, uy = 0;
-          e.point = Vec2(std::stof(xs, &ux), std::stof(ys, &uy));
-          if (ux != xs.size() || uy != ys.size() || !std::isfinite(e.point.x) || !std::isfinite(e.point.y)) throw 0;
+          size_t used = 0;
+          v = std::stof(t, &used);
+          return used == t.size() && std::isfinite(v);
         } catch (...) {
-          return bad(verb + " takes X Y in viewport coordinates, or spot");
+          return false;
         }
+      };
+      if (xs == "spot") {
+        e.aim = ScriptEvent::Aim::Spot;
+      } else if (number(xs, e.point.x)) {
+        if (!(ls >> ys) || !number(ys, e.point.y)) return bad(takes);
         if (e.point.x < 0 || e.point.x > 1 || e.point.y < 0 || e.point.y > 1)
           return bad("viewport coordinates run from 0 to 1");
+      } else {
+        e.aim = ScriptEvent::Aim::Object;
+        rest = true;
+        std::string tail;
+        std::getline(ls, tail);
+        e.target = xs + tail;
+        while (std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+        if (e.target.front() == '/' || e.target.back() == '/' || e.target.find("//") != std::string::npos)
+          return bad(verb + " \"" + e.target + "\": an object path has a name between each '/'");
       }
     } else if (verb == "key") {
       std::string k;
@@ -403,31 +417,60 @@ void ScriptPlayer::note(const ScriptEvent& e, const std::string& message) {
   (notes ? *notes : std::cerr) << "tintoss: " << name_ << ":" << e.line << ": " << message << "\n";
 }
 
-bool ScriptPlayer::spot(const ScriptEvent& e, Engine& engine, Vec2& screen) {
-#ifdef TT_HAVE_INPUT
-  // By name: the platform knows no game header.
-  const ComponentType* type = Registry::global().find("GameManager");
-  Component* gm = type ? firstOf(engine, type) : nullptr;
-  if (!gm) {
-    fail(e, "spot: no GameManager in the scene");
-    return false;
+// The one active object at the path. Paths are names from the root, so objects may share one
+// (a spawned copy, a leg of a table): an inactive one is passed over, several active ones are
+// an error, as a click on several buttons is.
+GameObject* ScriptPlayer::aimedAt(const ScriptEvent& e, Engine& engine) {
+  const size_t slash = e.target.rfind('/');
+  const std::string leaf = slash == std::string::npos ? e.target : e.target.substr(slash + 1);
+  std::vector<GameObject*> found;
+  bool inactive = false;
+  for (const auto& o : engine.objects()) {
+    if (o->isTemplate() || o->destroyRequested() || o->name != leaf || o->path() != e.target) continue;
+    if (o->activeInHierarchy()) found.push_back(o.get());
+    else inactive = true;
   }
-  const FieldDesc* f = type->field("spawnPos");
-  FieldValue v = f && !f->list ? f->get(*gm, 0) : FieldValue{};
-  auto* o = std::get_if<Object*>(&v);
-  auto* where = o ? dynamic_cast<GameObject*>(*o) : nullptr;
-  if (!where) {
-    fail(e, "spot: GameManager.spawnPos names no object");
+  if (found.size() == 1) return found[0];
+  if (found.empty()) fail(e, inactive ? "\"" + e.target + "\" is not active" : "no object at \"" + e.target + "\"");
+  else fail(e, std::to_string(found.size()) + " active objects at \"" + e.target + "\"");
+  return nullptr;
+}
+
+bool ScriptPlayer::aim(const ScriptEvent& e, Engine& engine, Vec2& screen) {
+#ifdef TT_HAVE_INPUT
+  const bool atSpot = e.aim == ScriptEvent::Aim::Spot;
+  GameObject* where = nullptr;
+  if (atSpot) {
+    // By name: the platform knows no game header.
+    const ComponentType* type = Registry::global().find("GameManager");
+    Component* gm = type ? firstOf(engine, type) : nullptr;
+    if (!gm) {
+      fail(e, "spot: no GameManager in the scene");
+      return false;
+    }
+    const FieldDesc* f = type->field("spawnPos");
+    FieldValue v = f && !f->list ? f->get(*gm, 0) : FieldValue{};
+    auto* o = std::get_if<Object*>(&v);
+    where = o ? dynamic_cast<GameObject*>(*o) : nullptr;
+    if (!where) {
+      fail(e, "spot: GameManager.spawnPos names no object");
+      return false;
+    }
+  } else if (!(where = aimedAt(e, engine))) {
     return false;
   }
   Camera* cam = Camera::main();
   if (!cam) {
-    fail(e, "spot: the scene has no camera");
+    fail(e, atSpot ? "spot: the scene has no camera" : "\"" + e.target + "\": the scene has no camera");
     return false;
   }
   const Vec3 p = cam->worldToScreenPoint(where->transform().position());
-  if (!(p.z > 0) || p.x < 0 || p.y < 0 || p.x > engine.screenSize.x || p.y > engine.screenSize.y) {
-    fail(e, "spot: the throw spot is not on the screen");
+  if (!(p.z > 0)) {
+    fail(e, atSpot ? "spot: the throw spot is behind the camera" : "\"" + e.target + "\" is behind the camera");
+    return false;
+  }
+  if (p.x < 0 || p.y < 0 || p.x > engine.screenSize.x || p.y > engine.screenSize.y) {
+    fail(e, atSpot ? "spot: the throw spot is not on the screen" : "\"" + e.target + "\" is not on the screen");
     return false;
   }
   screen = Vec2(p.x, p.y);
@@ -436,13 +479,14 @@ bool ScriptPlayer::spot(const ScriptEvent& e, Engine& engine, Vec2& screen) {
   if (e.verb == ScriptEvent::Verb::Press)
     if (auto* ui = engine.findSubsystem<UISystem>())
       if (Graphic* g = ui->raycast(screen))
-        note(e, "spot: the throw spot is under " + g->gameObject().path() + ", which takes the press");
+        note(e, (atSpot ? "spot: the throw spot" : "\"" + e.target + "\"") + " is under " + g->gameObject().path() +
+                    ", which takes the press");
 #endif
   return true;
 #else
   (void)engine;
   (void)screen;
-  fail(e, "spot: this build has no camera");
+  fail(e, e.aim == ScriptEvent::Aim::Spot ? "spot: this build has no camera" : "\"" + e.target + "\": this build has no camera");
   return false;
 #endif
 }
@@ -526,7 +570,7 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
     Vec2 at = e.point * screen;
     if ((e.verb == ScriptEvent::Verb::Press || e.verb == ScriptEvent::Verb::Drag ||
          e.verb == ScriptEvent::Verb::Release) &&
-        e.atSpot && !spot(e, engine, at))
+        e.aim != ScriptEvent::Aim::Point && !aim(e, engine, at))
       break;
     switch (e.verb) {
       case ScriptEvent::Verb::Press:
@@ -575,10 +619,19 @@ void ScriptPlayer::dump(const ScriptEvent& e, double now, Engine& engine) {
     if (f == "scene") {
       Json bodies = Json::array();
       const ComponentType* rb = Registry::global().find("Rigidbody");
+#ifdef TT_HAVE_INPUT
+      const Camera* cam = Camera::main();
+#endif
       engine.forEach<Component>([&](Component& c) {
         if (!rb || c.type() != rb) return;
         const Vec3 p = c.transform().position();
-        bodies.push_back({{"path", c.gameObject().path()}, {"position", {p.x, p.y, p.z}}});
+        // Where press PATH would put the pointer, in the viewport coordinates press X Y takes.
+        Json screen = nullptr;
+#ifdef TT_HAVE_INPUT
+        if (cam)
+          if (const Vec3 v = cam->worldToViewportPoint(p); v.z > 0) screen = {v.x, v.y};
+#endif
+        bodies.push_back({{"path", c.gameObject().path()}, {"position", {p.x, p.y, p.z}}, {"screen", screen}});
       });
       line["scene"] = bodies;
       continue;

@@ -7,6 +7,10 @@
 //   0.60 drag 0.52 0.35     (drag and release take `spot` too; a note goes to stderr when a
 //                           screen element covers the spot and so takes the press)
 //   0.70 release 0.52 0.35
+//   0.70 release Can Table 1 1.2   the screen point of the active object at that path (the rest
+//                           of the line), as the main camera sees it when the event applies:
+//                           a bot aims at a can by name. None, several, or one behind the
+//                           camera or off the screen stops the run with the script's line
 //   1.00 key escape
 //   2.00 click Canvas/PausePanel/Resume    a player's press on the button at that object path
 //   2.00 click "Next"                      ... on the one active button whose label reads Next
@@ -18,7 +22,8 @@
 //                           type (null when there is none); references are followed, an
 //                           object has active, name, tag, position and its components by type
 //                           name, a list maps the rest over its entries or takes [i]
-//   3.00 dump scene         path and world position of every active rigid body
+//   3.00 dump scene         path, world position and screen point of every active rigid body
+//                           (viewport coordinates as press takes them, null behind the camera)
 //   9.00 quit
 // Blank lines and lines starting with # are ignored. Events apply at the first frame whose time
 // reaches them, in file order; with a fixed --dt a script replays identically.
@@ -40,10 +45,11 @@ struct ScriptEvent {
   double time = 0;
   enum class Verb { Press, Drag, Release, Key, Click, Slide, Dump, Quit } verb = Verb::Quit;
   Vec2 point{0, 0};
-  bool atSpot = false;  // press/drag/release spot
+  // press/drag/release: at `point`, at the throw spot, or at the object at the path `target`
+  enum class Aim { Point, Spot, Object } aim = Aim::Point;
   Key key = Key::Escape;
   enum class ClickBy { Path, Label, Call } clickBy = ClickBy::Path;
-  std::string target;  // click: the path, label or call; slide: Type.field
+  std::string target;  // click: the path, label or call; slide: Type.field; aim: the path
   float value = 0;     // slide
   std::vector<std::string> fields;  // dump queries
   int line = 0;
@@ -71,7 +77,8 @@ class ScriptPlayer {
   void dump(const ScriptEvent& e, double now, Engine& engine);
   void click(const ScriptEvent& e, Engine& engine);
   void slide(const ScriptEvent& e, Engine& engine);
-  bool spot(const ScriptEvent& e, Engine& engine, Vec2& screen);
+  bool aim(const ScriptEvent& e, Engine& engine, Vec2& screen);
+  GameObject* aimedAt(const ScriptEvent& e, Engine& engine);
   void fail(const ScriptEvent& e, const std::string& message);
   void note(const ScriptEvent& e, const std::string& message);
   std::vector<ScriptEvent> events_;

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -78,7 +79,13 @@ std::string level(const std::string& cameraPose) {
   { "name": "Main Camera", "tag": "MainCamera", )" + cameraPose + R"(,
     "components": [ { "type": "Camera", "fieldOfView": 50 } ] },
   { "name": "Spot", "id": "spot", "position": [0.4, 1, 2] },
-  { "name": "Ball", "position": [0.4, 1, 2], "scale": 0.4, "components": [ { "type": "SphereCollider" }, { "type": "BallProbe" } ] },
+  { "name": "Ball", "position": [0.4, 1, 2], "scale": 0.4, "components": [ { "type": "SphereCollider" }, { "type": "BallProbe" },
+      { "type": "Rigidbody", "isKinematic": true } ] },
+  { "name": "Ahead", "position": [0, 1, 6], "components": [ { "type": "Rigidbody", "isKinematic": true } ] },
+  { "name": "Behind", "position": [0, 1, -9], "components": [ { "type": "Rigidbody", "isKinematic": true } ] },
+  { "name": "Aside", "position": [60, 1, 0] },
+  { "name": "Twin", "active": false }, { "name": "Twin", "position": [-1, 2, 4],
+      "components": [ { "type": "Rigidbody", "isKinematic": true } ] },
   { "name": "Loop", "components": [ { "type": "playerHealth", "player": "@release" },
                                     { "type": "playerRelease", "id": "release", "ballCount": 2 } ] },
   { "name": "Controller", "id": "gm", "components": [ { "type": "GameManager", "spawnPos": "@spot",
@@ -98,6 +105,9 @@ std::string level(const std::string& cameraPose) {
          "," + button("Hidden", "Hidden", "GameManager.NextLevel") + R"(
   ] } ] })";
 }
+
+// Two camera poses, each seeing the ball off the middle of the screen.
+const char* const kPoses[] = {R"("position": [-2, 0, -5])", R"("position": [3, 4, -3], "rotation": [20, -40, 0])"};
 
 class ScriptVerbsTest : public ::testing::Test {
  protected:
@@ -139,6 +149,24 @@ class ScriptVerbsTest : public ::testing::Test {
     });
   }
 
+  void close() {
+    for (GameObject* r : engine.roots()) engine.destroyImmediate(r);
+  }
+
+  // Path to screen point (and to position) of every body, from one `dump scene`.
+  std::map<std::string, nlohmann::json> sceneScreens(std::map<std::string, Vec3>* positions = nullptr) {
+    dumps.str("");
+    std::string err;
+    EXPECT_TRUE(play("0 dump scene\n", err)) << err;
+    std::map<std::string, nlohmann::json> out;
+    const nlohmann::json line = nlohmann::json::parse(dumps.str());
+    for (const auto& b : line["scene"]) {
+      out[b["path"].get<std::string>()] = b["screen"];
+      if (positions) (*positions)[b["path"].get<std::string>()] = Vec3(b["position"][0], b["position"][1], b["position"][2]);
+    }
+    return out;
+  }
+
   // Runs the script frame by frame until it is done; false with the error when it failed.
   bool play(const std::string& text, std::string& error) {
     ScriptPlayer script;
@@ -166,7 +194,12 @@ TEST_F(ScriptVerbsTest, BadLinesNameTheLine) {
     const char* expect;
   };
   const Case cases[] = {
-      {"1 press spots", "s.txt:1: press takes X Y in viewport coordinates, or spot"},
+      {"1 press 0.5", "s.txt:1: press takes X Y in viewport coordinates, spot or the path of an object"},
+      {"1 drag 0.5 up", "s.txt:1: drag takes X Y in viewport coordinates, spot or the path of an object"},
+      {"1 release", "s.txt:1: release takes X Y in viewport coordinates, spot or the path of an object"},
+      {"1 press 1.5 0.5", "s.txt:1: viewport coordinates run from 0 to 1"},
+      {"1 drag Canvas//Score", "s.txt:1: drag \"Canvas//Score\": an object path has a name between each '/'"},
+      {"1 press Canvas/ ", "s.txt:1: press \"Canvas/\": an object path has a name between each '/'"},
       {"1 click \"Next", "s.txt:1: click \"LABEL\": the label needs its closing quote"},
       {"1 click \"Next\" now", "s.txt:1: click \"LABEL\": the label needs its closing quote, and nothing after it"},
       {"1 click GameManager.LoadLevel(three)", "s.txt:1: GameManager.LoadLevel takes a whole number, not \"three\""},
@@ -196,15 +229,14 @@ TEST_F(ScriptVerbsTest, BadLinesNameTheLine) {
 }
 
 TEST_F(ScriptVerbsTest, PressSpotPressesTheBallWhereverTheCameraStands) {
-  // Two cameras that see the ball off the middle of the screen, each in another place.
-  for (const char* pose : {R"("position": [-2, 0, -5])", R"("position": [3, 4, -3], "rotation": [20, -40, 0])"}) {
+  for (const char* pose : kPoses) {
     open(pose);
     std::string err;
     ASSERT_TRUE(play("0.1 press spot\n0.2 release spot\n", err)) << err;
     auto* probe = engine.find("Ball")->getComponent<BallProbe>();
     EXPECT_EQ(probe->downs, 1) << pose;
     EXPECT_EQ(probe->ups, 1) << pose;
-    for (GameObject* r : engine.roots()) engine.destroyImmediate(r);
+    close();
   }
 }
 
@@ -249,6 +281,90 @@ TEST_F(ScriptVerbsTest, PressSpotWithoutAThrowSpotStopsAtItsLine) {
   std::string err;
   EXPECT_FALSE(play("0.1 dump GameManager.Score\n0.2 press spot\n", err));
   EXPECT_EQ(err, "s.txt:2: spot: GameManager.spawnPos names no object");
+}
+
+TEST_F(ScriptVerbsTest, DumpSceneGivesEachBodysScreenPointAsPressTakesIt) {
+  open();
+  std::map<std::string, Vec3> positions;
+  std::map<std::string, nlohmann::json> screen = sceneScreens();
+  ASSERT_EQ(screen.size(), 4u);  // Ball, Ahead, Behind and the active twin
+  EXPECT_NEAR(screen["Ahead"][0].get<double>(), 0.5, 1e-6) << "straight ahead of the camera";
+  EXPECT_NEAR(screen["Ahead"][1].get<double>(), 0.5, 1e-6);
+  EXPECT_TRUE(screen["Behind"].is_null());
+
+  for (const char* pose : kPoses) {
+    close();
+    open(pose);
+    screen = sceneScreens(&positions);
+    for (const auto& [path, at] : screen) {
+      const Vec3 v = Camera::main()->worldToViewportPoint(positions[path]);
+      if (v.z <= 0) {
+        EXPECT_TRUE(at.is_null()) << pose << ": " << path;
+        continue;
+      }
+      ASSERT_TRUE(at.is_array()) << pose << ": " << path;
+      EXPECT_NEAR(at[0].get<double>(), v.x, 1e-5) << pose << ": " << path;
+      EXPECT_NEAR(at[1].get<double>(), v.y, 1e-5) << pose << ": " << path;
+    }
+    // Pressed as X Y, the ball's point presses the ball.
+    const std::string xy = std::to_string(screen["Ball"][0].get<double>()) + " " + std::to_string(screen["Ball"][1].get<double>());
+    std::string err;
+    ASSERT_TRUE(play("0.1 press " + xy + "\n0.2 release " + xy + "\n", err)) << err;
+    EXPECT_EQ(engine.find("Ball")->getComponent<BallProbe>()->downs, 1) << pose;
+  }
+}
+
+TEST_F(ScriptVerbsTest, PressDragAndReleaseAimAtAnObjectWhereItIsThen) {
+  for (const char* pose : kPoses) {
+    close();
+    open(pose);
+    std::string err;
+    ASSERT_TRUE(play("0.1 press Ball\n0.2 release Ball\n", err)) << err;
+    auto* probe = engine.find("Ball")->getComponent<BallProbe>();
+    EXPECT_EQ(probe->downs, 1) << pose;
+    EXPECT_EQ(probe->ups, 1) << pose;
+
+    // The drag follows the object as it moves; the path is the one dump scene prints, though an
+    // inactive object of the same name comes first.
+    ScriptPlayer script;
+    ASSERT_TRUE(script.parse("0.1 press Twin\n0.2 drag Twin\n", "s.txt", err)) << err;
+    GameObject* twin = nullptr;
+    for (GameObject* r : engine.roots())
+      if (r->name == "Twin" && r->activeSelf()) twin = r;
+    RawInput raw;
+    script.apply(0.1, raw, engine);
+    const Vec2 pressed = raw.pointer;
+    twin->transform().setPosition(Vec3(1.5f, 0.5f, 3));
+    script.apply(0.2, raw, engine);
+    ASSERT_FALSE(script.failed()) << script.runError();
+    EXPECT_GT(glm::length(raw.pointer - pressed), 10) << pose;
+    const Ray ray = Camera::main()->screenPointToRay(raw.pointer);
+    const Vec3 off = twin->transform().position() - ray.origin;
+    EXPECT_LT(glm::length(off - ray.direction * glm::dot(off, ray.direction)), 1e-3) << pose << ": the ray through the pointer meets it";
+  }
+}
+
+TEST_F(ScriptVerbsTest, AimingAtWhatCannotBeAimedAtStopsAtItsLine) {
+  open();
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"drag Nothing", "s.txt:2: no object at \"Nothing\""},
+      {"drag Canvas/Hidden", "s.txt:2: \"Canvas/Hidden\" is not active"},
+      {"release Behind", "s.txt:2: \"Behind\" is behind the camera"},
+      {"drag Aside", "s.txt:2: \"Aside\" is not on the screen"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_FALSE(play(std::string("0.1 press 0.5 0.5\n0.2 ") + c.line + "\n", err)) << c.line;
+    EXPECT_EQ(err, c.error) << c.line;
+  }
+  engine.createObject("Twin");
+  std::string err;
+  EXPECT_FALSE(play("0.1 press Twin\n", err));
+  EXPECT_EQ(err, "s.txt:1: 2 active objects at \"Twin\"");
 }
 
 TEST_F(ScriptVerbsTest, ClicksFindTheOneActiveButton) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -110,7 +112,6 @@ struct ToyLevel {
 TEST(SearchTest, FindsThrowsThatWinAndReportsALevelThatCannotBe) {
   ToyLevel toy{{{0.3, 0.6, 1.0, 2.5}, {0.7, 0.5, 2.0, 4.0}, {0.5, 0.8, 1.5, 3.5}}};
   SearchLimits limits;
-  limits.budgetSeconds = 30;
   const SearchResult r = searchLevel(LevelInfo{9, 6, 3}, toy.evaluator(), limits);
   ASSERT_TRUE(r.won);
   EXPECT_LE(r.throws.size(), 4u) << "one ball a can, and a spare at most";
@@ -121,11 +122,82 @@ TEST(SearchTest, FindsThrowsThatWinAndReportsALevelThatCannotBe) {
 
   // Four cans and three balls: not winnable; the search gives up at its budget with its best.
   ToyLevel hard{{{0.2, 0.5, 1, 4}, {0.4, 0.5, 1, 4}, {0.6, 0.5, 1, 4}, {0.8, 0.5, 1, 4}}};
-  limits.budgetSeconds = 0.3;
+  limits.budgetRuns = 2000;
   const SearchResult lost = searchLevel(LevelInfo{10, 3, 4}, hard.evaluator(), limits);
   EXPECT_FALSE(lost.won);
+  EXPECT_EQ(lost.runs, 2000) << "the whole budget, and not a run more";
+  EXPECT_EQ(hard.calls, 2000);
   EXPECT_EQ(lost.throws.size(), 3u);
   EXPECT_EQ(lost.outcome.canCount, 3);
+}
+
+// The toy level's plans played on `jobs` threads, each taking the next plan left, so they end in
+// another order each time; every plan asked for is kept in the order the search asked.
+Evaluate onThreads(const ToyLevel& toy, int jobs, std::vector<std::vector<Throw>>& asked) {
+  return [&toy, jobs, &asked](const std::vector<std::vector<Throw>>& plans) {
+    asked.insert(asked.end(), plans.begin(), plans.end());
+    std::vector<Outcome> out(plans.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int j = 0; j < jobs; ++j)
+      threads.emplace_back([&] {
+        for (size_t i; (i = next++) < plans.size();) out[i] = toy.play(plans[i]);
+      });
+    for (auto& t : threads) t.join();
+    return out;
+  };
+}
+
+bool same(const std::vector<Throw>& a, const std::vector<Throw>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].speed != b[i].speed || a[i].wait != b[i].wait) return false;
+  return true;
+}
+
+TEST(SearchTest, TheSameBudgetFindsTheSameThrowsHoweverManyRunAtOnce) {
+  const ToyLevel three{{{0.3, 0.6, 1.0, 2.5}, {0.7, 0.5, 2.0, 4.0}, {0.5, 0.8, 1.5, 3.5}}};
+  const ToyLevel four{{{0.2, 0.5, 1, 4}, {0.4, 0.5, 1, 4}, {0.6, 0.5, 1, 4}, {0.8, 0.5, 1, 4}}};
+  struct Case {
+    const char* what;
+    const ToyLevel& toy;
+    LevelInfo level;
+    int budget;
+    bool won;
+  };
+  const Case cases[] = {
+      {"won well within the budget", three, {9, 6, 3}, kDefaultBudgetRuns, true},
+      {"the budget ends in the middle of the second ball's batch", three, {9, 6, 3}, 150, false},
+      {"never won: the whole budget is spent", four, {10, 3, 4}, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SearchLimits limits;
+    limits.budgetRuns = c.budget;
+    std::vector<std::vector<Throw>> firstAsked;
+    SearchResult first;
+    for (int jobs : {1, 3, 16}) {
+      std::vector<std::vector<Throw>> asked;
+      const SearchResult r = searchLevel(c.level, onThreads(c.toy, jobs, asked), limits);
+      EXPECT_EQ(r.runs, static_cast<int>(asked.size())) << c.what;
+      EXPECT_LE(r.runs, c.budget) << c.what;
+      if (jobs == 1) {
+        first = r;
+        firstAsked = std::move(asked);
+        continue;
+      }
+      EXPECT_EQ(r.won, first.won) << c.what << ", " << jobs << " jobs";
+      EXPECT_EQ(r.runs, first.runs) << c.what << ", " << jobs << " jobs";
+      EXPECT_TRUE(same(r.throws, first.throws)) << c.what << ", " << jobs << " jobs";
+      EXPECT_EQ(r.outcome.canCount, first.outcome.canCount) << c.what << ", " << jobs << " jobs";
+      ASSERT_EQ(asked.size(), firstAsked.size()) << c.what << ", " << jobs << " jobs";
+      for (size_t i = 0; i < asked.size(); ++i)
+        ASSERT_TRUE(same(asked[i], firstAsked[i])) << c.what << ", " << jobs << " jobs: plan " << i;
+    }
+    EXPECT_EQ(first.won, c.won) << c.what;
+    if (!c.won) {
+      EXPECT_EQ(first.runs, c.budget) << c.what;
+    }
+  }
 }
 
 TEST(SearchTest, ARunThatFailsStopsTheSearchWithItsError) {
