@@ -68,9 +68,14 @@ void TimeLevelManager::Update() {
     return;
   }
 
-  // At most one can a frame, however long the frame was; the next is due a full interval after
-  // this frame, so a slow frame delays the rest rather than bunching them.
-  if (tt::Time::time() > releaseTime && second < static_cast<float>(TimeLimit)) {
+}
+
+void TimeLevelManager::FixedUpdate() {
+  if (!Flag) return;
+  // Released on the fixed steps, so the cans fly the same at every frame rate: at most one a
+  // step, the next due a full interval after this step's time.
+  const float t = std::floor(tt::Time::timeSinceLevelLoad());
+  if (tt::Time::time() > releaseTime && t < static_cast<float>(TimeLimit)) {
     releaseTime = tt::Time::time() + releaseTimeRat;
     releaseOne();
   }

@@ -54,6 +54,7 @@ class TimeLevelManager : public tt::Component {
 
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
 
   // One more hit, from a score can: counted and shown at once, also after time-out.
   void canHitCount();

@@ -42,7 +42,7 @@ class BallThrowTest : public LevelFixture {
     thrown = b;
     gm().SpeedSliderValue = s;
     b->objPosition = aim;
-    b->OnMouseUp();
+    b->release();
     frames(3);  // at least one physics step
     return b->myRb->velocity();
   }
@@ -94,6 +94,7 @@ TEST_F(BallThrowTest, TheBandsChangeOnlyTheThrownBall) {
 
 TEST_F(BallThrowTest, ASecondReleaseDoesNothing) {
   const tt::Vec3 v = throwAt(2, tt::Vec3(0.2f, 0.2f, 0));
+  thrown->release();
   thrown->OnMouseUp();
   frames(3);
   EXPECT_NEAR(glm::length(thrown->myRb->velocity() - v), 0, 1e-5f) << "no second push";
@@ -126,6 +127,81 @@ TEST_F(BallThrowTest, TheSpawnerPicksTemplatesByNumberAndStopsAtItsLimit) {
   spawner().releasePlayer();
   frames(1);
   EXPECT_EQ(engine.objects().back()->name, "Ball") << "no limit in the tutorial";
+}
+
+
+// The gesture on the real level: the camera, the stand and the ball of every level.
+class ThrowGestureTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    open({});
+    run(0.5);  // the ball is on its spot
+    ball = readyBall();
+    ASSERT_NE(ball, nullptr);
+    spot = onScreen(ball->transform().position());
+  }
+  // Press at `from`, hold for a few frames at each point of `path`, let go at the last one.
+  void gesture(tt::Vec2 from, const std::vector<tt::Vec2>& path) {
+    pointer(from, true);
+    frames(1);
+    for (tt::Vec2 p : path) {
+      pointer(p, true);
+      frames(3);
+    }
+    pointer(path.back(), false);
+    frames(1);
+  }
+  ballThrow* ball = nullptr;
+  tt::Vec2 spot{0};
+};
+
+TEST_F(ThrowGestureTest, LettingGoOnTheBallKeepsItReady) {
+  const tt::Vec2 nudge = spot + tt::Vec2(4, -3);  // a finger's wobble, still on the ball
+  struct Case {
+    const char* what;
+    std::vector<tt::Vec2> path;
+  } cases[] = {
+      {"a tap", {spot}},
+      {"a drag brought back", {spot + tt::Vec2(0, 120), spot + tt::Vec2(60, 200), nudge}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gesture(spot, c.path);
+    EXPECT_TRUE(ball->canThrow);
+    EXPECT_FALSE(ball->isThrow);
+    run(1.5);
+    EXPECT_EQ(spawner().ballCount, 0) << "no ball used";
+    EXPECT_EQ(health().remainingBall, 0);
+    EXPECT_LT(glm::length(ball->myRb->velocity()), 0.05f) << "it lies on its spot";
+  }
+  // The same ball still throws.
+  gesture(spot, {spot + tt::Vec2(0, 150)});
+  EXPECT_TRUE(ball->isThrow);
+  frames(3);
+  EXPECT_GT(ball->myRb->velocity().z, 5);
+}
+
+TEST_F(ThrowGestureTest, TheReleaseAimsFromWhereTheFingerLifts) {
+  // Still moving up when it lifts: the last drag frame is lower than the release.
+  const tt::Vec2 last = spot + tt::Vec2(20, 140), lift = spot + tt::Vec2(30, 200);
+  pointer(spot, true);
+  frames(1);
+  pointer(last, true);
+  frames(3);
+  pointer(lift, false);
+  frames(1);
+  const tt::Vec3 under = tt::Camera::main()->screenToWorldPoint(tt::Vec3(lift.x, lift.y, ball->Distance));
+  EXPECT_LT(glm::distance(ball->objPosition, under), 1e-4f);
+}
+
+TEST_F(ThrowGestureTest, AFastStartIsPressedWhereItTouchedDown) {
+  // The finger lands on the ball and is 120 px above it by the time the frame looks.
+  const tt::Vec2 away = spot + tt::Vec2(0, 120);
+  pointer(away, true, spot);
+  frames(1);
+  pointer(away + tt::Vec2(0, 40), false);
+  frames(1);
+  EXPECT_TRUE(ball->isThrow) << "the press began on the ball, so the release throws it";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <unistd.h>  // getpid, for folders of this run
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 
@@ -120,12 +121,32 @@ class LevelFixture : public ::testing::Test {
     });
     return found;
   }
-  // The player lets go of the ready ball without dragging (only the forward push).
+  // The ready ball is thrown with no aim (only the forward push).
   void release() {
     ballThrow* b = readyBall();
     ASSERT_NE(b, nullptr) << "no ball on the spot";
-    b->OnMouseUp();
+    b->release();
   }
+
+  // The player's pointer from the next frame on: pixels from the bottom-left, held or not;
+  // `down` is where a press of that frame touched down, when it differs from `at`.
+  void pointer(tt::Vec2 at, bool held, std::optional<tt::Vec2> down = std::nullopt) {
+    raw_.pointerPresent = true;
+    raw_.pointer = at;
+    raw_.pointerHeld = held;
+    raw_.pressPointKnown = down.has_value();
+    raw_.pressPoint = down.value_or(at);
+    if (!loop.beforeInput) loop.beforeInput = [this](tt::RawInput& r) {
+      r = raw_;
+      raw_.pressPointKnown = false;  // only in the frame it touched down
+    };
+  }
+  // Where the main camera shows a world point, in pixels.
+  tt::Vec2 onScreen(tt::Vec3 world) {
+    const tt::Vec3 s = tt::Camera::main()->worldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  tt::RawInput raw_;
 
   bool active(const tt::Ref<tt::GameObject>& o) { return o && o->activeSelf(); }
   int starsShown() {

@@ -118,10 +118,11 @@ TEST_F(LocalServicesTest, CompletionsLandOnTheFrameTheirDelayEndsAndStartUpRunsO
       EXPECT_EQ(l.ads().afterLevel, 2);  // the low 32 bits of 2^32 + 2
     }
   }
-  // Launched on frame 1 (Start), let go 15 frames of 1/60 s later; the fetch another 15.
-  EXPECT_EQ(ready, (std::vector<int>{16, 16}));
-  EXPECT_EQ(spacing, (std::vector<int>{31, 31}));
-  EXPECT_EQ(signedIn, (std::vector<int>{31, 31}));
+  // Launched as frame 1 begins (Start, before real time moves on), let go at the end of the
+  // 15th frame of 1/60 s; the fetch another 15.
+  EXPECT_EQ(ready, (std::vector<int>{15, 15}));
+  EXPECT_EQ(spacing, (std::vector<int>{30, 30}));
+  EXPECT_EQ(signedIn, (std::vector<int>{30, 30}));
 
   // The threads: the dependency check's continuation and the sign-in result are not on ours.
   Launch l(data.path());

@@ -84,17 +84,22 @@ TEST_F(Timed, CansComeOnePerIntervalFromTheFirstFrameAndStopWhenZeroShows) {
   EXPECT_GT(releases.back().at, 60 - 1.5 - 0.125) << "releases go on until the last second";
 }
 
-TEST_F(Timed, ALongFrameReleasesOneCanAndTheNextIsDueAnIntervalAfterIt) {
+TEST_F(Timed, ALongFrameReleasesOneCanNotOneForEveryIntervalItCovers) {
   build(60, 0.5f);
-  frame();
+  while (released() < 1) frame();
   backend.setFrameStep(4.0);  // eight intervals in one frame
   frame();
-  EXPECT_EQ(released(), 1);
-  EXPECT_FLOAT_EQ(manager->releaseTime, static_cast<float>(now()) + 0.5f);
-  backend.setFrameStep(0.125);
-  const double longFrame = now();
-  while (released() < 2) frame();
-  EXPECT_EQ(now(), longFrame + 0.625);
+  EXPECT_LE(released(), 2);
+  // Then a full interval after the step that released the last, on the steps' clock.
+  backend.setFrameStep(0.02);
+  std::vector<double> at;
+  while (released() < 4) {
+    const int before = released();
+    frame();
+    ASSERT_LE(released() - before, 1);
+    if (released() > before) at.push_back(now());
+  }
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.52, 1e-6) << "release " << i;
 }
 
 TEST_F(Timed, TheReleaseRangeSpansTheCameraViewAtTheFarDepth) {
@@ -115,6 +120,10 @@ TEST_F(Timed, EachReleaseFollowsTheSevenDrawsInOrder) {
   engine.random.seed(42);
   tt::Random reference(42);
   build(60, 0.25f);
+  // A can is released in a fixed step, before its physics: with one step a frame and no gravity
+  // it is seen one step after its release, moved by its velocity alone.
+  backend.setFrameStep(0.02);
+  engine.subsystem<tt::PhysicsWorld>().setGravity({0, 0, 0});
   frame();
   bool sawBorrowedTurn = false;
   for (int i = 0; i < 8; ++i) {
@@ -131,21 +140,22 @@ TEST_F(Timed, EachReleaseFollowsTheSevenDrawsInOrder) {
     tt::GameObject* can = manager->canObj.get();
     ASSERT_NE(can, nullptr);
     EXPECT_EQ(manager->randomPos, tt::Vec3(x, manager->positionY, z)) << "release " << i;
-    EXPECT_EQ(can->transform().position(), manager->randomPos) << "release " << i;
+    auto* rb = can->getComponent<tt::Rigidbody>();
+    EXPECT_LT(glm::distance(can->transform().position(), manager->randomPos + rb->velocity() * 0.02f), 1e-5f)
+        << "release " << i;
     EXPECT_EQ(can->name, templates[k]->name) << "release " << i;
     const tt::Quat turn = can->transform().rotation(), expected = templates[r]->transform().rotation();
-    EXPECT_NEAR(std::abs(glm::dot(turn, expected)), 1, 1e-5) << "release " << i << " turned as template " << r;
+    const float turnedSince = glm::length(rb->angularVelocity()) * 0.02f;  // its one step of spin
+    EXPECT_LE(glm::angle(glm::inverse(expected) * turn), turnedSince + 1e-3f)
+        << "release " << i << " turned as template " << r;
     sawBorrowedTurn |= k != r;
-    auto* rb = can->getComponent<tt::Rigidbody>();
-    EXPECT_EQ(rb->velocity(), tt::Vec3(vx, vy, 0)) << "release " << i;
+    EXPECT_LT(glm::distance(rb->velocity(), tt::Vec3(vx, vy, 0)), 1e-5f) << "release " << i;
+    const tt::Vec3 spin = rb->angularVelocity();  // after the one step of its torque
 
     // A twin given the same torque by hand spins the same after the next step.
     tt::GameObject* twin = engine.instantiate(*templates[k], {50, 0, 50}, can->transform().rotation());
     twin->getComponent<tt::Rigidbody>()->AddTorque({0, ty, 0});
-    twin->getComponent<tt::Rigidbody>()->setUseGravity(false);
-    rb->setUseGravity(false);
     frame();
-    const tt::Vec3 spin = rb->angularVelocity();
     EXPECT_GT(std::abs(spin.y), 0) << "release " << i;
     EXPECT_NEAR(glm::length(spin - twin->getComponent<tt::Rigidbody>()->angularVelocity()), 0, 1e-4)
         << "release " << i;

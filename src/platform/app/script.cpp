@@ -565,6 +565,8 @@ void ScriptPlayer::slide(const ScriptEvent& e, Engine& engine) {
 
 void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
   const Vec2 screen = engine.screenSize;
+  bool pressed = false;
+  Vec2 pressAt{0, 0};
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9 && runError_.empty()) {
     const ScriptEvent& e = events_[next_++];
     Vec2 at = e.point * screen;
@@ -576,6 +578,8 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
       case ScriptEvent::Verb::Press:
         held_ = true;
         pointer_ = at;
+        pressed = true;  // where it touched down, even if a drag moves it on in this frame
+        pressAt = at;
         drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Drag:
@@ -610,6 +614,10 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
   raw.pointerPresent = true;
   raw.pointer = pointer_;
   raw.pointerHeld = held_;
+  if (pressed) {
+    raw.pressPointKnown = true;
+    raw.pressPoint = pressAt;
+  }
 }
 
 void ScriptPlayer::dump(const ScriptEvent& e, double now, Engine& engine) {

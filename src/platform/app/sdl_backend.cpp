@@ -158,6 +158,7 @@ bool SdlBackend::poll(RawInput& raw) {
   tappedKeys_.clear();
   tapped_ = false;
   bool pressedThisPoll = false;
+  raw.pressPointKnown = false;
   // Window points to drawable pixels, and SDL's y-down to our y-up.
   auto toPixels = [&](float x, float y) {
     const float sx = winW_ > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW_) : 1.0f;
@@ -217,6 +218,8 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
           mouseHeld_ = true;
           pressedThisPoll = true;
+          raw.pressPointKnown = true;
+          raw.pressPoint = Vec2(px_, py_);
           releasedOnFocusLoss_ = pressLostToSdl_ = false;
         }
         break;
@@ -238,6 +241,8 @@ bool SdlBackend::poll(RawInput& raw) {
           touchFinger_ = static_cast<long long>(ev.tfinger.fingerId);
           pressedThisPoll = true;
           toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
+          raw.pressPointKnown = true;
+          raw.pressPoint = Vec2(px_, py_);
         }
         break;
       case SDL_FINGERMOTION:

@@ -25,6 +25,7 @@ void InputSystem::beginFrame(const RawInput& raw) {
   const bool was = prev_.pointerHeld;
   down_ = !was && (cur_.pointerHeld || cur_.pointerTapped);
   up_ = (was && !cur_.pointerHeld) || (!was && !cur_.pointerHeld && cur_.pointerTapped);
+  pressAt_ = down_ && cur_.pressPointKnown ? cur_.pressPoint : position_;
 }
 
 bool InputSystem::key(Key k) const { return has(cur_.keysHeld, k) || has(cur_.keysTapped, k); }
@@ -69,8 +70,8 @@ void InputSystem::dispatchPointer() {
   const Vec2 p = position_;
   if (down_) {
     pressing_ = true;
-    uiPress_ = ui_.press && ui_.press(p);
-    target_ = uiPress_ ? nullptr : objectUnder(p);
+    uiPress_ = ui_.press && ui_.press(pressAt_);
+    target_ = uiPress_ ? nullptr : objectUnder(pressAt_);
     if (!uiPress_) send(&Component::OnMouseDown);
   } else if (pressing_ && cur_.pointerHeld) {
     if (uiPress_) {

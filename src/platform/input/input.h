@@ -8,6 +8,8 @@
 //   each later frame    OnMouseDrag, while the pointer is held (moving or not, on the object or off)
 //   release frame       OnMouseUp once, wherever the pointer is; no OnMouseDrag that frame
 // A press and release between two frames gives OnMouseDown then OnMouseUp in one frame.
+// A press is tested (UI first, then the object under it) where it touched down, when the
+// device reports that point; a fast start is then a drag of the ball, not a press on nothing.
 // A press the UI takes never reaches the 3D scene, even when it is later dragged off the UI.
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -69,6 +71,7 @@ class InputSystem : public Subsystem {
   Engine& engine_;
   RawInput prev_, cur_;
   Vec2 position_{0, 0};
+  Vec2 pressAt_{0, 0};  // where this frame's press touched down
   bool down_ = false, up_ = false;
   UIHooks ui_;
   Raycast raycast_;

@@ -17,6 +17,10 @@ struct RawInput {
   // Keys that went down and up again between two frames still count as pressed this frame.
   std::vector<Key> keysTapped;
   bool pointerTapped = false;   // pressed and released between two frames
+  // Where the press of this frame touched down, when the device says so: a finger that moves
+  // on in the frame it lands is pressed where it landed, not where the frame finds it.
+  bool pressPointKnown = false;
+  Vec2 pressPoint{0, 0};
 };
 
 }  // namespace tt
