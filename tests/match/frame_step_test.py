@@ -6,6 +6,8 @@ release at the same game time) is played headless at frame steps from 1/144 s to
   - level 1, where nothing moves: every body comes to rest in the same place (within 1 mm);
   - level 3, whose shelf travels: the thrown ball and the shelf follow the same path;
   - level 7, whose ball splits in flight: the parts fly the same way.
+A release between two frames of 1/30 s still gives the same game (the script dates its events,
+as SDL does); at 1/10 s such a release is seen up to a frame late, so it is left out there.
 Usage: frame_step_test.py TINTOSS SCENES_DIR
 """
 import json
@@ -17,13 +19,13 @@ import tempfile
 STEPS = {"1/144": 1 / 144, "1/60": 1 / 60, "1/50": 1 / 50, "1/30": 1 / 30, "1/10": 1 / 10}
 
 
-def gesture(speed, path_dumps_from, path_dumps_to):
+def gesture(speed, release_at, path_dumps_from, path_dumps_to):
     lines = [
         f"1.50 slide GameManager.speedSlider {speed}",
         "1.50 press spot",
         "1.70 drag 0.45 0.47",
         "1.93 drag 0.46 0.52",  # the finger still moving up when it lifts
-        "2.00 release 0.48 0.56",
+        f"{release_at:.2f} release 0.48 0.56",
     ]
     t = path_dumps_from
     while t <= path_dumps_to + 1e-9:
@@ -69,15 +71,20 @@ def main():
     tintoss, scenes = sys.argv[1], sys.argv[2]
     failures = []
     cases = [
-        # level, speed, dumps from, to, tolerance (m), what is compared
-        (1, 2.2, 8.0, 8.0, 0.001, "bodies at rest"),
-        (3, 2.2, 2.0, 4.0, 0.001, "the ball's and the shelf's path"),
-        (7, 2.0, 2.0, 3.5, 0.001, "the split ball's parts"),
+        # level, speed, release at, dumps from, to, what is compared
+        (1, 2.2, 2.00, 8.0, 8.0, "bodies at rest"),
+        (1, 2.2, 2.03, 8.0, 8.0, "bodies at rest (a release between frames)"),
+        (3, 2.2, 2.00, 2.0, 4.0, "the ball's and the shelf's path"),
+        (3, 2.2, 2.03, 2.1, 4.0, "the ball's and the shelf's path (a release between frames)"),
+        (7, 2.0, 2.00, 2.0, 3.5, "the split ball's parts"),
     ]
+    tolerance = 0.001  # m
     with tempfile.TemporaryDirectory() as tmp:
-        for level, speed, t0, t1, tol, what in cases:
-            script = gesture(speed, t0, t1)
-            runs = {name: play(tintoss, scenes, level, script, step, tmp) for name, step in STEPS.items()}
+        for level, speed, release_at, t0, t1, what in cases:
+            script = gesture(speed, release_at, t0, t1)
+            on_grid = abs(release_at * 10 - round(release_at * 10)) < 1e-9
+            steps = {n: s for n, s in STEPS.items() if on_grid or s <= 1 / 30 + 1e-9}
+            runs = {name: play(tintoss, scenes, level, script, step, tmp) for name, step in steps.items()}
             ref = runs["1/50"]
             if not ref or not ref[-1]["scene"]:
                 failures.append(f"level {level}: no bodies dumped")
@@ -85,7 +92,7 @@ def main():
             for name, run in runs.items():
                 gap, where = worst_gap(ref, run)
                 print(f"level {level} at {name} s: {what} within {gap * 1000:.3f} mm of 1/50 s")
-                if gap > tol:
+                if gap > tolerance:
                     failures.append(f"level {level} at {name} s: {what} {gap * 1000:.2f} mm off ({where})")
     for f in failures:
         print("FAIL:", f)

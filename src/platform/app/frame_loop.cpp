@@ -17,6 +17,7 @@
 #include "platform/audio/audio_system.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
 
 namespace tt {
@@ -47,6 +48,7 @@ bool FrameLoop::frame() {
   double real = backend_.frameStep();
   if (!std::isfinite(real) || real < 0) real = 0;
   const double game = real * c.timeScale;
+  const double lastReal = c.unscaledDeltaTime;  // the span this frame's input came in
   c.unscaledDeltaTime = real;
   c.accumulator += game;
   ++c.frameCount;
@@ -54,7 +56,11 @@ bool FrameLoop::frame() {
   // The game time at which this frame's input was seen: the pointer callbacks below run
   // before the fixed steps, so a release seen now can act on the first step that begins at or
   // after it (Clock::inputTime), whatever the frame step.
-  c.inputTime = c.fixedTime + (c.accumulator - game);
+  // A device that dates its events moves that moment back to when the finger lifted, within
+  // the last frame.
+  const double stepsStart = c.fixedTime + (c.accumulator - game);
+  const double age = std::isfinite(raw.pointerEventAge) ? std::clamp(raw.pointerEventAge, 0.0, lastReal) : 0.0;
+  c.inputTime = stepsStart - age * c.timeScale;
   c.deltaTime = game;
 
   // 3. Pointer, against the world as the player saw it (the last frame drawn).
@@ -76,7 +82,7 @@ bool FrameLoop::frame() {
     c.inFixedStep = true;
     c.deltaTime = c.fixedDeltaTime;
     // Inside a step the game clock reads the time the step runs to, not the frame's start.
-    c.time = frameStart + (c.fixedTime + c.fixedDeltaTime - c.inputTime);
+    c.time = frameStart + (c.fixedTime + c.fixedDeltaTime - stepsStart);
     engine_.runFixedUpdate();
     engine_.runStarts();
 #ifdef TT_HAVE_PHYSICS

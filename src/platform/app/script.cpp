@@ -567,6 +567,7 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
   const Vec2 screen = engine.screenSize;
   bool pressed = false;
   Vec2 pressAt{0, 0};
+  double pointerEventAt = -1;  // script time of the newest press or release applied now
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9 && runError_.empty()) {
     const ScriptEvent& e = events_[next_++];
     Vec2 at = e.point * screen;
@@ -580,6 +581,7 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
         pointer_ = at;
         pressed = true;  // where it touched down, even if a drag moves it on in this frame
         pressAt = at;
+        pointerEventAt = e.time;
         drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Drag:
@@ -589,6 +591,7 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
       case ScriptEvent::Verb::Release:
         pointer_ = at;
         held_ = false;
+        pointerEventAt = e.time;
         drivesPointer_ = true;
         break;
       case ScriptEvent::Verb::Key:
@@ -618,6 +621,9 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
     raw.pressPointKnown = true;
     raw.pressPoint = pressAt;
   }
+  // The frame sees the event when it comes, up to a frame after its time: the throw is timed
+  // from the event's own time, so a script plays the same at every frame step.
+  if (pointerEventAt >= 0) raw.pointerEventAge = std::max(0.0, now - pointerEventAt);
 }
 
 void ScriptPlayer::dump(const ScriptEvent& e, double now, Engine& engine) {

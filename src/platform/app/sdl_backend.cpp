@@ -159,6 +159,7 @@ bool SdlBackend::poll(RawInput& raw) {
   tapped_ = false;
   bool pressedThisPoll = false;
   raw.pressPointKnown = false;
+  Uint32 pointerEventTicks = 0;  // SDL's time of the newest press or release (ms), 0: none
   // Window points to drawable pixels, and SDL's y-down to our y-up.
   auto toPixels = [&](float x, float y) {
     const float sx = winW_ > 0 ? static_cast<float>(drawW_) / static_cast<float>(winW_) : 1.0f;
@@ -180,6 +181,7 @@ bool SdlBackend::poll(RawInput& raw) {
           mouseHeld_ = false;
           touchFinger_ = -1;
           tapped_ = pressedThisPoll;
+          pointerEventTicks = ev.tfinger.timestamp;
           releasedOnFocusLoss_ = true;
         }
         // SDL still takes the left button for held when its release went elsewhere (the button
@@ -218,6 +220,7 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
           mouseHeld_ = true;
           pressedThisPoll = true;
+          pointerEventTicks = ev.button.timestamp;
           raw.pressPointKnown = true;
           raw.pressPoint = Vec2(px_, py_);
           releasedOnFocusLoss_ = pressLostToSdl_ = false;
@@ -228,6 +231,7 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
           mouseHeld_ = false;
           tapped_ = pressedThisPoll;
+          pointerEventTicks = ev.button.timestamp;
         } else if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && pressLostToSdl_ &&
                    touchFinger_ < 0) {
           toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
@@ -240,6 +244,7 @@ bool SdlBackend::poll(RawInput& raw) {
         if (touchFinger_ < 0 && !mouseHeld_) {
           touchFinger_ = static_cast<long long>(ev.tfinger.fingerId);
           pressedThisPoll = true;
+          pointerEventTicks = ev.tfinger.timestamp;
           toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
           raw.pressPointKnown = true;
           raw.pressPoint = Vec2(px_, py_);
@@ -254,6 +259,7 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
           touchFinger_ = -1;
           tapped_ = pressedThisPoll;
+          pointerEventTicks = ev.tfinger.timestamp;
         }
         break;
       default: break;
@@ -265,6 +271,10 @@ bool SdlBackend::poll(RawInput& raw) {
   raw.pointerHeld = mouseHeld_ || touchFinger_ >= 0;
   // A press and release inside one frame: the frame loop sees a tap, not nothing.
   raw.pointerTapped = tapped_;
+  if (pointerEventTicks != 0) {
+    const Uint32 now = SDL_GetTicks();
+    raw.pointerEventAge = now >= pointerEventTicks ? (now - pointerEventTicks) / 1000.0 : 0.0;
+  }
   raw.keysHeld = held_;
   raw.keysTapped = tappedKeys_;
   return open;

@@ -21,6 +21,9 @@ struct RawInput {
   // on in the frame it lands is pressed where it landed, not where the frame finds it.
   bool pressPointKnown = false;
   Vec2 pressPoint{0, 0};
+  // How long before this snapshot the newest press or release happened, in seconds of real
+  // time, when the device says so (0: at the snapshot). A throw is timed from that moment.
+  double pointerEventAge = 0;
 };
 
 }  // namespace tt
