@@ -546,7 +546,7 @@ LevelReport checkOne(RunPool& pool, const std::string& outDir, const std::string
       return rep;
     }
   }
-  // From level 6 on a level asks for aim: balls released where they were pressed must not win it.
+  // From level 6 on a level asks for aim: balls let go straight above the spot must not win it.
   if (level >= 6 && !probe.bonusStage) {
     RunRequest r;
     r.scene = level;
@@ -558,7 +558,7 @@ LevelReport checkOne(RunPool& pool, const std::string& outDir, const std::string
     }
     if (n.won) {
       rep.line = name + ": is won by " + std::to_string(probe.info.balls) +
-                 " throws released where they were pressed, without aim: move its cans out of the ball's straight path";
+                 " throws let go straight above the ball, without aim: move its cans out of the ball's straight path";
       return rep;
     }
   }

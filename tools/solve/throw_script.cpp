@@ -55,8 +55,10 @@ std::string noAimScript(int balls, double* endTime) {
   std::string s;
   double t = Timing::kFirstPress, last = 0;
   for (int i = 0; i < balls; ++i) {
+    // Let go just above the ball: on the ball itself the throw would be called off.
     s += time(t) + " press spot\n";
-    s += time(t + Timing::kHold) + " release spot\n";
+    s += time(t + Timing::kHold / 2) + " drag spot 0 " + fmt("%.2f", kNoAimLift) + "\n";
+    s += time(t + Timing::kHold) + " release spot 0 " + fmt("%.2f", kNoAimLift) + "\n";
     last = t + Timing::kHold;
     t = last + Timing::kNextBall;
   }

@@ -29,8 +29,9 @@ std::vector<double> pressTimes(const std::vector<Throw>& throws);
 // release (or after the start when there are no throws), then quit.
 std::string throwScript(const std::vector<Throw>& throws, double after, double* endTime = nullptr);
 
-// Six presses on the ball released where they were pressed, at the level's own speed setting:
-// what a player who does not aim gets.
+// Six presses on the ball let go straight above it, just off its outline, at the level's own
+// speed setting: what a player who does not aim gets (a release on the ball throws nothing).
+inline constexpr double kNoAimLift = 0.12;  // viewport heights above the ball's centre
 std::string noAimScript(int balls, double* endTime = nullptr);
 
 // What every result dump of the solver's scripts holds.

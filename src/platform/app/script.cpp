@@ -317,6 +317,14 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
       };
       if (xs == "spot") {
         e.aim = ScriptEvent::Aim::Spot;
+        e.point = Vec2(0, 0);
+        // An optional offset from the spot, in viewport units: "release spot 0 0.08".
+        std::string dx, dy;
+        if (ls >> dx) {
+          if (!(ls >> dy) || !number(dx, e.point.x) || !number(dy, e.point.y) || std::fabs(e.point.x) > 1 ||
+              std::fabs(e.point.y) > 1)
+            return bad(verb + " spot takes nothing or an offset DX DY in viewport units (-1 to 1)");
+        }
       } else if (number(xs, e.point.x)) {
         if (!(ls >> ys) || !number(ys, e.point.y)) return bad(takes);
         if (e.point.x < 0 || e.point.x > 1 || e.point.y < 0 || e.point.y > 1)
@@ -474,6 +482,7 @@ bool ScriptPlayer::aim(const ScriptEvent& e, Engine& engine, Vec2& screen) {
     return false;
   }
   screen = Vec2(p.x, p.y);
+  if (atSpot) screen += e.point * engine.screenSize;  // the offset asked for, if any
 #ifdef TT_HAVE_UI
   // A player pressing there would touch the screen element instead; say so, press anyway.
   if (e.verb == ScriptEvent::Verb::Press)

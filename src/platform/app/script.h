@@ -4,7 +4,8 @@
 //   0.50 press 0.5 0.2      viewport coordinates 0..1 from the bottom-left
 //   0.50 press spot         the screen point of the ball on the throw spot (GameManager.spawnPos
 //                           seen by the main camera), whatever the level's camera
-//   0.60 drag 0.52 0.35     (drag and release take `spot` too; a note goes to stderr when a
+//   0.60 drag 0.52 0.35     (drag and release take `spot` too, with an optional offset in
+//                           viewport units, `release spot 0 0.08`; a note goes to stderr when a
 //                           screen element covers the spot and so takes the press)
 //   0.70 release 0.52 0.35
 //   0.70 release Can Table 1 1.2   the screen point of the active object at that path (the rest
