@@ -113,11 +113,12 @@ void Contacts::wakePartners(const Body& b) {
 void Contacts::gather(btCollisionDispatcher& dispatcher, const std::vector<const btPersistentManifold*>& swept) {
   current_.clear();
   const int n = dispatcher.getNumManifolds();
-  const int all = n + int(swept.size());
-  // The sweep's stops last: a pair Bullet also found touching keeps Bullet's manifold, with
-  // all its points.
-  for (int i = 0; i < all; ++i) {
-    const btPersistentManifold* m = i < n ? dispatcher.getManifoldByIndexInternal(i) : swept[size_t(i - n)];
+  const int stops = int(swept.size());
+  // The sweep's stops first: in the step of the hit they tell where it happened. Bullet's
+  // manifolds were found before the bodies moved, and its contacts ahead of a swept body
+  // (among them too) sit at the body's centre.
+  for (int i = 0; i < stops + n; ++i) {
+    const btPersistentManifold* m = i < stops ? swept[size_t(i)] : dispatcher.getManifoldByIndexInternal(i - stops);
     const int k = m->getNumContacts();
     if (k == 0) continue;
     auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());

@@ -55,9 +55,55 @@ struct FirstSurface : btCollisionWorld::ClosestConvexResultCallback {
 bool isBall(const btRigidBody& rb) { return rb.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE; }
 }  // namespace
 
-void World::createPredictiveContacts(btScalar) {
-  // None: a swept body stops at the surface instead (integrateTransforms), and bounces the step
-  // after. Nothing ever made any, so there are none to release either.
+bool World::sweeps(const btRigidBody& rb, const btTransform& predicted) const {
+  const btScalar threshold = rb.getCcdSquareMotionThreshold();
+  return getDispatchInfo().m_useContinuous && threshold > 0 && rb.getCollisionShape()->isConvex() &&
+         threshold < (predicted.getOrigin() - rb.getWorldTransform().getOrigin()).length2();
+}
+
+bool World::firstSurface(btRigidBody& rb, const btTransform& predicted, bool meetsDynamic, Hit& out) const {
+  const btTransform& from = rb.getWorldTransform();
+  FirstSurface hit(rb, from.getOrigin(), predicted.getOrigin(), *m_dispatcher1, meetsDynamic);
+  hit.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+  hit.m_collisionFilterGroup = rb.getBroadphaseProxy()->m_collisionFilterGroup;
+  hit.m_collisionFilterMask = rb.getBroadphaseProxy()->m_collisionFilterMask;
+  btTransform to = predicted;
+  to.setBasis(from.getBasis());
+  btSphereShape sphere(rb.getCcdSweptSphereRadius());
+  convexSweepTest(&sphere, from, to, hit);
+  if (!hit.hasHit() || !(hit.m_closestHitFraction < 1)) return false;
+  out = {hit.m_hitCollisionObject, hit.m_hitPointWorld, hit.m_hitNormalWorld, hit.m_closestHitFraction, hit.child};
+  return true;
+}
+
+void World::createPredictiveContacts(btScalar timeStep) {
+  // A ball makes none: it stops at the surface instead (integrateTransforms) and bounces the
+  // step after. Anything else gets Bullet's: a contact ahead of it that the solver keeps it
+  // from closing faster than the gap, pushing through its centre. A can hitting a wall with
+  // the edge of its rim would otherwise take the whole push on the rim, turn instead of
+  // stopping, and keep flying into the wall, stopped there every step, hanging in the air.
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* rb = m_nonStaticRigidBodies[i];
+    rb->setHitFraction(1);
+    if (!rb->isActive() || rb->isStaticOrKinematicObject() || isBall(*rb)) continue;
+    btTransform predicted;
+    rb->predictIntegratedTransform(timeStep, predicted);
+    Hit hit;
+    if (!sweeps(*rb, predicted) || !firstSurface(*rb, predicted, false, hit)) continue;
+    const btVector3 move = (predicted.getOrigin() - rb->getWorldTransform().getOrigin()) * hit.fraction;
+    const btVector3 at = rb->getWorldTransform().getOrigin() + move;
+    btPersistentManifold* m = m_dispatcher1->getNewManifold(rb, hit.other);
+    m_predictiveManifolds.push_back(m);
+    btManifoldPoint point(btVector3(0, 0, 0), hit.other->getWorldTransform().invXform(at), hit.normal,
+                          move.dot(-hit.normal));
+    btManifoldPoint& p = m->getContactPoint(m->addManifoldPoint(point, true));
+    p.m_combinedRestitution = 0;
+    p.m_combinedFriction = gCalculateCombinedFrictionCallback(rb, hit.other);
+    p.m_positionWorldOnA = rb->getWorldTransform().getOrigin();
+    p.m_positionWorldOnB = at;
+    p.m_index1 = hit.child;
+  }
 }
 
 void World::integrateTransforms(btScalar timeStep) {
@@ -65,16 +111,26 @@ void World::integrateTransforms(btScalar timeStep) {
   swept_.clear();
   sweptBodies_.clear();
   sweptBalls_.clear();
-  const bool continuous = getDispatchInfo().m_useContinuous;
+  // The contacts ahead that the solver pushed through are hits of this step, where the swept
+  // sphere meets the surface.
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+    const btPersistentManifold* m = m_predictiveManifolds[i];
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (!(p.getAppliedImpulse() > 0)) continue;
+      const btScalar r = static_cast<const btRigidBody*>(m->getBody0())->getCcdSweptSphereRadius();
+      stop(*m->getBody0(), m->getBody1(), p.m_positionWorldOnB - p.m_normalWorldOnB * r, p.m_normalWorldOnB,
+           p.m_index1);
+      break;
+    }
+  }
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* rb = m_nonStaticRigidBodies[i];
     rb->setHitFraction(1);
     if (!rb->isActive() || rb->isStaticOrKinematicObject()) continue;
     btTransform predicted;
     rb->predictIntegratedTransform(timeStep, predicted);
-    const btScalar threshold = rb->getCcdSquareMotionThreshold();
-    const btScalar motion = (predicted.getOrigin() - rb->getWorldTransform().getOrigin()).length2();
-    if (continuous && threshold > 0 && threshold < motion && rb->getCollisionShape()->isConvex())
+    if (sweeps(*rb, predicted))
       (isBall(*rb) ? sweptBalls_ : sweptBodies_).push_back({rb, predicted});
     else
       rb->proceedToTransform(predicted);
@@ -84,33 +140,26 @@ void World::integrateTransforms(btScalar timeStep) {
 }
 
 void World::sweep(btRigidBody& rb, btTransform& predicted, btScalar timeStep, bool meetsDynamic) {
-  const btTransform& from = rb.getWorldTransform();
-  FirstSurface hit(rb, from.getOrigin(), predicted.getOrigin(), *getDispatcher(), meetsDynamic);
-  hit.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
-  hit.m_collisionFilterGroup = rb.getBroadphaseProxy()->m_collisionFilterGroup;
-  hit.m_collisionFilterMask = rb.getBroadphaseProxy()->m_collisionFilterMask;
-  btTransform to = predicted;
-  to.setBasis(from.getBasis());
-  btSphereShape sphere(rb.getCcdSweptSphereRadius());
-  convexSweepTest(&sphere, from, to, hit);
-  if (!hit.hasHit() || !(hit.m_closestHitFraction < 1)) {
+  Hit hit;
+  if (!firstSurface(rb, predicted, meetsDynamic, hit)) {
     rb.proceedToTransform(predicted);
     return;
   }
   // Moved as far as the hit, turned as far; the velocity stays for the bounce.
-  rb.predictIntegratedTransform(timeStep * hit.m_closestHitFraction, predicted);
+  rb.predictIntegratedTransform(timeStep * hit.fraction, predicted);
   rb.setHitFraction(0);
   rb.proceedToTransform(predicted);
+  stop(rb, hit.other, hit.at, hit.normal, hit.child);
+}
 
+void World::stop(const btCollisionObject& rb, const btCollisionObject* other, const btVector3& at,
+                 const btVector3& normal, int child) {
   // One point where they touch, at no distance.
-  const btCollisionObject* other = hit.m_hitCollisionObject;
-  const btVector3& at = hit.m_hitPointWorld;
   btPersistentManifold& m = stops_.emplace_back(&rb, other, 0, btScalar(0), btScalar(0));
-  btManifoldPoint p(rb.getWorldTransform().invXform(at), other->getWorldTransform().invXform(at),
-                    hit.m_hitNormalWorld, 0);
+  btManifoldPoint p(rb.getWorldTransform().invXform(at), other->getWorldTransform().invXform(at), normal, 0);
   p.m_positionWorldOnA = at;
   p.m_positionWorldOnB = at;
-  p.m_index1 = hit.child;
+  p.m_index1 = child;
   m.addManifoldPoint(p);
   swept_.push_back(&m);
 }

@@ -131,7 +131,7 @@ TEST_F(PhysicsTest, ABodyCarriedByAMovingParentMovesWithItAndKeepsItsVelocity) {
 TEST_F(PhysicsTest, AFastSpinningCanStopsAtAWallInsteadOfComingOutBehindIt) {
   // A can knocked hard at the back wall (0.4 m thick) tumbling as a hit can does: at 13 to
   // 15 m/s it sinks 0.3 m into the wall in one step, and the wall must still throw it back out
-  // on the side it came from.
+  // on the side it came from, and let it fall.
   for (float speed : {13.0f, 14.8f}) {
     for (float start : {0.0f, 0.2f}) {
       for (Vec3 axis : {Vec3(0, 0, 1), Vec3(1, 0, 0)}) {
@@ -152,6 +152,8 @@ TEST_F(PhysicsTest, AFastSpinningCanStopsAtAWallInsteadOfComingOutBehindIt) {
           rb->setAngularVelocity(spin);
           frames(30);
           EXPECT_LT(rb->transform().position().z, 5.2f) << "in front of the wall";
+          // Stopped at the wall with the edge of its rim, it must not hang there.
+          EXPECT_LT(rb->transform().position().y, 0.9f) << "and falls";
           engine.destroyImmediate(wall);
           engine.destroyImmediate(can);
           frames(1);
