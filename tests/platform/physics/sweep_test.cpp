@@ -35,11 +35,12 @@ class SweepTest : public PhysicsTest {
     return rb;
   }
 
-  // The steps of one label's entries of one kind ("Enter", "Exit"...), and whom they name.
-  std::vector<std::string> entries(const std::string& label, const std::string& kind) const {
+  // One label's entries of one kind ("Enter", "Exit"...) naming `other`.
+  std::vector<std::string> entries(const std::string& label, const std::string& kind,
+                                   const std::string& other) const {
     std::vector<std::string> out;
     for (auto& e : of(label))
-      if (e.rfind(kind + ":", 0) == 0) out.push_back(e);
+      if (e.rfind(kind + ":" + other + "@", 0) == 0) out.push_back(e);
     return out;
   }
   static int stepOf(const std::string& entry) { return std::stoi(entry.substr(entry.find('@') + 1)); }
@@ -47,11 +48,11 @@ class SweepTest : public PhysicsTest {
   // One hit between `label` and `other`: one enter naming it, a stay at each step after it
   // while they touch, and at most one exit, after the enter, with no stay after it.
   void expectOneHit(const std::string& label, const std::string& other) {
-    const auto enters = entries(label, "Enter"), exits = entries(label, "Exit"), stays = entries(label, "Stay");
+    const auto enters = entries(label, "Enter", other), exits = entries(label, "Exit", other),
+               stays = entries(label, "Stay", other);
     std::string all;
     for (auto& e : of(label)) all += " " + e;
     ASSERT_EQ(enters.size(), 1u) << label << " heard" << all;
-    EXPECT_EQ(enters[0], "Enter:" + other + "@" + std::to_string(stepOf(enters[0])));
     ASSERT_LE(exits.size(), 1u);
     const int end = exits.empty() ? int(physics().stepCount()) + 1 : stepOf(exits[0]);
     EXPECT_GT(end, stepOf(enters[0]));
@@ -135,37 +136,48 @@ TEST_F(SweepTest, ABallThrownAtAnythingThinOrThickNeverEndsUpBehindIt) {
 }
 
 TEST_F(SweepTest, AFastBallHittingARestingCanMovesItAndHitsItOnce) {
-  // A can at rest in the air (no shelf under it to touch), hit level through its middle from
-  // ahead and from the sides.
-  for (float speed : throwSpeeds()) {
-    for (float angle : {0.0f, 25.0f, -50.0f}) {
-      const Vec3 dir = tilted({0, 0, 1}, {1, 0, 0}, angle);
-      for (float extra : {0.0f, 0.5f}) {
-        SCOPED_TRACE("at " + std::to_string(int(speed)) + " m/s, " + std::to_string(int(angle)) +
-                     " degrees to the side, from " + std::to_string(extra) + " of a step further");
-        const Vec3 at{0, 1, 3};
-        GameObject* can = object("can", at);
-        made.push_back(can);
-        auto* shape = can->addComponent<CylinderCollider>();
-        shape->setRadius(0.15f);
-        shape->setHeight(0.4f);
-        shape->setBounciness(0.4f);
-        Rigidbody* canBody = can->addComponent<Rigidbody>();
-        canBody->setMass(0.25f);
-        canBody->setUseGravity(false);
-        probe(can, "can");
-        const float away = 1.0f + extra * speed * PhysicsWorld::kFixedStep;
-        Rigidbody* rb = throwBall(at - dir * away, dir * speed);
-        made.push_back(&rb->gameObject());
-        probe(&rb->gameObject(), "ball");
-        frames(int(std::ceil(away / speed / PhysicsWorld::kFixedStep)) + 4);
-        // Pushed on by a ball that keeps 4/5 of its speed at the least.
-        EXPECT_GT(glm::dot(canBody->velocity(), dir), 0.8f * speed);
-        EXPECT_LT(glm::dot(rb->transform().position() - can->transform().position(), dir), 0.0f)
-            << "behind the can it pushes";
-        expectOneHit("can", "ball");
-        expectOneHit("ball", "can");
-        clear();
+  // A can at rest, floating (nothing else to touch) or asleep on a table as cans wait on their
+  // shelves, hit level through its middle from ahead and from the sides.
+  for (bool asleep : {false, true}) {
+    for (float speed : throwSpeeds()) {
+      for (float angle : {0.0f, 25.0f, -50.0f}) {
+        const Vec3 dir = tilted({0, 0, 1}, {1, 0, 0}, angle);
+        for (float extra : {0.0f, 0.5f}) {
+          SCOPED_TRACE(std::string(asleep ? "asleep on a table" : "floating") + ", at " +
+                       std::to_string(int(speed)) + " m/s, " + std::to_string(int(angle)) +
+                       " degrees to the side, from " + std::to_string(extra) + " of a step further");
+          const Vec3 at{0, 1.2f, 3};
+          if (asleep) {
+            GameObject* table = object("table", {0, 0.95f, 3});
+            table->addComponent<BoxCollider>()->setSize({1, 0.1f, 1});
+            made.push_back(table);
+          }
+          GameObject* can = object("can", at);
+          made.push_back(can);
+          auto* shape = can->addComponent<CylinderCollider>();
+          shape->setRadius(0.15f);
+          shape->setHeight(0.4f);
+          shape->setBounciness(0.4f);
+          Rigidbody* canBody = can->addComponent<Rigidbody>();
+          canBody->setMass(0.25f);
+          canBody->setUseGravity(asleep);
+          probe(can, "can");
+          for (int i = 0; asleep && i < 300 && !canBody->IsSleeping(); ++i) frames(1);
+          ASSERT_EQ(canBody->IsSleeping(), asleep);
+          const Vec3 from = can->transform().position();
+          const float away = 1.0f + extra * speed * PhysicsWorld::kFixedStep;
+          Rigidbody* rb = throwBall(from - dir * away, dir * speed);
+          made.push_back(&rb->gameObject());
+          probe(&rb->gameObject(), "ball");
+          frames(int(std::ceil(away / speed / PhysicsWorld::kFixedStep)) + 4);
+          // Pushed on by a ball that keeps 4/5 of its speed at the least.
+          EXPECT_GT(glm::dot(canBody->velocity(), dir), 0.8f * speed);
+          EXPECT_LT(glm::dot(rb->transform().position() - can->transform().position(), dir), 0.0f)
+              << "behind the can it pushes";
+          expectOneHit("can", "ball");
+          expectOneHit("ball", "can");
+          clear();
+        }
       }
     }
   }
