@@ -146,7 +146,7 @@ RunResult runEngine(const Layout& l, double gameSeconds, double frameStep) {
 
 RunResult runPlain(const Layout& l, double gameSeconds) {
   btDefaultCollisionConfiguration config;
-  tt::physics::SweepDispatcher dispatcher(&config);
+  btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   tt::physics::World world(&dispatcher, &broadphase, &solver, &config);

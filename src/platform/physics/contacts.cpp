@@ -8,9 +8,11 @@ namespace tt::detail {
 
 namespace {
 
-// A pair starts touching when a contact point is closer than this (m); once touching it stays so
-// while Bullet keeps any point in its manifold (up to 2 cm apart), so a resting can that jitters
-// by a fraction of a millimetre does not flicker between exit and enter.
+// A pair starts touching when a contact point is closer than this (m), or when the step pushed
+// the two apart through one: Bullet resolves a hit as soon as the gap closes within the step, so
+// a ball arriving 4 mm short of a wall bounces off it without ever coming closer. Once touching
+// it stays so while Bullet keeps any point in its manifold (up to 2 cm apart), so a resting can
+// that jitters by a fraction of a millimetre does not flicker between exit and enter.
 constexpr btScalar kTouchDistance = 0.001f;
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
@@ -108,11 +110,15 @@ void Contacts::wakePartners(const Body& b) {
   }
 }
 
-void Contacts::gather(btCollisionDispatcher& dispatcher) {
+void Contacts::gather(btCollisionDispatcher& dispatcher, const std::vector<const btPersistentManifold*>& swept) {
   current_.clear();
   const int n = dispatcher.getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+  const int stops = int(swept.size());
+  // The sweep's stops first: in the step of the hit they tell where it happened. Bullet's
+  // manifolds were found before the bodies moved, and its contacts ahead of a swept body
+  // (among them too) sit at the body's centre.
+  for (int i = 0; i < stops + n; ++i) {
+    const btPersistentManifold* m = i < stops ? swept[size_t(i)] : dispatcher.getManifoldByIndexInternal(i - stops);
     const int k = m->getNumContacts();
     if (k == 0) continue;
     auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
@@ -123,13 +129,16 @@ void Contacts::gather(btCollisionDispatcher& dispatcher) {
     if (a->rigidbody && a->rigidbody == b->rigidbody) continue;
     const uint64_t key = pairKey(a->id, b->id);
     bool touch = false;
-    for (int j = 0; j < k && !touch; ++j) touch = m->getContactPoint(j).getDistance() < kTouchDistance;
+    for (int j = 0; j < k && !touch; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      touch = p.getDistance() < kTouchDistance || p.getAppliedImpulse() > 0;
+    }
     if (!touch && !wasTouching(key)) continue;
     current_.push_back({key, a, b, m, !a->solid() || !b->solid()});
   }
   // Compound shapes make one manifold per pair of children: one entry per pair of bodies.
-  std::sort(current_.begin(), current_.end(),
-            [](const Current& x, const Current& y) { return x.key < y.key; });
+  std::stable_sort(current_.begin(), current_.end(),
+                   [](const Current& x, const Current& y) { return x.key < y.key; });
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Current& x, const Current& y) { return x.key == y.key; }),
                  current_.end());

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to platform/physics: which pairs of bodies touch, and the events that follow from
-// it. After each Bullet step the world hands the dispatcher's manifolds to gather(); compare()
+// it. After each Bullet step the world hands the dispatcher's manifolds to gather(), together
+// with the stops of the step's sweep (a fast ball stopped at a wall or a can touches it); compare()
 // matches them against the pairs of the step before (one enter, one stay per step, one exit
 // per pair, one trigger enter); deliver() calls the components of both objects. Nothing here
 // runs inside Bullet, and nothing here adds or removes bodies.
@@ -25,8 +26,9 @@ class Contacts {
   // Bodies resting on `b` sleep; a changed shape under them must not leave them hanging.
   void wakePartners(const Body& b);
 
-  // After a step: the pairs touching now, then the events against the step before.
-  void gather(btCollisionDispatcher& dispatcher);
+  // After a step: the pairs touching now, then the events against the step before. `swept`:
+  // the step's stops (physics::World::sweptContacts()), each a pair that touches.
+  void gather(btCollisionDispatcher& dispatcher, const std::vector<const btPersistentManifold*>& swept);
   void compare();
   // Calls OnCollisionEnter/Stay/Exit and OnTriggerEnter. The caller keeps bodies in Bullet
   // until it returns: the manifolds read here must stay valid.

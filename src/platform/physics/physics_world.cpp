@@ -87,7 +87,7 @@ struct PhysicsWorld::Impl {
 
   Engine& engine;
   btDefaultCollisionConfiguration config;
-  physics::SweepDispatcher dispatcher;
+  btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   physics::World world;
@@ -584,7 +584,7 @@ struct PhysicsWorld::Impl {
     world.stepSimulation(PhysicsWorld::kFixedStep, 0);
     ++steps;
     writeBack();
-    contacts.gather(dispatcher);
+    contacts.gather(dispatcher, world.sweptContacts());
     contacts.compare();
     deliver();
   }

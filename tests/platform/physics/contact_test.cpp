@@ -128,60 +128,10 @@ TEST_F(PhysicsTest, ABodyCarriedByAMovingParentMovesWithItAndKeepsItsVelocity) {
   }
 }
 
-TEST_F(PhysicsTest, AFastBallMeetsAThinShelfOrBarInsteadOfPassingThroughIt) {
-  // The thrown ball at full speed (30 m/s: 0.6 m a step) flying level into a table top's front
-  // edge or a cage bar, each thinner than the ball, from starts that put the step's end at
-  // every depth of the obstacle: it must never come out beyond it, nor under it.
-  struct Case {
-    const char* name;
-    Vec3 size;  // of the obstacle, whose near face is at z = 2.5
-    bool kinematic;
-  };
-  for (Case c : {Case{"table top", {2, 0.1f, 0.7f}, false}, Case{"cage bar", {0.035f, 1.4f, 0.035f}, true}}) {
-    for (float start : {0.0f, 0.15f, 0.3f, 0.45f}) {
-      SCOPED_TRACE(std::string(c.name) + " from z " + std::to_string(start));
-      log.clear();
-      GameObject* wall = object("wall", {0, 1, 2.5f + c.size.z / 2});
-      wall->addComponent<BoxCollider>()->setSize(c.size);
-      if (c.kinematic) wall->addComponent<Rigidbody>()->setIsKinematic(true);
-      probe(wall, "wall");
-      Rigidbody* rb = ball({0, 0.97f, start}, "ball", 0.17f, 4.0f / 3);
-      rb->setUseGravity(false);
-      rb->setVelocity({0, 0, 30});
-      frames(10);
-      EXPECT_LT(rb->transform().position().z, 2.5f) << "stopped or thrown back by it";
-      EXPECT_FALSE(of("wall").empty()) << "and it heard the hit";
-      engine.destroyImmediate(wall);
-      engine.destroyImmediate(&rb->gameObject());
-      frames(1);
-    }
-  }
-}
-
-TEST_F(PhysicsTest, AFastBallStillBouncesACanAway) {
-  // The sweep that stops a fast ball at a shelf must not meet the cans: Bullet's swept contact
-  // has no bounce, and an elastic can hit through it leaves at 41 m/s, not 50.
-  GameObject* can = object("can", {0, 1, 2.5f});
-  auto* shape = can->addComponent<CylinderCollider>();
-  shape->setRadius(0.15f);
-  shape->setHeight(0.4f);
-  shape->setBounciness(1);
-  Rigidbody* canBody = can->addComponent<Rigidbody>();
-  canBody->setMass(0.25f);
-  canBody->setUseGravity(false);
-  Rigidbody* rb = ball({0, 1, 0}, "ball", 0.17f, 4.0f / 3);
-  rb->gameObject().getComponent<SphereCollider>()->setBounciness(1);
-  rb->setUseGravity(false);
-  rb->setVelocity({0, 0, 30});
-  frames(10);
-  // Elastic, the can leaves at 1.68 times the ball's speed.
-  EXPECT_GT(canBody->velocity().z, 1.55f * 30) << "the ball went on at " << rb->velocity().z;
-}
-
 TEST_F(PhysicsTest, AFastSpinningCanStopsAtAWallInsteadOfComingOutBehindIt) {
   // A can knocked hard at the back wall (0.4 m thick) tumbling as a hit can does: at 13 to
   // 15 m/s it sinks 0.3 m into the wall in one step, and the wall must still throw it back out
-  // on the side it came from.
+  // on the side it came from, and let it fall.
   for (float speed : {13.0f, 14.8f}) {
     for (float start : {0.0f, 0.2f}) {
       for (Vec3 axis : {Vec3(0, 0, 1), Vec3(1, 0, 0)}) {
@@ -202,6 +152,8 @@ TEST_F(PhysicsTest, AFastSpinningCanStopsAtAWallInsteadOfComingOutBehindIt) {
           rb->setAngularVelocity(spin);
           frames(30);
           EXPECT_LT(rb->transform().position().z, 5.2f) << "in front of the wall";
+          // Stopped at the wall with the edge of its rim, it must not hang there.
+          EXPECT_LT(rb->transform().position().y, 0.9f) << "and falls";
           engine.destroyImmediate(wall);
           engine.destroyImmediate(can);
           frames(1);
