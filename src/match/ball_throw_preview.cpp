@@ -103,9 +103,11 @@ void ballThrow::updateAimPath() {
   tt::PathGuide* g = gameObject().getComponent<tt::PathGuide>();
   if (!g) g = gameObject().addComponent<tt::PathGuide>();
   g->points = aimPath;
-  g->skip = radius + 0.1f;
+  g->skip = radius;
+  g->coverCenter = aimPath.front();
+  g->coverRadius = radius;
   g->ring = aimHits;
   g->ringCenter = aimHitPoint;
   g->ringNormal = aimHitNormal;
-  g->ringRadius = std::max(radius, 0.05f) * 1.15f;
+  g->ringRadius = std::max(radius, 0.05f) * 1.25f;
 }

@@ -70,11 +70,18 @@ void drawGuide(const PathGuide& g, const Camera& cam, Batch2D& out) {
   };
   std::vector<Dot> shown;
   shown.reserve(dots.size());
+  glm::vec2 cover(0);
+  float coverPx = 0;
+  if (g.coverRadius > 0 && project(cam, g.coverCenter, cover, coverPx)) coverPx *= g.coverRadius;
   for (size_t i = 0; i < dots.size(); ++i) {
     glm::vec2 at;
     float ppm;
     if (!project(cam, dots[i], at, ppm)) continue;
-    const float r = std::clamp(g.dotSize * 0.5f * ppm, 2.0f, 9.0f);
+    const float r = std::clamp(g.dotSize * 0.5f * ppm, 1.75f, 9.0f);
+    if (coverPx > 0 && glm::distance(at, cover) < coverPx + r + 2) continue;
+    // Where the line runs away from the eye its dots close up on the screen; one that would
+    // overlap the last is left out rather than run them into a blob.
+    if (!shown.empty() && glm::distance(at, shown.back().at) < 1.5f * (r + shown.back().r)) continue;
     // A little fainter along the way: the near end is what the player judges by.
     const float alpha = 1.0f - 0.45f * std::min(1.0f, float(i) * g.spacing / 14.0f);
     shown.push_back({at, r, alpha});
@@ -104,7 +111,7 @@ void drawGuide(const PathGuide& g, const Camera& cam, Batch2D& out) {
     if (!project(cam, c + (u * std::cos(a) + v * std::sin(a)) * g.ringRadius, s, k)) return;
     ring.push_back(s);
   }
-  const float w = std::clamp(0.03f * ppm, 2.0f, 5.0f);
+  const float w = std::clamp(0.035f * ppm, 2.5f, 5.0f);
   const float fade = shown.empty() ? 1.0f : shown.back().alpha;
   for (size_t i = 1; i < ring.size(); ++i) stroke(out, ring[i - 1], ring[i], w + 2.0f, withAlpha(kShadow, 0.55f * fade));
   for (size_t i = 1; i < ring.size(); ++i) stroke(out, ring[i - 1], ring[i], w, withAlpha(base, fade));
@@ -128,6 +135,8 @@ void registerPathGuide(Registry& r) {
       .field("spacing", &PathGuide::spacing)
       .field("dotSize", &PathGuide::dotSize)
       .field("skip", &PathGuide::skip)
+      .field("coverCenter", &PathGuide::coverCenter)
+      .field("coverRadius", &PathGuide::coverRadius)
       .field("color", &PathGuide::color)
       .field("ring", &PathGuide::ring)
       .field("ringCenter", &PathGuide::ringCenter)

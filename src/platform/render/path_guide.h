@@ -7,7 +7,8 @@
 // The dots are round, evenly spaced in world distance along the line, their size that of a
 // ball of dotSize metres at their place (within a few pixels' bounds, so far ones stay
 // visible), white with a thin dark rim and a soft shadow so they read over sky, walls and
-// floor, and fade a little with distance along the line.
+// floor, and fade a little with distance along the line. Where the line runs away from the eye
+// and its dots would overlap on the screen, the overlapping ones are left out.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/batch2d.h"
@@ -24,7 +25,10 @@ class PathGuide : public Component {
   std::vector<Vec3> points;   // world points in order; the dots follow the broken line through them
   float spacing = 0.3f;       // metres between dots
   float dotSize = 0.06f;      // metres across
-  float skip = 0;             // metres at the start left without dots (under what it starts from)
+  float skip = 0;             // metres at the start left without dots
+  // A ball the line starts from: dots that would lie over its outline on the screen are left out.
+  Vec3 coverCenter{0};
+  float coverRadius = 0;      // metres; 0 for none
   Color color{1, 1, 1, 1};
   bool ring = false;          // a ring at ringCenter, in the plane across ringNormal
   Vec3 ringCenter{0};
