@@ -77,7 +77,7 @@ void drawGuide(const PathGuide& g, const Camera& cam, Batch2D& out) {
     glm::vec2 at;
     float ppm;
     if (!project(cam, dots[i], at, ppm)) continue;
-    const float r = std::clamp(g.dotSize * 0.5f * ppm, 1.75f, 9.0f);
+    const float r = std::clamp(g.dotSize * 0.5f * ppm, 2.0f, 9.0f);
     if (coverPx > 0 && glm::distance(at, cover) < coverPx + r + 2) continue;
     // Where the line runs away from the eye its dots close up on the screen; one that would
     // overlap the last is left out rather than run them into a blob.

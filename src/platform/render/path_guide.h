@@ -24,7 +24,7 @@ class PathGuide : public Component {
  public:
   std::vector<Vec3> points;   // world points in order; the dots follow the broken line through them
   float spacing = 0.3f;       // metres between dots
-  float dotSize = 0.06f;      // metres across
+  float dotSize = 0.07f;      // metres across
   float skip = 0;             // metres at the start left without dots
   // A ball the line starts from: dots that would lie over its outline on the screen are left out.
   Vec3 coverCenter{0};
