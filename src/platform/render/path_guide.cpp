@@ -73,18 +73,33 @@ void drawGuide(const PathGuide& g, const Camera& cam, Batch2D& out) {
   glm::vec2 cover(0);
   float coverPx = 0;
   if (g.coverRadius > 0 && project(cam, g.coverCenter, cover, coverPx)) coverPx *= g.coverRadius;
-  for (size_t i = 0; i < dots.size(); ++i) {
+  struct Seen {
+    bool ok;
     glm::vec2 at;
-    float ppm;
-    if (!project(cam, dots[i], at, ppm)) continue;
-    const float r = std::clamp(g.dotSize * 0.5f * ppm, 2.0f, 9.0f);
-    if (coverPx > 0 && glm::distance(at, cover) < coverPx + r + 2) continue;
-    // Where the line runs away from the eye its dots close up on the screen; one that would
-    // overlap the last is left out rather than run them into a blob.
-    if (!shown.empty() && glm::distance(at, shown.back().at) < 1.5f * (r + shown.back().r)) continue;
+    float r;
+  };
+  std::vector<Seen> seen(dots.size());
+  for (size_t i = 0; i < dots.size(); ++i) {
+    float ppm = 0;
+    seen[i].ok = project(cam, dots[i], seen[i].at, ppm);
+    seen[i].r = std::clamp(g.dotSize * 0.5f * ppm, 2.0f, 9.0f);
+  }
+  for (size_t i = 0; i < dots.size(); ++i) {
+    const Seen& d = seen[i];
+    if (!d.ok) continue;
+    if (coverPx > 0 && glm::distance(d.at, cover) < coverPx + d.r + 2) continue;
+    // Where the line runs away from the eye its dots close up on the screen: there only every
+    // second (fourth...) dot is drawn, so that they stay apart and still evenly spaced.
+    const size_t j = i + 1 < dots.size() ? i + 1 : i - std::min<size_t>(i, 1);
+    if (j != i && seen[j].ok) {
+      const float gap = glm::distance(d.at, seen[j].at), need = 2.2f * d.r + 2;
+      size_t stride = 1;
+      while (gap * float(stride) < need && stride < 64) stride *= 2;
+      if (i % stride != 0) continue;
+    }
     // A little fainter along the way: the near end is what the player judges by.
     const float alpha = 1.0f - 0.45f * std::min(1.0f, float(i) * g.spacing / 14.0f);
-    shown.push_back({at, r, alpha});
+    shown.push_back({d.at, d.r, alpha});
   }
   // Shadows first, so no dot's shadow falls over its neighbour.
   for (const Dot& d : shown) disc(out, d.at + glm::vec2(0, -1), d.r + 1.5f, withAlpha(kShadow, 0.35f * d.alpha), 2.5f);

@@ -8,7 +8,7 @@
 // ball of dotSize metres at their place (within a few pixels' bounds, so far ones stay
 // visible), white with a thin dark rim and a soft shadow so they read over sky, walls and
 // floor, and fade a little with distance along the line. Where the line runs away from the eye
-// and its dots would overlap on the screen, the overlapping ones are left out.
+// and its dots would run together on the screen, only every second (fourth...) one is drawn.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/batch2d.h"
