@@ -55,10 +55,7 @@ bool ballThrow::onBall(tt::Vec2 screen) const {
   return glm::length(screen - tt::Vec2(c.x, c.y)) <= rpx;
 }
 
-void ballThrow::OnMouseDown() {
-  aimPath.clear();
-  aimHits = false;
-}
+void ballThrow::OnMouseDown() { clearAimPath(); }
 
 void ballThrow::OnMouseDrag() {
   const tt::Vec3 p = tt::Input::mousePosition();
@@ -67,8 +64,7 @@ void ballThrow::OnMouseDrag() {
 }
 
 void ballThrow::OnMouseUp() {
-  aimPath.clear();
-  aimHits = false;
+  clearAimPath();
   if (!canThrow) return;
   const tt::Vec3 p = tt::Input::mousePosition();
   // Let go on the ball: no throw, the ball stays ready (a tap, or a drag brought back).

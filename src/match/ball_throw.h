@@ -67,8 +67,14 @@ class ballThrow : public tt::Component {
   void release();
   // True when `screen` lies within the ball's outline as the main camera shows it.
   bool onBall(tt::Vec2 screen) const;
-  // Refreshes aimPath for the aim as it is now (ball_throw_preview.cpp).
+  // Refreshes aimPath for the aim as it is now (ball_throw_preview.cpp), and the dotted guide
+  // that shows it (a PathGuide on the ball). Nothing while the pointer is on the ball, once the
+  // ball is thrown, or with the preference "aimPreview" at 0.
   void updateAimPath();
+  // Empties aimPath and the guide.
+  void clearAimPath();
+  // The player's setting: the preview shown (the default) or not.
+  static bool aimPreviewOn();
 
  private:
   bool pushPending_ = false;

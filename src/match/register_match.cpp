@@ -92,7 +92,11 @@ void registerMatchComponents(tt::Registry& r) {
       .field("isThrow", &ballThrow::isThrow)
       .field("myRb", &ballThrow::myRb)
       .field("theManager", &ballThrow::theManager)
-      .field("canThrow", &ballThrow::canThrow);
+      .field("canThrow", &ballThrow::canThrow)
+      .field("aimPath", &ballThrow::aimPath)
+      .field("aimHits", &ballThrow::aimHits)
+      .field("aimHitPoint", &ballThrow::aimHitPoint)
+      .field("aimHitNormal", &ballThrow::aimHitNormal);
 
   tt::Actions& a = tt::Actions::global();
   a.add("GameManager.ExtraBall", &GameManager::ExtraBall)

@@ -22,4 +22,9 @@ inline constexpr std::string_view isHighScore = "isHighScore";
 // in the game sets it, default 0.
 inline constexpr std::string_view adused = "adused";
 
+// Settings of the player's own.
+// 1 shows the aim preview while the ball is dragged (the dotted path and the ring where the ball
+// would first land), 0 hides it; default 1.
+inline constexpr std::string_view aimPreview = "aimPreview";
+
 }  // namespace PrefKey

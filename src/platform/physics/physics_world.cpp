@@ -690,3 +690,52 @@ void PhysicsWorld::onSceneUnloaded() {
 }
 
 }  // namespace tt
+
+// ------------------------------------------------------------------------------------- sphere cast
+
+namespace tt {
+
+bool PhysicsWorld::sphereCast(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit,
+                              const Rigidbody* ignore) {
+  if (!finite(from) || !finite(to) || !(radius > 0) || !std::isfinite(radius)) return false;
+  Impl& m = *impl_;
+  if (!m.delivering) {
+    m.flush();
+    m.sync(true);
+  }
+  const btVector3 a = detail::toBt(from), b = detail::toBt(to);
+  if (a == b) return false;  // Bullet sweeps nothing without a motion
+  struct Closest : btCollisionWorld::ClosestConvexResultCallback {
+    Closest(const btVector3& f, const btVector3& t) : ClosestConvexResultCallback(f, t) {}
+    const btCollisionObject* skip = nullptr;
+    int child = -1;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (proxy->m_clientObject == skip) return false;
+      return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+      // For a compound shape Bullet passes the child's index here.
+      if (r.m_hitFraction <= m_closestHitFraction)
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+  } cb(a, b);
+  if (ignore && ignore->link_.body) cb.skip = ignore->link_.body->rb.get();
+  cb.m_collisionFilterGroup = detail::kDynamic;
+  cb.m_collisionFilterMask = detail::kDynamic | detail::kFixed | detail::kKinematic;
+  btSphereShape sphere(radius);
+  const btQuaternion q = btQuaternion::getIdentity();
+  m.world.convexSweepTest(&sphere, btTransform(q, a), btTransform(q, b), cb);
+  if (!cb.hasHit()) return false;
+  auto* body = static_cast<Body*>(cb.m_hitCollisionObject->getUserPointer());
+  hit.collider = body->colliderOf(body->colliders.size() > 1 ? cb.child : -1);
+  if (!hit.collider) return false;
+  hit.rigidbody = body->owner();
+  hit.gameObject = &hit.collider->gameObject();
+  hit.point = detail::toVec3(cb.m_hitPointWorld);
+  hit.normal = detail::toVec3(cb.m_hitNormalWorld.normalized());
+  hit.distance = cb.m_closestHitFraction * (b - a).length();
+  return true;
+}
+
+}  // namespace tt

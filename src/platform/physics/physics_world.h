@@ -68,6 +68,13 @@ class PhysicsWorld : public Subsystem {
   void onComponentDestroyed(Component& c) override;
   void onSceneUnloaded() override;
 
+  // The first solid collider a sphere of `radius` meets moving from `from` to `to` (centres);
+  // triggers and `ignore`'s own body are skipped. hit.point and hit.normal are the contact on
+  // the surface met, hit.distance how far the centre moved to it (the centre at contact is
+  // from + (to - from) * distance / |to - from|). A surface touched at `from` counts only if
+  // the sphere moves into it. Sees transforms as they are now, like raycast.
+  bool sphereCast(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit, const Rigidbody* ignore = nullptr);
+
   struct Impl;
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene_rules.h"
 #include "platform/render/camera.h"
+#include "platform/render/path_guide.h"
 #include "platform/render/texture_gen.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/ui/image.h"
@@ -152,6 +153,7 @@ void checkSpriteNames(SceneCheck& c) {
 void registerRenderComponents(Registry& r) {
   SceneRules::global().add("sprites", checkSpriteNames);
   registerCameraComponent(r);
+  registerPathGuide(r);
   r.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
       .check([](const FieldValue& v, std::string& why) {

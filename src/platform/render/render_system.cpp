@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/path_guide.h"
 #include "platform/render/render_components.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/ui/canvas.h"
@@ -93,6 +94,9 @@ void RenderSystem::render(int width, int height, const std::function<void()>& be
   // The shadow map goes to the driver first: it draws it while the UI is laid out.
   if (scene) r.drawShadows(scene_);
   batch_.clear();
+  // Guides lie over the scene and under the UI.
+  if (scene)
+    if (const Camera* cam = Camera::main()) drawPathGuides(engine_, *cam, batch_);
   drawUI(engine_, r.font(), r.sprites(), batch_);
   // OnGUI runs here, while the GUI records; its boxes and labels go over everything else.
   drawGUI(GUI::record(engine_), static_cast<float>(r.height()), r.font(), batch_);

@@ -129,6 +129,47 @@ TEST_F(PhysicsTest, ARayFindsTheNearestSolidColliderAndSkipsTriggers) {
   EXPECT_EQ(hit.gameObject->name, "floor");
 }
 
+TEST_F(PhysicsTest, ASphereCastStopsAtTheFirstSolidSurfaceItsSphereMeets) {
+  floor();
+  Rigidbody* self = ball({0, 0.5f, 0}, "self");  // resting on the floor, where the casts start
+  GameObject* volume = object("volume", {2, 1, 0});
+  volume->addComponent<BoxCollider>()->setIsTrigger(true);
+  GameObject* wall = object("wall", {5, 1, 0});  // its near face at x = 4.5
+  wall->addComponent<BoxCollider>();
+  Rigidbody* lift = ball({0, 4, 0}, "lift");     // a kinematic sphere above
+  lift->setIsKinematic(true);
+  Rigidbody* can = ball({0, 0.5f, -3}, "can");   // a dynamic body behind
+
+  struct Case {
+    const char* what;
+    Vec3 to;
+    const char* hits;  // null: nothing
+    float distance;    // the centre's travel to the contact
+    Vec3 normal;
+  } cases[] = {
+      {"through the trigger to the wall", {8, 0.5f, 0}, "wall", 4.0f, {-1, 0, 0}},
+      {"short of the wall", {3.9f, 0.5f, 0}, nullptr, 0, {}},
+      {"up to the kinematic body", {0, 5, 0}, "lift", 2.5f, {0, -1, 0}},
+      {"back to the dynamic one", {0, 0.5f, -5}, "can", 2.0f, {0, 0, 1}},
+      {"off the floor it rests on", {1, 1.5f, 1}, nullptr, 0, {}},
+      {"into the floor it rests on", {0, -1, 0}, "floor", 0.0f, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    const bool met = physics().sphereCast({0, 0.5f, 0}, c.to, 0.5f, hit, self);
+    ASSERT_EQ(met, c.hits != nullptr);
+    if (!met) continue;
+    EXPECT_EQ(hit.gameObject->name, c.hits);
+    EXPECT_NEAR(hit.distance, c.distance, 0.01f);
+    EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 0.01f);
+    const Vec3 centre = Vec3(0, 0.5f, 0) + glm::normalize(c.to - Vec3(0, 0.5f, 0)) * hit.distance;
+    EXPECT_NEAR(glm::distance(hit.point, centre), 0.5f, 0.01f) << "on the sphere's surface";
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(physics().sphereCast({0, 0.5f, 0}, {0, 0.5f, -5}, 0.5f, hit, can)) << "the body it is told to ignore";
+}
+
 TEST_F(PhysicsTest, SceneFilesSetTheDesignersFields) {
   const auto path = std::filesystem::temp_directory_path() / "tt_physics_fields.json";
   std::ofstream(path) << R"({ "objects": [ { "name": "can", "components": [
