@@ -158,8 +158,8 @@ TEST_F(FramingTest, EveryLevelsPlayAreaIsInViewAndClearOfTheScreenAndItsCansAreB
     ++scenes;
   }
   EXPECT_GE(scenes, 64) << "60 levels, 3 bonus stages, the tutorial";
-  // The cans on the furthest shelves, up to 11.5 m from the camera.
-  EXPECT_GE(smallest, 26) << "px tall on the phone page: " << smallestAt;
+  // Every can, the far shelves' too (11.5 m from the camera, 28 px).
+  EXPECT_GE(smallest, 27) << "px tall on the phone page: " << smallestAt;
 }
 
 // The first level's cans, on the middle shelf 10 m from the camera, on the phone page.
