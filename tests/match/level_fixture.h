@@ -19,8 +19,11 @@
 #include "platform/render/camera.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
+#include "services/services.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>  // getpid, for folders of this run
@@ -147,6 +150,27 @@ class LevelFixture : public ::testing::Test {
     return {s.x, s.y};
   }
   tt::RawInput raw_;
+  // The local services with the banner loaded, as the menu leaves them: the banner stays up
+  // through the levels.
+  void loadBanner() {
+    installServices(engine, svc::Mode::Local);
+    tt::GameObject* g = engine.createDormant("AdsManager");
+    g->addComponent<AdsManager>();
+    engine.makeLive(*g);
+    frames(1);
+    AdsManager::instance->RequestBannerAd();
+    for (int i = 0; i < 600 && !AdsManager::instance->bannnerLoad; ++i) frames(1);
+    ASSERT_TRUE(AdsManager::instance->bannnerLoad) << "the local banner never loaded";
+    frames(1);
+  }
+  // The banner's strip on the screen, or null while no banner is up.
+  tt::GameObject* bannerStrip() {
+    for (auto& o : engine.objects()) {
+      tt::Canvas* c = tt::Canvas::rootOf(*o);
+      if (o->name == "Strip" && o->activeInHierarchy() && c && c->gameObject().name == "Ad Banner") return o.get();
+    }
+    return nullptr;
+  }
 
   bool active(const tt::Ref<tt::GameObject>& o) { return o && o->activeSelf(); }
   int starsShown() {

@@ -54,6 +54,6 @@ assert over["playerHealth.remainingBall"] == 6 and over["playerHealth.canCount"]
 assert back["GameManager.flag"] is True and back["GameManager.gameOverMenu.active"] is False, back
 assert back["playerHealth.remainingBall"] == 5 and back["playerHealth.scoreCount"] == 1, back
 spot = [b["position"] for b in back["scene"] if b["path"] == "Ball"]
-assert any(abs(p[0]) < 0.05 and abs(p[1] - 1.17) < 0.05 and abs(p[2] + 4) < 0.05 for p in spot), spot
+assert any(abs(p[0]) < 0.05 and abs(p[1] - 1.17) < 0.05 and abs(p[2] + 2) < 0.05 for p in spot), spot
 assert end["playerHealth.canCount"] > 0 and end["GameManager.flag"] is True, end
 PY

@@ -8,7 +8,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
-#include "services/services.h"
 #include "timed_mode/time_level_manager.h"
 
 #include <sstream>
@@ -40,27 +39,6 @@ std::string show(const tt::Rect& r) {
 
 class LevelScreenTest : public LevelFixture {
  public:
-  // The local services with the banner loaded, as the menu leaves them.
-  void loadBanner() {
-    installServices(engine, svc::Mode::Local);
-    tt::GameObject* g = engine.createDormant("AdsManager");
-    g->addComponent<AdsManager>();
-    engine.makeLive(*g);
-    frames(1);
-    AdsManager::instance->RequestBannerAd();
-    for (int i = 0; i < 600 && !AdsManager::instance->bannnerLoad; ++i) frames(1);
-    ASSERT_TRUE(AdsManager::instance->bannnerLoad) << "the local banner never loaded";
-    frames(1);
-  }
-
-  tt::GameObject* bannerStrip() {
-    for (auto& o : engine.objects()) {
-      tt::Canvas* c = tt::Canvas::rootOf(*o);
-      if (o->name == "Strip" && o->activeInHierarchy() && c && c->gameObject().name == "Ad Banner") return o.get();
-    }
-    return nullptr;
-  }
-
   // Every active control and text of the scene's screen canvases (not the banner's, not the
   // posters on the walls) that the banner covers or that runs off the screen.
   std::vector<std::string> hiddenThings(tt::Vec2 screen) {

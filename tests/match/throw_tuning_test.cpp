@@ -80,16 +80,17 @@ TEST_F(ThrowTuningTest, SpeedFourIsHardAndFlat) {
   throwOver(can, 4);
   frames(3);
   const tt::Vec3 v = ball->myRb->velocity();
-  EXPECT_GT(glm::length(v), 25) << "m/s";
+  EXPECT_GT(glm::length(v), 20) << "m/s, twice a speed-2 throw";
   EXPECT_LT(v.y / v.z, 0.25f) << "a flat line, under 15 degrees up";
 }
 
 // The shipped levels keep the camera and the stand of the shared prefab: the ball waits at one
-// place on the screen everywhere, so a throw learnt in one level works in the next.
+// place on the screen everywhere (level 1's), so a throw learnt in one level works in the next.
 TEST_F(LevelFixture, TheBallOnTheSpotIsAtTheSameScreenPlaceInEveryLevel) {
   tt::DataError err;
   ASSERT_TRUE(engine.scenes().loadBuildList(TINTOSS_SCENES_DIR "/build.json", err)) << err.str();
   int levels = 0;
+  tt::Vec3 first(0);
   for (int i = 0; i < engine.scenes().sceneCountInBuildSettings(); ++i) {
     if (engine.scenes().buildList()[static_cast<size_t>(i)].path.find("/levels/") == std::string::npos) continue;
     engine.scenes().loadScene(i);
@@ -97,9 +98,10 @@ TEST_F(LevelFixture, TheBallOnTheSpotIsAtTheSameScreenPlaceInEveryLevel) {
     if (!GameManager::instance || !playerHealth::instance || playerHealth::instance->player->isTutorial) continue;
     SCOPED_TRACE(engine.scenes().activeScene().path);
     const tt::Vec3 vp = tt::Camera::main()->worldToViewportPoint(gm().spawnPos->transform().position());
-    EXPECT_NEAR(vp.x, 0.5f, 1e-3);
-    EXPECT_NEAR(vp.y, 0.30f, 0.01f);
-    ++levels;
+    if (levels++ == 0) first = vp;
+    EXPECT_NEAR(vp.x, 0.5f, 1e-3) << "on the centre line";
+    EXPECT_NEAR(vp.y, first.y, 1e-3);
+    EXPECT_NEAR(vp.z, first.z, 1e-3) << "as far from the camera";
   }
   EXPECT_GE(levels, 2);
 }

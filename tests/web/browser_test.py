@@ -290,6 +290,22 @@ def take_screenshots(browser, base, shots):
                   f"the {name} to draw")
         time.sleep(1.0)
         page.screenshot(os.path.join(shots, f"tintoss-phone-{name}.png"))
+    # The aim preview under a thumb held up the screen, at three speeds, on a near and a far
+    # shelf: the path and its ring must read at phone size.
+    for level, speed in (("1", 1), ("1", 2), ("1", 4), ("20", 2)):
+        watch = f"0.2 slide GameManager.speedSlider {speed}\n"
+        page = browser.open(address(base, scene=level, seed="1", script_text=watch), **PHONE)
+        page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 30, 60,
+                  "the level to draw")
+        time.sleep(0.5)
+        x, y = find_ball(page, PHONE)
+        page.touch("touchStart", x, y)
+        for i in range(1, 6):
+            time.sleep(0.05)
+            page.touch("touchMove", x + i * 2, y - i * PHONE["height"] * 0.07)
+        time.sleep(0.5)
+        page.screenshot(os.path.join(shots, f"tintoss-phone-aim-level{level}-speed{speed}.png"))
+        page.touch("touchEnd", x + 10, y - 5 * PHONE["height"] * 0.07)
 
 
 TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_touch_throw_and_the_back_button, test_save_survives_a_reload,

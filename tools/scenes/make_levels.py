@@ -22,7 +22,7 @@ A level is a name and a list of pieces, each a call that reads as what stands th
   ball="split"                  every ball splits in two a moment after the throw
 
 Positions are metres: x to the right, z away from the player (tables stand from 2.4 to 4.6),
-the throw spot at (0, 1.17, -4.0) and the camera behind it. Cans are 0.3 m across, 0.4 m tall.
+the throw spot at (0, 1.17, -2.0) and the camera 4.5 m behind it. Cans are 0.3 m across, 0.4 m tall.
 Each level also gets its own colours and designs of cans, wall panel and posters (Look).
 """
 import json

@@ -21,33 +21,40 @@ import os
 BALL_MASS = 4.0 / 3.0
 BALL_X = 2.0
 BALL_Y = 2.0
-BALL_Z = 500.0
+BALL_Z = 350.0
 BALL_DRAG = 0.0
-CAMERA_POS = [0, 1.9, -6.5]
-CAMERA_PITCH = 8
-CAMERA_FOV = 40
-SPOT = [0, 1.17, -4.0]  # the ball's centre on the stand
+CAMERA_POS = [0, 2.4, -6.5]
+CAMERA_PITCH = 7
+CAMERA_FOV = 28
+SPOT = [0, 1.17, -2.0]  # the ball's centre on the stand
 
 NOTES = (
     "Throw tuning. The release adds F = (ox*70*x, oy*70*(y+e), z*s) N for one 0.02 s step, "
     "(ox, oy) being the world point under the finger 10 m in front of the camera. "
-    "Ball: mass 4/3 kg, drag 0, x = y = 2, z = 500, radius 0.17 m. "
+    "Ball: mass 4/3 kg, drag 0, x = y = 2, z = 350, radius 0.17 m. "
     "Why: with x = y the sideways and vertical pushes follow the aim point alike, and the mass "
-    "makes 70*2*0.02/m = 2.1 (m/s per metre of aim), so a ball released at speed 2 reaches a "
-    "point 7 m away in 0.48 s, the time it needs to fall its own height above the world origin "
-    "(1.17 m); it therefore flies through the point under the finger when that point is about "
-    "10 m from the camera. The middle shelf stands there (z = 3), the side shelves at x = +-2.6 "
-    "a little nearer, so a release over any of their cans hits that can. "
-    "z = 500 gives 500*2*0.02/m = 15 m/s forward at speed 2. "
+    "makes 70*2*0.02/m = 2.1 (m/s per metre of aim), so the ball covers the aim point's ox and oy "
+    "in 1/2.1 = 0.48 s, the time it needs to fall its own height above the world origin (1.17 m). "
+    "z = 350 gives 350*2*0.02/m = 10.5 m/s forward at speed 2, so in those 0.48 s a ball released "
+    "at speed 2 goes 5 m: from the stand at z = -2 it flies through the point under the finger "
+    "at z = 3, which is 10 m in front of the camera (z = -6.5). The middle shelf stands there, "
+    "the side shelves at x = +-2.6 a little nearer, where the ball is a few cm inside the finger's "
+    "line, so a release over any of their cans hits that can; on the far shelf (z 4.5) a can out "
+    "at the side is passed a little wide. "
     "Speed 1 halves the forward push and takes 1 off x (x = 1 halves the sideways push, so the "
     "ball still heads for the finger's side) but keeps the lift: it flies twice as long and "
-    "drops 4 times as far: aimed at the far shelf it is below table height 6 m out and never reaches it. "
-    "Speed 4 doubles the forward push (30 m/s) and adds 1 to y (lift x1.5) while ox is doubled: "
-    "a hard, flat throw that passes 0.4 m above the point aimed at. "
-    "Camera: (0, 1.9, -6.5), pitched down 8 degrees, 40 degree field of view; the ball sits on "
-    "the screen's centre line a third of the way up, the same in every level because the camera, "
-    "the stand and the ball live here and levels never move them. Shelves belong at z 2.4 to 4.5 "
-    "(6.4 to 8.5 m beyond the stand, about 10 m from the camera) with tops 0.9 to 1.6 m high.")
+    "drops 4 times as far: aimed at the far shelf it is below table height 4 m out and never reaches it. "
+    "Speed 4 doubles the forward push (21 m/s) and adds 1 to y (lift x1.5) while ox is doubled: "
+    "a hard, flat throw that passes 0.4 to 0.6 m above the point aimed at. "
+    "Camera: (0, 2.4, -6.5), pitched down 7 degrees, 28 degree field of view: the shelves 10 m "
+    "away fill the middle of the screen (a can on the middle shelf is 32 px tall on a phone page "
+    "844 x 390, a far one 28 px), from 16:9 to that page every level's shelves, cans, lifts' travel, "
+    "turntables, cages and switches stay in view and clear of the level's screen, and the ball, "
+    "4.5 m from the camera, sits on the screen's centre line a fifth of the way up, over the ad "
+    "banner and under the cans with floor between to drag over. It is the same in every level "
+    "because the camera, the stand and the ball live here and levels never move them. Shelves "
+    "belong at z 2.4 to 4.6 (4.4 to 6.6 m beyond the stand, 9.4 to 11.5 m from the camera) with "
+    "tops 0.8 to 1.8 m high and stacks up to 3 m.")
 
 CAN_SCALE = [0.3, 0.2, 0.3]  # 0.3 m across, 0.4 m tall
 CAN_MASS = 0.25

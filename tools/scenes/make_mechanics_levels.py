@@ -206,9 +206,10 @@ def rail_crate(x, top, z, length=0.9):
 
 SPLIT_DELAY = 0.1     # s after the release
 PART_MASS = 0.5       # kg
-# Force for one 0.02 s step: (side, lift, forward) N -> about (2.8, 2, 11) m/s from rest, so the
-# parts fly on to the shelves a little wider than the ball, one each side.
-PART_PUSH = (70.0, 50.0, 280.0)
+# Force for one 0.02 s step: (side, lift, forward) N -> about (2.8, 2, 7.8) m/s from rest, so the
+# parts fly on to the shelves a little wider than the ball, one each side: a little slower
+# than the ball (10.5 m/s at speed 2), half a second to the shelves, 1.4 m out to each side.
+PART_PUSH = (70.0, 50.0, 196.0)
 
 
 def split_ball(name, ident):

@@ -128,7 +128,7 @@ def tutorial_canvas():
                         {"type": "HandPointer", "cans": ["@can1", "@can2", "@can3", "@can4"], "offset": [0, -48],
                          "tap": 22, "period": 0.9}], active=False, oid="hand")
     # Beside the ball, where the how-to-play box hides it until the practice starts.
-    hint = obj("Drag Hint", [rect((0.5, 0), pos=(330, 330), size=(420, 130)), image("rounded", "#1b2a4acc", raycast=False)],
+    hint = obj("Drag Hint", [rect((0.5, 0), pos=(330, 210), size=(420, 130)), image("rounded", "#1b2a4acc", raycast=False)],
                [label("Text", "Drag the ball up\nand let go!", rect(size=(400, 120)), 40)], oid="dragHint")
     return obj(CANVAS, [{"type": "Canvas", "referenceResolution": [1920, 1080], "sortOrder": 2}],
                [hint, hand, how_to_play()])
