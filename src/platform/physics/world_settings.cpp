@@ -193,6 +193,10 @@ void applyWorldSettings(btDiscreteDynamicsWorld& world) {
   // Sleeping and static bodies keep their bounds; whatever moves them (a teleport, a rebuild)
   // wakes them or refreshes the bounds itself. Saves a bounds pass over every shelf each step.
   world.setForceUpdateAllAabbs(false);
+  // Touching pairs and their contacts are solved in an order fixed by the bodies themselves,
+  // not by where they happen to sit in Bullet's lists: a ball that arrives one step later on its
+  // stand, or a can removed in another frame, then leaves the stacks on the shelves alone.
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
 }
 
 btScalar damping(float drag) {
