@@ -15,11 +15,13 @@ play() {  # level script output data-dir
 # Level 1 as stored, then the same throws followed by the win panel's next button.
 play 1 "$scenes/solutions/level_01.txt" "$tmp/win.jsonl" "$tmp/d1"
 grep -v ' quit$' "$scenes/solutions/level_01.txt" > "$tmp/next.txt"
-cat >> "$tmp/next.txt" <<'SCRIPT'
-5.00 dump GameManager.gameWinMenu.active GameManager.Stars.active GameManager.finishTime GameManager.Score
-5.10 click "NEXT"
-5.50 dump playerHealth.activeScene GameManager.currentLevel.text GameManager.scoreText.text
-5.50 quit
+# After the stored run's last line, whenever that is.
+end=$(grep -v '^#' "$scenes/solutions/level_01.txt" | awk 'NF { t = $1 } END { print t }')
+awk -v e="$end" '{ printf "%.2f %s\n", e + $1, substr($0, index($0, " ") + 1) }' >> "$tmp/next.txt" <<'SCRIPT'
+0.10 dump GameManager.gameWinMenu.active GameManager.Stars.active GameManager.finishTime GameManager.Score
+0.20 click "NEXT"
+0.60 dump playerHealth.activeScene GameManager.currentLevel.text GameManager.scoreText.text
+0.60 quit
 SCRIPT
 play 1 "$tmp/next.txt" "$tmp/next.jsonl" "$tmp/d2"
 "$tintoss" save show "$tmp/d2/data.sav" > "$tmp/save.json"

@@ -23,8 +23,8 @@ cat > "$tmp/through_wall.txt" <<'SCRIPT'
 0.30 click "SKIP"
 0.50 slide GameManager.speedSlider 2.5
 1.00 press spot
-1.10 drag 0.49 0.56
-1.20 release 0.49 0.56
+1.10 drag Can 1
+1.20 release Can 1
 1.90 dump scene
 5.00 dump playerHealth.canCount tutorialCan.tutHand2
 5.10 quit
