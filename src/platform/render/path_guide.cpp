@@ -128,10 +128,17 @@ void drawGuide(const PathGuide& g, const Camera& cam, Batch2D& out) {
   }
   const float w = std::clamp(0.035f * ppm, 2.5f, 5.0f);
   const float fade = shown.empty() ? 1.0f : shown.back().alpha;
-  for (size_t i = 1; i < ring.size(); ++i) stroke(out, ring[i - 1], ring[i], w + 2.0f, withAlpha(kShadow, 0.55f * fade));
-  for (size_t i = 1; i < ring.size(); ++i) stroke(out, ring[i - 1], ring[i], w, withAlpha(base, fade));
+  // The ring lies beyond the ball: what of it falls inside the ball's outline is hidden by it
+  // (a short throw that lands on the floor just past the stand).
+  auto hidden = [&](glm::vec2 p, float margin) { return coverPx > 0 && glm::distance(p, cover) < coverPx + margin; };
+  for (size_t i = 1; i < ring.size(); ++i)
+    if (!hidden(ring[i - 1], w) || !hidden(ring[i], w))
+      stroke(out, ring[i - 1], ring[i], w + 2.0f, withAlpha(kShadow, 0.55f * fade));
+  for (size_t i = 1; i < ring.size(); ++i)
+    if (!hidden(ring[i - 1], w) || !hidden(ring[i], w)) stroke(out, ring[i - 1], ring[i], w, withAlpha(base, fade));
   // And a point where the ball's surface meets it.
   const float r = std::clamp(0.02f * ppm, 1.5f, 4.0f);
+  if (hidden(centre, r)) return;
   disc(out, centre, r + 1.0f, withAlpha(kShadow, 0.55f * fade));
   disc(out, centre, r, withAlpha(base, fade));
 }
