@@ -9,7 +9,8 @@
 
 void magicBall::OnMouseUp() {
   isThrow = true;
-  releaseTime = float(tt::Time::inputTime()) + releasTimeRat;
+  releasedAt_ = tt::Time::inputTime();
+  releaseTime = float(releasedAt_) + releasTimeRat;
 }
 
 void magicBall::FixedUpdate() {
@@ -19,8 +20,10 @@ void magicBall::FixedUpdate() {
     isThrow = false;
     return;
   }
-  // Strictly later: a delay of 0 splits on the step after the release's, not in it.
-  if (!(tt::Time::fixedTime() > releaseTime + 1e-4)) return;
+  // In the first step that runs past the due time, but never in the step the release itself
+  // goes into: a delay of 0 splits on the step after the throw's push, not with it.
+  const double start = tt::Time::fixedTime(), end = start + tt::Time::fixedDeltaTime();
+  if (!(end > releaseTime + 1e-4) || !(start > releasedAt_ + 1e-9)) return;
   // i goes on counting the steps after the split, as the split counter does; it stops at the
   // top of its range rather than wrap round to a second split after a year of frames.
   const bool first = i == 0;

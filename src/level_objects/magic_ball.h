@@ -28,4 +28,7 @@ class magicBall : public tt::Component {
 
   void FixedUpdate() override;
   void OnMouseUp() override;
+
+ private:
+  double releasedAt_ = 0;  // fixed-step game time of the last release
 };

@@ -81,6 +81,13 @@ void GameManager::Start() {
     speedSlider->setMaxValue(maxSliderValue);
     speedSlider->setMinValue(minSliderValue);
     speedSlider->setValue(defaultSliderValue);
+    // Besides the refresh every frame: a release in the same frame as a move of the knob (a long
+    // frame on a slow phone) throws at the setting the knob shows.
+    tt::Ref<GameManager> self(this);
+    speedSlider->onValueChanged.addListener([self](float v) {
+      if (self) self->SpeedSliderValue = v;
+    });
+    SpeedSliderValue = speedSlider->value();
   }
   time = 0;
   UIFlag = true;

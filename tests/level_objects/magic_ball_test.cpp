@@ -55,11 +55,14 @@ class Split : public LevelTest {
   }
 };
 
-TEST_F(Split, WithNoDelayTheBallSplitsOnTheFirstFrameAfterTheRelease) {
+// Frames of one step each: a release between two frames pushes in the next step, and the split
+// comes in the step after that one.
+TEST_F(Split, WithNoDelayTheBallSplitsOnTheStepAfterTheReleasesPush) {
   magicBall* m = splitBall(0);
   frames(3);
   m->OnMouseUp();
-  EXPECT_TRUE(parts().empty()) << "not in the frame of the release";
+  frames(1);
+  EXPECT_TRUE(parts().empty()) << "not in the step of the release's push";
   frames(1);
   const auto made = parts();
   ASSERT_EQ(made.size(), 2u);

@@ -6,8 +6,8 @@ release at the same game time) is played headless at frame steps from 1/144 s to
   - level 1, where nothing moves: every body comes to rest in the same place (within 1 mm);
   - level 3, whose shelf travels: the thrown ball and the shelf follow the same path;
   - level 7, whose ball splits in flight: the parts fly the same way.
-A release between two frames of 1/30 s still gives the same game (the script dates its events,
-as SDL does); at 1/10 s such a release is seen up to a frame late, so it is left out there.
+A release between two frames gives the same game too: the script dates its events within the
+frame, as SDL does.
 Usage: frame_step_test.py TINTOSS SCENES_DIR
 """
 import json
@@ -82,9 +82,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         for level, speed, release_at, t0, t1, what in cases:
             script = gesture(speed, release_at, t0, t1)
-            on_grid = abs(release_at * 10 - round(release_at * 10)) < 1e-9
-            steps = {n: s for n, s in STEPS.items() if on_grid or s <= 1 / 30 + 1e-9}
-            runs = {name: play(tintoss, scenes, level, script, step, tmp) for name, step in steps.items()}
+            runs = {name: play(tintoss, scenes, level, script, step, tmp) for name, step in STEPS.items()}
             ref = runs["1/50"]
             if not ref or not ref[-1]["scene"]:
                 failures.append(f"level {level}: no bodies dumped")

@@ -48,36 +48,38 @@ bool FrameLoop::frame() {
   double real = backend_.frameStep();
   if (!std::isfinite(real) || real < 0) real = 0;
   const double game = real * c.timeScale;
-  const double lastReal = c.unscaledDeltaTime;  // the span this frame's input came in
   c.unscaledDeltaTime = real;
   c.accumulator += game;
   ++c.frameCount;
 
-  // The game time at which this frame's input was seen: the pointer callbacks below run
-  // before the fixed steps, so a release seen now can act on the first step that begins at or
-  // after it (Clock::inputTime), whatever the frame step.
-  // A device that dates its events moves that moment back to when the finger lifted, within
-  // the last frame.
+  // The frame's steps simulate the span that has just gone by, and its input came during that
+  // span: the pointer callbacks below run before the steps, so a release acts on the first
+  // step that begins at or after the moment it happened (Clock::inputTime), whatever the frame
+  // step. A device (or a script) that dates its events says how long before the frame's end
+  // that was; undated, it is the frame's end.
   const double stepsStart = c.fixedTime + (c.accumulator - game);
-  const double age = std::isfinite(raw.pointerEventAge) ? std::clamp(raw.pointerEventAge, 0.0, lastReal) : 0.0;
-  c.inputTime = stepsStart - age * c.timeScale;
+  const double age = std::isfinite(raw.pointerEventAge) ? std::clamp(raw.pointerEventAge, 0.0, real) : 0.0;
+  c.inputTime = c.fixedTime + c.accumulator - age * c.timeScale;
   c.deltaTime = game;
 
-  // 3. Pointer, against the world as the player saw it (the last frame drawn).
+  // 3. Pointer, against the world as the player saw it (the last frame drawn), with the clocks
+  // at the moment of the event: a wait a release starts (the next ball, a second after the
+  // throw) counts from then.
   engine_.runStarts();
+  const double frameStart = c.time;
+  c.time = frameStart + game - age * c.timeScale;
+  c.realtimeSinceStartup += real - age;
 #ifdef TT_HAVE_INPUT
   engine_.subsystem<InputSystem>().dispatchPointer();
 #endif
-  // Real time moves on after the pointer, so a wait a release starts (the next ball, a second
-  // after the throw) counts from the moment the release was seen, at any frame step.
-  c.realtimeSinceStartup += real;
+  c.realtimeSinceStartup += age;
+  c.time = frameStart;
 
   // 4. Fixed steps. What a FixedUpdate makes (a split ball's parts) starts before the step it
   // was made in, so its first push goes into that step at every frame rate.
   engine_.runStarts();
   fixedSteps_ = 0;
   const double eps = 1e-9;  // 1/60 s frames add up to 0.02 only within rounding
-  const double frameStart = c.time;
   while (c.accumulator + eps >= c.fixedDeltaTime && fixedSteps_ < kMaxFixedStepsPerFrame) {
     c.inFixedStep = true;
     c.deltaTime = c.fixedDeltaTime;

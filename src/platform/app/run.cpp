@@ -234,7 +234,9 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   if (!o.script.empty()) {
     st->loop->beforeInput = [st](RawInput& raw) {
       if (st->scriptStart < 0) return;
-      st->script.apply(st->engine.clock.realtimeSinceStartup - st->scriptStart, raw, st->engine);
+      // The span the frame will cover: the fixed step when there is one, else the last frame's.
+      const double span = st->options.dtGiven || st->options.headless ? st->options.dt : st->engine.clock.unscaledDeltaTime;
+      st->script.apply(st->engine.clock.realtimeSinceStartup - st->scriptStart, span, raw, st->engine);
     };
   }
   st->loop->afterSceneLoad = [st] {

@@ -572,12 +572,18 @@ void ScriptPlayer::slide(const ScriptEvent& e, Engine& engine) {
 #endif
 }
 
-void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
+void ScriptPlayer::apply(double now, double span, RawInput& raw, Engine& engine) {
   const Vec2 screen = engine.screenSize;
   bool pressed = false;
   Vec2 pressAt{0, 0};
   double pointerEventAt = -1;  // script time of the newest press or release applied now
-  while (next_ < events_.size() && events_[next_].time <= now + 1e-9 && runError_.empty()) {
+  const double end = now + std::max(0.0, span);
+  auto pointerVerb = [](const ScriptEvent& e) {
+    return e.verb == ScriptEvent::Verb::Press || e.verb == ScriptEvent::Verb::Drag ||
+           e.verb == ScriptEvent::Verb::Release;
+  };
+  while (next_ < events_.size() && runError_.empty() &&
+         events_[next_].time <= (pointerVerb(events_[next_]) ? end : now) + 1e-9) {
     const ScriptEvent& e = events_[next_++];
     Vec2 at = e.point * screen;
     if ((e.verb == ScriptEvent::Verb::Press || e.verb == ScriptEvent::Verb::Drag ||
@@ -626,13 +632,15 @@ void ScriptPlayer::apply(double now, RawInput& raw, Engine& engine) {
   raw.pointerPresent = true;
   raw.pointer = pointer_;
   raw.pointerHeld = held_;
+  // Pressed and let go within one frame (a long frame, a quick tap): a tap, as a device says.
+  if (pressed && !held_) raw.pointerTapped = true;
   if (pressed) {
     raw.pressPointKnown = true;
     raw.pressPoint = pressAt;
   }
-  // The frame sees the event when it comes, up to a frame after its time: the throw is timed
-  // from the event's own time, so a script plays the same at every frame step.
-  if (pointerEventAt >= 0) raw.pointerEventAge = std::max(0.0, now - pointerEventAt);
+  // Dated from the end of the frame's span, as a device dates what it reports: the throw is
+  // timed from the event's own moment, so a script plays the same at every frame step.
+  if (pointerEventAt >= 0) raw.pointerEventAge = std::max(0.0, end - pointerEventAt);
 }
 
 void ScriptPlayer::dump(const ScriptEvent& e, double now, Engine& engine) {

@@ -27,7 +27,8 @@
 //                           (viewport coordinates as press takes them, null behind the camera)
 //   9.00 quit
 // Blank lines and lines starting with # are ignored. Events apply at the first frame whose time
-// reaches them, in file order; with a fixed --dt a script replays identically.
+// reaches them, in file order (a press, drag or release in the frame whose span holds it, dated
+// within it); with a fixed --dt a script replays identically.
 //
 // A click argument in double quotes is a label; Type.Operation with an optional (ARG) and no '/'
 // is a call; anything else is an object path. Clicks tap buttons and toggles (a toggle flips). One that does not
@@ -66,7 +67,12 @@ class ScriptPlayer {
   // Applies the events due at `now` (seconds since the first scene started) to `raw` and the
   // engine. A problem that only shows at run time (no button reads that label) stops the run
   // with `runError()` set.
-  void apply(double now, RawInput& raw, Engine& engine);
+  // `span` is the real time the coming frame will cover: a press, drag or release that falls
+  // inside it applies in this frame, dated within it (RawInput::pointerEventAge), because the
+  // frame's physics steps simulate exactly that span; every other event waits for a frame
+  // that starts at or after its time.
+  void apply(double now, RawInput& raw, Engine& engine) { apply(now, 0, raw, engine); }
+  void apply(double now, double span, RawInput& raw, Engine& engine);
   bool finished() const { return next_ >= events_.size(); }
   bool failed() const { return !runError_.empty(); }
   const std::string& runError() const { return runError_; }
