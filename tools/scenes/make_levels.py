@@ -300,7 +300,9 @@ LEVELS = {
     31: L("Minefield", T(0, 1.1, 3.6, [4, 3, 2], width=1.8, bombs=[(0, 0), (0, 3)]), S(-1.2, 0.9, 2.6),
           S(1.2, 0.9, 2.6)),
     32: L("Two wheels", Tt(-1.4, 1.0, 3.2, 6), Tt(1.4, 1.2, 3.8, 6)),
-    33: L("Glass twins", T(-1.4, 1.0, 3.0, [2, 1], width=1.6, stopper=True), T(1.4, 1.0, 3.0, [2, 1], width=1.6, stopper=True)),
+    # The glass gives way only to a ball that keeps pressing on it, and a swept ball bounces off
+    # at once: breaking one takes a ball or two, so what stands behind a glass is one row.
+    33: L("Glass twins", T(-1.4, 1.0, 3.0, [3], width=1.6, stopper=True), T(1.4, 1.0, 3.0, [3], width=1.6, stopper=True)),
     34: L("Crate towers", T(-1.5, 1.0, 3.0, [1, 1, 1, 1], crate=True), T(1.5, 1.0, 3.0, [1, 1, 1, 1], crate=True),
           T(0, 1.4, 4.2, [2, 1])),
     35: L("Fast lane", Lf(-1.2, 1.2, 3.6, [5], to=(1.2, 3.6), speed=1.4)),
@@ -330,12 +332,12 @@ LEVELS = {
           T(2.0, 1.0, 3.0, [2, 1], cage=Cage((1.1, 1.0, 2.4)))),
     55: L("Wheel and crates", Tt(0, 1.1, 3.6, 8), T(-2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True),
           T(2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True)),
-    56: L("Glass maze", T(-1.9, 1.0, 2.8, [2, 1], width=1.6, stopper=True, bombs=[(0, 0)]), T(0, 1.3, 3.8, [2, 1], width=1.6),
-          T(1.9, 1.0, 2.8, [2, 1], width=1.6, stopper=True, bombs=[(0, 1)])),
+    56: L("Glass maze", T(-1.9, 1.0, 2.8, [3], width=1.6, stopper=True, bombs=[(0, 0)]), T(0, 1.3, 3.8, [2, 1], width=1.6),
+          T(1.9, 1.0, 2.8, [3], width=1.6, stopper=True, bombs=[(0, 1)])),
     57: L("Elevators", Lf(-1.4, 0.9, 3.4, [5], to=("up", 0.9), speed=0.9), Lf(1.4, 1.8, 3.4, [5], to=("up", -0.9), speed=0.9)),
     58: L("Grand wheel", Tt(0, 1.0, 3.6, 9, bombs=[(0, 4)]), S(-1.8, 0.9, 2.6), S(1.8, 0.9, 2.6)),
     59: L("Final rehearsal", T(-2.0, 1.0, 2.8, PYR3, cage=Cage((-0.8, 1.0, 2.3)), bombs=[(0, 1)]), Lf(0.2, 1.3, 4.0, [3], to=("up", 0.5), speed=0.5),
-          T(2.1, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
+          T(2.1, 1.0, 2.8, [2], width=1.6, stopper=True)),
     60: L("Grand finale", Tt(-2.2, 1.0, 2.8, 6), T(0, 1.4, 4.2, PYR3, cage=Cage((-1.0, 1.0, 2.4))),
           Lf(2.2, 1.0, 2.8, [3], to=("up", 0.5), speed=0.6, bombs=[(0, 1)])),
 }
