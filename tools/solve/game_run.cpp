@@ -72,8 +72,9 @@ RunResult runGame(const GameBinary& game, const RunRequest& r) {
     s << r.script;
   }
   // A script ends with quit; the frame cap only stops a run whose quit never comes.
-  const long frames = std::lround((r.lastEventTime + 15.0) / std::stod(kFrameStep));
-  std::vector<std::string> args = {game.path,   "--headless", "--dt",  kFrameStep, "--seed", kSeed,
+  const std::string dt = r.frameStep.empty() ? std::string(kFrameStep) : r.frameStep;
+  const long frames = std::lround((r.lastEventTime + 15.0) / std::stod(dt));
+  std::vector<std::string> args = {game.path,   "--headless", "--dt",  dt, "--seed", kSeed,
                                    "--scene",   std::to_string(r.scene), "--script", scriptPath,
                                    "--data-dir", tmp.path() + "/data", "--frames", std::to_string(frames)};
   if (!game.scenesDir.empty()) {

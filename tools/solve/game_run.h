@@ -18,6 +18,7 @@ struct RunRequest {
   int scene = 0;           // build index
   std::string script;      // input-script text
   double lastEventTime = 0;  // a run that goes on far beyond this is stopped
+  std::string frameStep;     // --dt of the run; empty: the solver's own (kFrameStep)
 };
 
 struct RunResult {

@@ -528,6 +528,20 @@ LevelReport checkOne(RunPool& pool, const std::string& outDir, const std::string
                std::to_string(o.totalCan) + " cans): " + resolve;
     return rep;
   }
+  // One gesture is one throw at every frame rate: the stored run wins at a phone's 60 and 30
+  // frames a second too.
+  for (const char* dt : {"0.0166666666667", "0.0333333333333"}) {
+    RunRequest at{level, sol->script, end};
+    at.frameStep = dt;
+    const Outcome f = outcomeOf(pool.run(at), probe.start);
+    if (!f.ran || !f.won) {
+      rep.line = name + ": its stored solution does not win with frames of " + dt + " s (" +
+                 (f.ran ? std::to_string(f.canCount) + " of " + std::to_string(f.totalCan) + " cans"
+                        : "the replay failed: " + f.error) +
+                 "): something in the level depends on the frame step";
+      return rep;
+    }
+  }
   // A level left alone drops nothing: a can that falls before any ball is thrown is a point
   // the player never earned (a stack that wobbles down, a can its shelf leaves behind).
   {
