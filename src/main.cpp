@@ -5,6 +5,7 @@
 #include "platform/app/options.h"
 #include "platform/app/run.h"
 #include "platform/app/sdl_backend.h"
+#include "platform/core/data_root.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/web_backend.h"
 #endif
@@ -13,6 +14,7 @@
 #include "solve_command.h"  // tools/solve: `tintoss solve`
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -32,11 +34,26 @@ const char* kUsage =
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   registerGameComponents();
+  std::string dataRoot, rootError;
+  if (!tt::takeDataRoot(args, dataRoot, rootError)) {
+    std::fprintf(stderr, "tintoss: %s\n", rootError.c_str());
+    return 2;
+  }
+  if (!dataRoot.empty()) {
+    tt::setDataRoot(dataRoot);
+    // The game processes that `tintoss solve` starts find the same data.
+    setenv("TINTOSS_DATA_ROOT", dataRoot.c_str(), 1);
+  }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (!args.empty() && args[0] == "save") return runSaveCommand(argc - 1, argv + 1);
+  if (!args.empty() && args[0] == "save") {
+    std::vector<char*> saveArgv;
+    for (std::string& a : args) saveArgv.push_back(a.data());
+    saveArgv.push_back(nullptr);
+    return runSaveCommand(static_cast<int>(args.size()), saveArgv.data());
+  }
   if (!args.empty() && args[0] == "solve")
     return solve::runSolveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "check-scenes") {

@@ -24,6 +24,30 @@ bool parseDouble(const std::string& s, double& v) {
 
 }  // namespace
 
+bool takeDataRoot(std::vector<std::string>& args, std::string& root, std::string& error) {
+  root.clear();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") break;
+    if (args[i].starts_with("--data-root=")) {
+      root = args[i].substr(12);
+      if (root.empty()) {
+        error = "option --data-root needs a value";
+        return false;
+      }
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i--));
+    } else if (args[i] == "--data-root") {
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+        error = "option --data-root needs a value";
+        return false;
+      }
+      root = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      --i;
+    }
+  }
+  return true;
+}
+
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

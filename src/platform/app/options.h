@@ -30,6 +30,11 @@ struct Options {
   bool watch = false;        // reload a scene opened from a file when it or an include changes
 };
 
+// Takes `--data-root DIR` (or `--data-root=DIR`) out of args wherever it stands before a `--`:
+// it applies to the game and to every subcommand. Empty `root` when it is not there; false with
+// a one-line `error` when it has no value.
+bool takeDataRoot(std::vector<std::string>& args, std::string& root, std::string& error);
+
 // Fills `out` from argv[1..]; false with a one-line `error` on a bad option.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 

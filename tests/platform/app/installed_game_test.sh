@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix gives a game that runs from there alone: level 1 plays
+# headless with every sound found, the installed scenes pass the checker, and a copy of the
+# binary away from any data root does not fall back on the source tree that built it; it finds
+# its data again when told with --data-root or TINTOSS_DATA_ROOT.
+set -uo pipefail
+cmake=$1
+build=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+fail() { echo "$*" >&2; failed=1; }
+# The game's own settings must not leak in from the environment running the tests.
+unset TINTOSS_DATA_ROOT TINTOSS_SOUNDS
+export XDG_DATA_HOME=$tmp/xdg
+
+prefix=$tmp/prefix
+if ! "$cmake" --install "$build" --prefix "$prefix" > "$tmp/install.txt" 2>&1; then
+  cat "$tmp/install.txt" >&2
+  echo "cmake --install failed" >&2
+  exit 1
+fi
+game=$prefix/bin/tintoss
+[ -x "$game" ] || fail "no $game"
+for f in share/tintoss/scenes/build.json share/tintoss/assets/sounds/canHit.wav \
+         share/applications/tintoss.desktop; do
+  [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+
+# Level 1 headless, started from an unrelated folder.
+mkdir -p "$tmp/elsewhere"
+(cd "$tmp/elsewhere" && "$game" --headless --frames 30 --scene 1 --data-dir "$tmp/data" > "$tmp/out.txt" 2> "$tmp/err.txt")
+code=$?
+[ "$code" -eq 0 ] || fail "installed game, level 1: exit $code"
+if grep -q "silent\|cannot open" "$tmp/err.txt"; then
+  fail "installed game, level 1: a sound was not found:"
+  cat "$tmp/err.txt" >&2
+fi
+(cd "$tmp/elsewhere" && "$game" check-scenes > "$tmp/check.txt" 2>&1) || { fail "installed check-scenes failed:"; cat "$tmp/check.txt" >&2; }
+grep -q "scenes OK" "$tmp/check.txt" || fail "installed check-scenes did not report: $(cat "$tmp/check.txt")"
+
+# A lone copy of the binary: no data root next to it, and the source tree is not one either.
+mkdir -p "$tmp/lone"
+cp "$prefix/bin/tintoss" "$tmp/lone/tintoss"
+(cd "$tmp/elsewhere" && "$tmp/lone/tintoss" --headless --frames 1 --scene 1 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
+code=$?
+[ "$code" -eq 2 ] || fail "a binary without data: exit $code, expected 2"
+grep -q "$tmp/lone/scenes/build.json" "$tmp/err.txt" || { fail "a binary without data should name where it looked:"; cat "$tmp/err.txt" >&2; }
+for how in option env; do
+  if [ $how = option ]; then
+    (cd "$tmp/elsewhere" && "$tmp/lone/tintoss" --data-root="$prefix/share/tintoss" --headless --frames 5 --scene 1 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
+  else
+    (cd "$tmp/elsewhere" && TINTOSS_DATA_ROOT=$prefix/share/tintoss "$tmp/lone/tintoss" --headless --frames 5 --scene 1 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
+  fi
+  code=$?
+  if [ "$code" -ne 0 ] || grep -q "silent\|cannot open" "$tmp/err.txt"; then
+    fail "a binary given its data root by $how: exit $code; stderr:"
+    cat "$tmp/err.txt" >&2
+  fi
+done
+exit $failed
