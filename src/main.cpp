@@ -13,6 +13,8 @@
 #include "services/services.h"
 #include "solve_command.h"  // tools/solve: `tintoss solve`
 
+#include "build_config.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -43,6 +45,10 @@ int run(int argc, char** argv) {
     tt::setDataRoot(dataRoot);
     // The game processes that `tintoss solve` starts find the same data.
     setenv("TINTOSS_DATA_ROOT", dataRoot.c_str(), 1);
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::printf("tintoss %s\n", TINTOSS_VERSION);
+    return 0;
   }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);

@@ -6,6 +6,7 @@
 set -uo pipefail
 cmake=$1
 build=$2
+version=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
@@ -23,8 +24,32 @@ fi
 game=$prefix/bin/tintoss
 [ -x "$game" ] || fail "no $game"
 for f in share/tintoss/scenes/build.json share/tintoss/assets/sounds/canHit.wav \
-         share/applications/tintoss.desktop; do
+         share/tintoss/assets/icon.png share/applications/tintoss.desktop \
+         share/icons/hicolor/scalable/apps/tintoss.svg share/metainfo/com.tintoss.TinToss.metainfo.xml \
+         share/man/man6/tintoss.6 share/doc/tintoss/LICENSE; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+
+# The desktop's files: each accepted by its own validator, all of one version.
+desktop-file-validate "$prefix/share/applications/tintoss.desktop" > "$tmp/v.txt" 2>&1 ||
+  { fail "desktop-file-validate refuses the menu entry:"; cat "$tmp/v.txt" >&2; }
+appstreamcli validate --no-net --strict "$prefix/share/metainfo/com.tintoss.TinToss.metainfo.xml" > "$tmp/v.txt" 2>&1 ||
+  { fail "appstreamcli refuses the metainfo:"; cat "$tmp/v.txt" >&2; }
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/com.tintoss.TinToss.metainfo.xml" ||
+  fail "the metainfo's release is not $version"
+MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/tintoss.6" > "$tmp/man.txt" 2> "$tmp/v.txt"
+if [ -s "$tmp/v.txt" ] || ! grep -q "Tin Toss $version" "$tmp/man.txt" || ! grep -q -- "--data-root" "$tmp/man.txt"; then
+  fail "man -l does not render the manual page of $version cleanly:"
+  cat "$tmp/v.txt" >&2
+fi
+[ "$("$prefix/bin/tintoss" --version)" = "tintoss $version" ] || fail "tintoss --version: $("$prefix/bin/tintoss" --version)"
+# Each PNG icon is a PNG of its folder's size.
+for size in 16 22 24 32 48 64 128 256 512; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/tintoss.png
+  got=$(python3 -c 'import struct,sys
+d=open(sys.argv[1],"rb").read(24)
+print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" else "not a PNG")' "$png" 2>&1)
+  [ "$got" = "${size}x${size}" ] || fail "$png: $got"
 done
 
 # Level 1 headless, started from an unrelated folder.
@@ -38,6 +63,16 @@ if grep -q "silent\|cannot open" "$tmp/err.txt"; then
 fi
 (cd "$tmp/elsewhere" && "$game" check-scenes > "$tmp/check.txt" 2>&1) || { fail "installed check-scenes failed:"; cat "$tmp/check.txt" >&2; }
 grep -q "scenes OK" "$tmp/check.txt" || fail "installed check-scenes did not report: $(cat "$tmp/check.txt")"
+
+# In a window (the suite runs under xvfb-run) it finds its icon too.
+if [ -n "${DISPLAY:-}" ]; then
+  (cd "$tmp/elsewhere" && "$game" --frames 3 --scene 1 --window 320x180 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
+  code=$?
+  if [ "$code" -ne 0 ] || grep -q "window icon\|silent\|cannot open" "$tmp/err.txt"; then
+    fail "installed game in a window: exit $code; stderr:"
+    cat "$tmp/err.txt" >&2
+  fi
+fi
 
 # A lone copy of the binary: no data root next to it, and the source tree is not one either.
 mkdir -p "$tmp/lone"
