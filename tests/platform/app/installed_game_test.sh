@@ -37,7 +37,9 @@ appstreamcli validate --no-net --strict "$prefix/share/metainfo/com.tintoss.TinT
   { fail "appstreamcli refuses the metainfo:"; cat "$tmp/v.txt" >&2; }
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/com.tintoss.TinToss.metainfo.xml" ||
   fail "the metainfo's release is not $version"
-MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/tintoss.6" > "$tmp/man.txt" 2> "$tmp/v.txt"
+MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/tintoss.6" > "$tmp/man.txt" 2> "$tmp/man-err.txt"
+# (A machine without the locale its environment names says so; that is no fault of the page.)
+grep -v "set the locale" "$tmp/man-err.txt" > "$tmp/v.txt"
 if [ -s "$tmp/v.txt" ] || ! grep -q "Tin Toss $version" "$tmp/man.txt" || ! grep -q -- "--data-root" "$tmp/man.txt"; then
   fail "man -l does not render the manual page of $version cleanly:"
   cat "$tmp/v.txt" >&2
