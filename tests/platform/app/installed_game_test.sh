@@ -33,8 +33,9 @@ done
 # The desktop's files: each accepted by its own validator, all of one version.
 desktop-file-validate "$prefix/share/applications/tintoss.desktop" > "$tmp/v.txt" 2>&1 ||
   { fail "desktop-file-validate refuses the menu entry:"; cat "$tmp/v.txt" >&2; }
-appstreamcli validate --no-net --strict "$prefix/share/metainfo/com.tintoss.TinToss.metainfo.xml" > "$tmp/v.txt" 2>&1 ||
-  { fail "appstreamcli refuses the metainfo:"; cat "$tmp/v.txt" >&2; }
+# validate-tree checks the metainfo together with the menu entry it launches.
+appstreamcli validate-tree --no-net --strict "$prefix" > "$tmp/v.txt" 2>&1 ||
+  { fail "appstreamcli refuses the installed metainfo:"; cat "$tmp/v.txt" >&2; }
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/com.tintoss.TinToss.metainfo.xml" ||
   fail "the metainfo's release is not $version"
 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/tintoss.6" > "$tmp/man.txt" 2> "$tmp/man-err.txt"
