@@ -84,9 +84,11 @@ cp "$prefix/bin/tintoss" "$tmp/lone/tintoss"
 code=$?
 [ "$code" -eq 2 ] || fail "a binary without data: exit $code, expected 2"
 grep -q "$tmp/lone/scenes/build.json" "$tmp/err.txt" || { fail "a binary without data should name where it looked:"; cat "$tmp/err.txt" >&2; }
-for how in option env; do
-  if [ $how = option ]; then
+for how in option env "option over env"; do
+  if [ "$how" = option ]; then
     (cd "$tmp/elsewhere" && "$tmp/lone/tintoss" --data-root="$prefix/share/tintoss" --headless --frames 5 --scene 1 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
+  elif [ "$how" = "option over env" ]; then
+    (cd "$tmp/elsewhere" && TINTOSS_DATA_ROOT=$tmp/nowhere "$tmp/lone/tintoss" --data-root "$prefix/share/tintoss" --headless --frames 5 --scene 1 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
   else
     (cd "$tmp/elsewhere" && TINTOSS_DATA_ROOT=$prefix/share/tintoss "$tmp/lone/tintoss" --headless --frames 5 --scene 1 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
   fi
