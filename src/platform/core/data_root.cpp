@@ -16,39 +16,30 @@ std::string& rootOverride() {
   return f;
 }
 
-bool holdsBuildList(const fs::path& dir) {
+[[maybe_unused]] bool holdsBuildList(const fs::path& dir) {
   std::error_code ec;
   return fs::is_regular_file(dir / "scenes" / "build.json", ec);
-}
-
-struct Found {
-  std::string path;
-  const char* origin;
-};
-
-Found find() {
-  if (!rootOverride().empty()) return {rootOverride(), "--data-root"};
-  if (const char* env = std::getenv("TINTOSS_DATA_ROOT"); env && *env) return {env, "TINTOSS_DATA_ROOT"};
-#ifdef __EMSCRIPTEN__
-  return {"/", "browser data package"};
-#else
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path exeDir = ec ? fs::path(".") : exe.parent_path();
-  if (holdsBuildList(exeDir)) return {exeDir.string(), "executable folder"};
-  const fs::path installed = (exeDir / ".." / TINTOSS_INSTALL_DATADIR_RELATIVE / "tintoss").lexically_normal();
-  if (holdsBuildList(installed)) return {installed.string(), "installed data folder"};
-  if (holdsBuildList(TINTOSS_INSTALL_DATA_ROOT)) return {TINTOSS_INSTALL_DATA_ROOT, "installed data folder"};
-  return {exeDir.string(), "none found"};
-#endif
 }
 
 }  // namespace
 
 void setDataRoot(std::string folder) { rootOverride() = std::move(folder); }
 
-std::string dataRoot() { return find().path; }
-
-const char* dataRootOrigin() { return find().origin; }
+std::string dataRoot() {
+  if (!rootOverride().empty()) return rootOverride();
+  if (const char* env = std::getenv("TINTOSS_DATA_ROOT"); env && *env) return env;
+#ifdef __EMSCRIPTEN__
+  return "/";
+#else
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path exeDir = ec ? fs::path(".") : exe.parent_path();
+  if (holdsBuildList(exeDir)) return exeDir.string();
+  const fs::path installed = (exeDir / ".." / TINTOSS_INSTALL_DATADIR_RELATIVE / "tintoss").lexically_normal();
+  if (holdsBuildList(installed)) return installed.string();
+  if (holdsBuildList(TINTOSS_INSTALL_DATA_ROOT)) return TINTOSS_INSTALL_DATA_ROOT;
+  return exeDir.string();
+#endif
+}
 
 }  // namespace tt

@@ -17,8 +17,5 @@ namespace tt {
 // An empty folder restores the search above.
 void setDataRoot(std::string folder);
 std::string dataRoot();
-// Where dataRoot() came from: "--data-root", "TINTOSS_DATA_ROOT", "executable folder",
-// "installed data folder" or "none found"; for --help and messages.
-const char* dataRootOrigin();
 
 }  // namespace tt
