@@ -1,12 +1,19 @@
 #include "platform/core/data_root.h"
 
-#include "build_config.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+// Where `cmake --install` puts the data, absolute and relative to the prefix (set for this file
+// by platform/core/CMakeLists.txt; the fuzz build compiles it without CMake).
+#ifndef TINTOSS_INSTALL_DATADIR_RELATIVE
+#define TINTOSS_INSTALL_DATADIR_RELATIVE "share"
+#endif
+#ifndef TINTOSS_INSTALL_DATA_ROOT
+#define TINTOSS_INSTALL_DATA_ROOT "/usr/local/share/tintoss"
+#endif
 
 namespace tt {
 namespace {
