@@ -38,13 +38,17 @@ appstreamcli validate-tree --no-net --strict "$prefix" > "$tmp/v.txt" 2>&1 ||
   { fail "appstreamcli refuses the installed metainfo:"; cat "$tmp/v.txt" >&2; }
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/com.tintoss.TinToss.metainfo.xml" ||
   fail "the metainfo's release is not $version"
-MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/tintoss.6" > "$tmp/man.txt" 2> "$tmp/man-err.txt"
+LC_ALL=C MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/tintoss.6" > "$tmp/man.txt" 2> "$tmp/man-err.txt"
 # (A machine without the locale its environment names says so; that is no fault of the page.)
 grep -v "set the locale" "$tmp/man-err.txt" > "$tmp/v.txt"
 if [ -s "$tmp/v.txt" ] || ! grep -q "Tin Toss $version" "$tmp/man.txt" || ! grep -q -- "--data-root" "$tmp/man.txt"; then
   fail "man -l does not render the manual page of $version cleanly:"
   cat "$tmp/v.txt" >&2
 fi
+# The manual describes each option and variable that --help lists.
+for word in $("$prefix/bin/tintoss" --help | grep -oE -- '^  (-h, )?--[a-z-]+|^  [A-Z_]{6,}' | sed 's/^ *\(-h, \)\?//'); do
+  grep -qF -- "$word" "$tmp/man.txt" || fail "the manual page does not describe $word"
+done
 [ "$("$prefix/bin/tintoss" --version)" = "tintoss $version" ] || fail "tintoss --version: $("$prefix/bin/tintoss" --version)"
 # Each PNG icon is a PNG of its folder's size.
 for size in 16 22 24 32 48 64 128 256 512; do
