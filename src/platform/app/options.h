@@ -47,7 +47,7 @@ class OptionReader {
   const std::string& name() const { return name_; }
   // A word after "--", which no command takes.
   bool isStray() const { return stray_; }
-  // The value: the part after '=', else the next word. A missing value, an empty one, or a next
+  // The value: what follows '=', else the next word. A missing value, an empty one, or a next
   // word that starts with "--" is no value ("--audio-out --headless" does not record into a
   // file named --headless): false with "option NAME needs a value".
   bool value(std::string& v, std::string& error);
