@@ -1,22 +1,32 @@
 # `cmake --install build [--prefix DIR]`: the game where a Linux desktop expects it.
 #
-# The binary finds its scenes and sounds next to itself (through /proc/self/exe), so it lives
-# with them in PREFIX/lib/tintoss/ and PREFIX/bin/tintoss is a relative symbolic link to it;
-# the menu entry and the icon go to PREFIX/share/applications and the hicolor icon theme.
-include(GNUInstallDirs)
+#   PREFIX/bin/tintoss                          the game
+#   PREFIX/share/tintoss/scenes, assets/        its data root (platform/core/data_root.h), found
+#                                               from the binary as ../share/tintoss
+#   PREFIX/share/applications/tintoss.desktop   the menu entry
+#   PREFIX/share/icons/hicolor/...              the icon: the SVG and PNGs from 16 to 512 pixels
+#   PREFIX/share/metainfo/com.tintoss.TinToss.metainfo.xml   for software centres (AppStream)
+#   PREFIX/share/man/man6/tintoss.6             the manual page
+#   PREFIX/share/doc/tintoss/LICENSE            the licence (zlib)
+#
+# Every file is listed by name and none is OPTIONAL: an install from a build that lacks one (the
+# sounds are made by the `sounds` target) stops with an error instead of making a silent game.
+set(TINTOSS_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tintoss)
 
-set(TINTOSS_INSTALL_HOME ${CMAKE_INSTALL_LIBDIR}/tintoss)
-
-install(TARGETS tintoss RUNTIME DESTINATION ${TINTOSS_INSTALL_HOME})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenes/ DESTINATION ${TINTOSS_INSTALL_HOME}/scenes)
-# Sounds are generated at build time (tools/make_sounds) into the build's assets folder.
-install(DIRECTORY ${TINTOSS_ASSET_DIR}/ DESTINATION ${TINTOSS_INSTALL_HOME}/assets OPTIONAL)
-install(CODE "
-  set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(MAKE_DIRECTORY \"\${bin}\")
-  file(REMOVE \"\${bin}/tintoss\")
-  file(CREATE_LINK \"../${TINTOSS_INSTALL_HOME}/tintoss\" \"\${bin}/tintoss\" SYMBOLIC)
-  message(STATUS \"Installing: \${bin}/tintoss -> ../${TINTOSS_INSTALL_HOME}/tintoss\")
-")
+install(TARGETS tintoss RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenes/ DESTINATION ${TINTOSS_INSTALL_DATA}/scenes)
+get_property(tintoss_sound_files GLOBAL PROPERTY TINTOSS_SOUND_FILES)
+install(FILES ${tintoss_sound_files} DESTINATION ${TINTOSS_INSTALL_DATA}/assets/sounds)
 install(FILES ${CMAKE_SOURCE_DIR}/data/tintoss.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/tintoss.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+get_property(tintoss_window_icon GLOBAL PROPERTY TINTOSS_WINDOW_ICON)
+install(FILES ${tintoss_window_icon} DESTINATION ${TINTOSS_INSTALL_DATA}/assets)
+get_property(tintoss_icon_dir GLOBAL PROPERTY TINTOSS_ICON_DIR)
+get_property(tintoss_icon_sizes GLOBAL PROPERTY TINTOSS_ICON_SIZES)
+foreach(size ${tintoss_icon_sizes})
+  install(FILES ${tintoss_icon_dir}/${size}x${size}/apps/tintoss.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/data/com.tintoss.TinToss.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/data/tintoss.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -5,6 +5,7 @@
 #include "platform/app/options.h"
 #include "platform/app/run.h"
 #include "platform/app/sdl_backend.h"
+#include "platform/core/data_root.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/web_backend.h"
 #endif
@@ -12,44 +13,47 @@
 #include "services/services.h"
 #include "solve_command.h"  // tools/solve: `tintoss solve`
 
+#include "build_config.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* kUsage =
-    "usage: tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N]\n"
-    "               [--dt S] [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]\n"
-    "               [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR]\n"
-    "               [--fps] [--watch]\n"
-    "       tintoss save show FILE | save write FILE\n"
-    "       tintoss check-scenes [--scenes DIR]\n"
-    "       tintoss solve [--check] --levels A-B[,C-D...] [--jobs N] [--budget S] [--fresh]\n";
-
-
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   registerGameComponents();
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  std::string dataRoot, rootError;
+  if (!tt::takeDataRoot(args, dataRoot, rootError)) {
+    std::fprintf(stderr, "tintoss: %s\n", rootError.c_str());
+    return 2;
   }
-  if (!args.empty() && args[0] == "save") return runSaveCommand(argc - 1, argv + 1);
+  if (!dataRoot.empty()) {
+    tt::setDataRoot(dataRoot);
+    // The game processes that `tintoss solve` starts find the same data.
+    setenv("TINTOSS_DATA_ROOT", dataRoot.c_str(), 1);
+  }
+  if (!args.empty() && args[0] == "save") {
+    std::vector<char*> saveArgv;
+    for (std::string& a : args) saveArgv.push_back(a.data());
+    saveArgv.push_back(nullptr);
+    return runSaveCommand(static_cast<int>(args.size()), saveArgv.data());
+  }
   if (!args.empty() && args[0] == "solve")
     return solve::runSolveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "check-scenes") {
-    std::string dir;
-    if (args.size() >= 2 && args[1] == "--scenes" && (args.size() < 3 || args[2].empty())) {
-      std::fputs("tintoss check-scenes: option --scenes needs a value\n", stderr);
+    std::string dir, error;
+    bool help = false;
+    if (!tt::parseCheckScenesOptions(std::vector<std::string>(args.begin() + 1, args.end()), dir, help, error)) {
+      std::fprintf(stderr, "tintoss check-scenes: %s\n", error.c_str());
       return 2;
     }
-    if (args.size() >= 3 && args[1] == "--scenes") dir = args[2];
-    const size_t extra = dir.empty() ? 1 : 3;
-    if (args.size() > extra) {
-      std::fprintf(stderr, "tintoss check-scenes: unknown argument \"%s\" (see tintoss --help)\n", args[extra].c_str());
-      return 2;
+    if (help) {
+      std::fputs(tt::checkScenesHelp().c_str(), stdout);
+      return 0;
     }
     return tt::checkScenes(dir);
   }
@@ -59,6 +63,14 @@ int run(int argc, char** argv) {
   if (!tt::parseOptions(args, options, error)) {
     std::fprintf(stderr, "tintoss: %s\n", error.c_str());
     return 2;
+  }
+  if (options.help) {
+    std::fputs(tt::gameHelp().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tintoss %s\n", TINTOSS_VERSION);
+    return 0;
   }
   bool persistentFailed = false;
   auto setup = [&](tt::Engine& engine, const tt::Options& o) {

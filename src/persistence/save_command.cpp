@@ -159,8 +159,21 @@ int write(const std::string& file, std::istream& in, std::ostream& err) {
 
 }  // namespace
 
-int runSaveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+int runSaveCommand(const std::vector<std::string>& words, std::istream& in, std::ostream& out,
                    std::ostream& err) {
+  // --help anywhere before a "--" prints the usage; "--" lets a FILE start with a dash.
+  std::vector<std::string> args;
+  bool optionsEnded = false;
+  for (const std::string& w : words) {
+    if (!optionsEnded && w == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (w == "--help" || w == "-h")) {
+      out << kUsage;
+      return 0;
+    } else {
+      args.push_back(w);
+    }
+  }
   if (args.size() != 2 || (args[0] != "show" && args[0] != "write")) {
     err << kUsage;
     return kBadInput;

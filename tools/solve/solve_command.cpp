@@ -4,12 +4,14 @@
 #include "search.h"
 #include "throw_script.h"
 
+#include "platform/app/options.h"
 #include "platform/app/run.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/scene_manager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -27,10 +29,32 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace solve {
+
+int usableProcessors() {
+#ifdef __linux__
+  // A machine or container may give this process fewer processors than it has (taskset,
+  // cgroup cpusets): as many game processes as those, not one per core.
+  for (int cpus = 1024; cpus <= (1 << 16); cpus *= 2) {
+    cpu_set_t* set = CPU_ALLOC(cpus);
+    if (!set) break;
+    const size_t size = CPU_ALLOC_SIZE(cpus);
+    CPU_ZERO_S(size, set);
+    const int rc = sched_getaffinity(0, size, set);
+    const int count = rc == 0 ? CPU_COUNT_S(size, set) : 0;
+    CPU_FREE(set);
+    if (rc == 0) return std::max(1, count);
+    if (errno != EINVAL) break;  // EINVAL: the mask is wider than this set
+  }
+#endif
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 namespace {
 
@@ -306,39 +330,52 @@ struct Settings {
   std::string scenesDir;  // as given; empty: the game's own
   std::string out;        // where solutions go; empty: <scenes>/solutions
   std::string game;       // the game binary (this one unless told)
+  bool help = false;      // --help: print usage() and do nothing else
 };
 
 std::string usage() {
   return "usage: tintoss solve --levels A-B[,C-D...]|all [--jobs N] [--budget RUNS] [--fresh] [--scenes DIR] [--out DIR]\n"
-         "       tintoss solve --check --levels A-B[,C-D...] [--jobs N] [--scenes DIR] [--out DIR]\n"
-         "  --jobs N       game processes at once (default: every core)\n"
+         "       tintoss solve --check --levels A-B[,C-D...]|all [--jobs N] [--scenes DIR] [--out DIR]\n"
+         "Finds throws that win each level and stores them as input scripts; with --check, replays\n"
+         "the stored ones. Exits 0 when every level is solved (or replays and wins), 1 when not,\n"
+         "2 for bad options or scenes.\n"
+         "  --levels LIST  build indexes: 1-60,62 or all (every scene in levels/); required\n"
+         "  --check        replay the stored solutions instead of searching (default: search)\n"
+         "  --jobs N       game processes at once, 1 to 256 (default: the processors this\n"
+         "                 process may use, " + std::to_string(usableProcessors()) + " here)\n"
          "  --budget RUNS  plays of a level the search may take before it gives up (default " +
          std::to_string(kDefaultBudgetRuns) +
          ");\n"
-         "                 the same budget finds the same throws for any --jobs, on any machine\n";
+         "                 the same budget finds the same throws for any --jobs, on any machine\n"
+         "  --fresh        search again even where a stored solution still wins (default: keep it)\n"
+         "  --scenes DIR   the folder of build.json (default: the data root's scenes/)\n"
+         "  --out DIR      where solutions go (default: <scenes>/solutions)\n"
+         "  --game FILE    the game binary that plays the levels (default: this one)\n"
+         "  -h, --help     print this and exit\n"
+         "The game processes get the data root of this one (--data-root, TINTOSS_DATA_ROOT; see\n"
+         "tintoss --help).\n";
 }
 
 bool parseSettings(const std::vector<std::string>& args, Settings& s, std::string& error) {
   bool haveLevels = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    // A value left out is not taken from the next option (--out --fresh is no folder "--fresh").
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
-        error = "option " + a + " needs a value";
-        return false;
-      }
-      v = args[++i];
-      return true;
-    };
+  tt::OptionReader r(args);
+  while (r.next()) {
+    const std::string& a = r.name();
     std::string v;
-    if (a == "--levels") {
-      if (!value(v)) return false;
+    if (r.isStray()) {
+      error = "unexpected argument \"" + a + "\" after --";
+      return false;
+    } else if (a == "--help" || a == "-h") {
+      if (!r.flag(error)) return false;
+      s.help = true;
+      return true;
+    } else if (a == "--levels") {
+      if (!r.value(v, error)) return false;
       if (v == "all") s.allLevels = true;
       else if (!parseLevelList(v, s.levels, error)) return false;
       haveLevels = true;
     } else if (a == "--jobs") {
-      if (!value(v)) return false;
+      if (!r.value(v, error)) return false;
       int n = 0;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 256) {
@@ -347,7 +384,7 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
       }
       s.jobs = n;
     } else if (a == "--budget") {
-      if (!value(v)) return false;
+      if (!r.value(v, error)) return false;
       int n = 0;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc() || p != v.data() + v.size() || n < 1) {
@@ -356,15 +393,17 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
       }
       s.budget = n;
     } else if (a == "--check") {
+      if (!r.flag(error)) return false;
       s.check = true;
     } else if (a == "--fresh") {
+      if (!r.flag(error)) return false;
       s.fresh = true;
     } else if (a == "--scenes") {
-      if (!value(s.scenesDir)) return false;
+      if (!r.value(s.scenesDir, error)) return false;
     } else if (a == "--out") {
-      if (!value(s.out)) return false;
+      if (!r.value(s.out, error)) return false;
     } else if (a == "--game") {
-      if (!value(s.game)) return false;
+      if (!r.value(s.game, error)) return false;
     } else {
       error = "unknown option \"" + a + "\"";
       return false;
@@ -641,10 +680,6 @@ std::string sceneHash(const std::string& scenePath, const std::string& scenesDir
 }
 
 int runSolveCommand(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(usage().c_str(), stdout);
-    return 0;
-  }
   Settings s;
   std::string error;
   // One line that names the option, as for the game's own options.
@@ -652,7 +687,11 @@ int runSolveCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tintoss solve: %s (see tintoss solve --help)\n", error.c_str());
     return 2;
   }
-  if (s.jobs == 0) s.jobs = std::max(1u, std::thread::hardware_concurrency());
+  if (s.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+  if (s.jobs == 0) s.jobs = usableProcessors();
   if (s.game.empty()) {
     std::error_code ec;
     s.game = fs::read_symlink("/proc/self/exe", ec).string();

@@ -4,6 +4,7 @@
 #include "platform/app/headless_backend.h"
 #include "platform/app/scene_watch.h"
 #include "platform/app/script.h"
+#include "platform/core/data_root.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
@@ -33,13 +34,7 @@ namespace tt {
 
 std::string findScenesDir(const std::string& option) {
   if (!option.empty()) return option;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (const fs::path& p : {exe.parent_path() / "scenes", exe.parent_path() / "../share/tintoss/scenes"})
-      if (fs::exists(p / "build.json", ec)) return p.string();
-  }
-  return std::string(TINTOSS_SOURCE_DIR) + "/scenes";
+  return (fs::path(dataRoot()) / "scenes").string();
 }
 
 namespace {

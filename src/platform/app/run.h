@@ -11,7 +11,7 @@
 
 namespace tt {
 
-// The folder holding build.json: --scenes, else <binary dir>/scenes, else the source tree's.
+// The folder holding build.json: --scenes, else the data root's scenes/ (platform/core/data_root.h).
 std::string findScenesDir(const std::string& option);
 
 using MakeBackend = std::function<std::unique_ptr<Backend>(const Options&)>;

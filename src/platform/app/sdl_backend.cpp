@@ -1,6 +1,7 @@
 #include "platform/app/sdl_backend.h"
 
 #include "platform/app/sdl_present.h"
+#include "platform/app/sdl_window_icon.h"
 
 #include "platform/core/engine.h"
 #include "platform/render/bitmap.h"
@@ -13,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -96,6 +98,11 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  // The browser page has its own icon; a missing one here is said and the game goes on.
+  if (std::string why; !setWindowIcon(window_, windowIconPath(), why))
+    std::fprintf(stderr, "tintoss: window icon: %s\n", why.c_str());
+#endif
   context_ = SDL_GL_CreateContext(window_);
   driver.finish();
   if (!context_) {

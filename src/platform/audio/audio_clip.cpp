@@ -1,8 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include "platform/audio/wav_file.h"
-
-#include <unistd.h>  // readlink, for the folder of the executable
+#include "platform/core/data_root.h"
 
 #include <cassert>
 #include <cstdio>
@@ -16,15 +15,6 @@ namespace {
 std::string& folderOverride() {
   static std::string f;
   return f;
-}
-
-std::string executableFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string path(buf, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 std::string stem(const std::string& path) {
@@ -47,7 +37,7 @@ void setSoundsFolder(std::string folder) { folderOverride() = std::move(folder);
 std::string soundsFolder() {
   if (!folderOverride().empty()) return folderOverride();
   if (const char* env = std::getenv("TINTOSS_SOUNDS"); env && *env) return env;
-  return executableFolder() + "/assets/sounds";
+  return dataRoot() + "/assets/sounds";
 }
 
 AudioClipRef AudioClip::fromFile(const std::string& path, std::string& error) {

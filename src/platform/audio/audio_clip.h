@@ -4,7 +4,8 @@
 // the audio system uploads each one to OpenAL the first time it is played.
 //
 // Clips come from the sounds folder: setSoundsFolder() when called, else $TINTOSS_SOUNDS, else
-// "assets/sounds" beside the executable (where the build writes the generated clips).
+// the data root's assets/sounds (platform/core/data_root.h: where the build writes the generated
+// clips and where an installed game keeps them).
 #include "platform/core/registry.h"
 
 #include <cstdint>

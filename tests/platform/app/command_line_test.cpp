@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 namespace tt {
 namespace {
 
@@ -34,6 +37,16 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
       {{"--screenshot", ""}, "option --screenshot needs a value"},
       {{"--data-dir", ""}, "option --data-dir needs a value"},
       {{"--frames", "--dt", "0.02"}, "option --frames needs a value"},
+      // The same faults written with '='; a flag takes no value.
+      {{"--frames=abc"}, "--frames takes a whole number of frames >= 0, not \"abc\""},
+      {{"--frames="}, "option --frames needs a value"},
+      {{"--window=1280"}, "--window takes WIDTHxHEIGHT"},
+      {{"--sceen=3"}, "unknown option \"--sceen\""},
+      {{"--headless=yes"}, "option --headless takes no value, not \"yes\""},
+      {{"--help=1"}, "option --help takes no value"},
+      // "--" ends the options, and nothing takes the words after it.
+      {{"--headless", "--", "--frames", "5"}, "unexpected argument \"--frames\" after --"},
+      {{"--", "level3.json"}, "unexpected argument \"level3.json\" after --"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -53,6 +66,151 @@ TEST(OptionsTest, BadOptionsGiveOneClearLine) {
   // Every seed the game can take: the whole 64-bit range.
   ASSERT_TRUE(parseOptions({"--seed", "18446744073709551615"}, o, err)) << err;
   EXPECT_EQ(*o.seed, 18446744073709551615u);
+}
+
+TEST(OptionsTest, ValuesAfterAnEqualsSignAndTheEndOfOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string scene, audioOut;
+    int64_t frames;
+    bool headless;
+  };
+  const Case cases[] = {
+      {{"--scene=3", "--frames=600", "--headless"}, "3", "", 600, true},
+      // Only the first '=' splits; after it a value may start with "--" or hold '='.
+      {{"--audio-out=--odd.wav", "--scene=a=b.json"}, "a=b.json", "--odd.wav", -1, false},
+      // A lone "--" at the end ends nothing but the options; the words before it count.
+      {{"--frames", "2", "--"}, "", "", 2, false},
+      {{"--"}, "", "", -1, false},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(parseOptions(c.args, o, err)) << c.args[0] << ": " << err;
+    EXPECT_EQ(o.scene, c.scene) << c.args[0];
+    EXPECT_EQ(o.audioOut, c.audioOut) << c.args[0];
+    EXPECT_EQ(o.frames, c.frames) << c.args[0];
+    EXPECT_EQ(o.headless, c.headless) << c.args[0];
+  }
+  // --help and --version end the reading: a mistake after them does not hide the help.
+  Options o;
+  std::string err;
+  ASSERT_TRUE(parseOptions({"--headless", "--help", "--bogus"}, o, err)) << err;
+  EXPECT_TRUE(o.help);
+  ASSERT_TRUE(parseOptions({"--version", "--frames=x"}, o, err)) << err;
+  EXPECT_TRUE(o.version);
+  // A mistake before them is still said.
+  EXPECT_FALSE(parseOptions({"--bogus", "--help"}, o, err));
+}
+
+TEST(OptionsTest, TheDataRootIsTakenOutOfAnyCommandLine) {
+  struct Case {
+    std::vector<std::string> args, left;
+    std::string root;  // empty: an error "option --data-root needs a value"
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"--data-root", "/d", "--headless"}, {"--headless"}, "/d", true},
+      {{"check-scenes", "--data-root=/d"}, {"check-scenes"}, "/d", true},
+      {{"solve", "--levels", "1", "--data-root", "/d", "--jobs", "2"}, {"solve", "--levels", "1", "--jobs", "2"}, "/d", true},
+      // After "--" it is no option of ours.
+      {{"--", "--data-root", "/d"}, {"--", "--data-root", "/d"}, "", true},
+      {{"--headless"}, {"--headless"}, "", true},
+      {{"--data-root", "--headless"}, {}, "", false},
+      {{"--data-root="}, {}, "", false},
+      {{"--data-root"}, {}, "", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::string root, err;
+    EXPECT_EQ(takeDataRoot(args, root, err), c.ok) << c.args[0];
+    if (!c.ok) {
+      EXPECT_EQ(err, "option --data-root needs a value");
+      continue;
+    }
+    EXPECT_EQ(root, c.root);
+    EXPECT_EQ(args, c.left);
+  }
+}
+
+TEST(OptionsTest, CheckScenesTakesOnlyItsFolderAndHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok, help;
+    std::string dir, error;
+  };
+  const Case cases[] = {
+      {{}, true, false, "", ""},
+      {{"--scenes", "s"}, true, false, "s", ""},
+      {{"--scenes=s", "--"}, true, false, "s", ""},
+      {{"--help"}, true, true, "", ""},
+      {{"--scenes", "s", "-h"}, true, true, "s", ""},
+      {{"--scenes"}, false, false, "", "option --scenes needs a value"},
+      {{"--scenes="}, false, false, "", "option --scenes needs a value"},
+      {{"extra"}, false, false, "", "unknown argument \"extra\" (see tintoss --help)"},
+      {{"--", "extra"}, false, false, "", "unknown argument \"extra\" (see tintoss --help)"},
+  };
+  for (const Case& c : cases) {
+    std::string dir, err;
+    bool help = true;
+    EXPECT_EQ(parseCheckScenesOptions(c.args, dir, help, err), c.ok) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(err, c.error);
+    if (c.ok) {
+      EXPECT_EQ(help, c.help);
+      EXPECT_EQ(dir, c.dir);
+    }
+  }
+}
+
+// The help is the list of options: each one it shows is one the parser takes, and each says its
+// default; the environment the game reads is listed.
+TEST(OptionsTest, TheHelpDescribesWhatTheParserTakes) {
+  const std::string help = gameHelp();
+  std::istringstream in(help);
+  std::string line;
+  int described = 0;
+  std::string current;  // the option whose description is being read
+  bool currentHasDefault = true;
+  auto finish = [&] {
+    if (!current.empty() && current != "--help" && current != "--version") {
+      EXPECT_TRUE(currentHasDefault) << current << " does not say its default";
+    }
+  };
+  while (std::getline(in, line)) {
+    if (line.starts_with("  -")) {
+      finish();
+      std::istringstream words(line);
+      std::string name, value;
+      words >> name;
+      if (name == "-h,") words >> name;
+      current = name;
+      currentHasDefault = line.find("default") != std::string::npos;
+      ++described;
+      words >> value;
+      std::vector<std::string> args{name};
+      // An option with a value shows it in capitals or as a|b; give it a plausible one.
+      if (!value.empty() && (std::isupper(static_cast<unsigned char>(value[0])) || value.find('|') != std::string::npos))
+        args.push_back(name == "--window" ? "640x360" : name == "--services" ? "off" : name == "--dt" ? "0.02" : "1");
+      Options o;
+      std::string err;
+      if (name == "--data-root") {
+        std::string root;
+        EXPECT_TRUE(takeDataRoot(args, root, err)) << err;
+        EXPECT_TRUE(args.empty());
+      } else {
+        EXPECT_TRUE(parseOptions(args, o, err)) << name << ": " << err;
+      }
+    } else if (!current.empty() && line.starts_with("    ")) {
+      currentHasDefault = currentHasDefault || line.find("default") != std::string::npos;
+    } else {
+      finish();
+      current.clear();
+    }
+  }
+  finish();
+  EXPECT_GE(described, 18);  // every option of Options, --data-root, --help, --version
+  for (const char* env : {"TINTOSS_DATA_ROOT", "TINTOSS_SOUNDS", "TINTOSS_FONT", "TINTOSS_CACHE_DIR", "XDG_DATA_HOME"})
+    EXPECT_NE(help.find(env), std::string::npos) << env;
 }
 
 TEST(ScriptTest, BadLinesNameTheFileAndLine) {

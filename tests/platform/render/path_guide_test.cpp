@@ -74,6 +74,7 @@ TEST_F(PathGuideTest, DrawsOnlyWhatTheCameraSeesAndNotOverTheBall) {
 
   // A ring right behind the ball is hidden by it.
   guide->points.clear();
+  guide->coverRadius = 0;  // no ball in front of the ring: all of it shows
   guide->ring = true;
   guide->ringCenter = {0, 0, 6};
   guide->ringNormal = {0, 0, -1};
@@ -90,6 +91,12 @@ TEST_F(PathGuideTest, DrawsOnlyWhatTheCameraSeesAndNotOverTheBall) {
   EXPECT_TRUE(near(drawn, c, 1)) << "its centre point";
   for (float a : {0.0f, 1.6f, 3.1f, 4.7f})
     EXPECT_TRUE(near(drawn, c + r * glm::vec2(std::cos(a), std::sin(a)), 0.1f * r)) << "round it at " << a;
+  // The ball nearer the eye covers the ring's side towards it, and only that side.
+  guide->coverCenter = {0, 0, 4};
+  guide->coverRadius = 0.5f;
+  drawn = drawnCentres();
+  EXPECT_FALSE(near(drawn, c + r * glm::vec2(std::cos(3.1f), std::sin(3.1f)), 0.1f * r)) << "behind the ball";
+  EXPECT_TRUE(near(drawn, c + r * glm::vec2(1, 0), 0.1f * r)) << "clear of the ball";
 }
 
 }  // namespace
