@@ -74,14 +74,13 @@ TEST_F(PathGuideTest, DrawsOnlyWhatTheCameraSeesAndNotOverTheBall) {
 
   // A ring right behind the ball is hidden by it.
   guide->points.clear();
-  guide->coverRadius = 0;  // no ball in front of the ring: all of it shows
   guide->ring = true;
   guide->ringCenter = {0, 0, 6};
   guide->ringNormal = {0, 0, -1};
   guide->ringRadius = 0.1f;
   EXPECT_TRUE(drawnCentres().empty()) << "a ring behind the ball";
 
-  guide->coverRadius = 0;
+  guide->coverRadius = 0;  // no ball in front of the ring: all of it shows
   guide->ringCenter = {1, 0, 6};
   guide->ringNormal = {0, 0, -1};  // facing the camera: a circle on the screen
   guide->ringRadius = 0.3f;
