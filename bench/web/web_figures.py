@@ -42,8 +42,10 @@ def first_frame(base, runs=3):
     for _ in range(runs):
         with cdp.Browser() as b:
             page = b.open(base + "?scene=1", width=1280, height=720)
-            page.wait(lambda: page.evaluate("typeof Module === 'object' && Module.firstFrameAt") is not None, 120,
-                      "the first frame")
+            # Before the game's script runs, Module is not there yet and the test reads false, not
+            # null: only a number is the time of a drawn frame.
+            page.wait(lambda: page.evaluate("typeof Module === 'object' && typeof Module.firstFrameAt === 'number'"),
+                      120, "the first frame")
             times.append(page.evaluate("Module.firstFrameAt"))
     return statistics.median(times), times
 
