@@ -53,6 +53,10 @@ void MainMenu::Start() {
   // The list opens levels by the record, not by this preference: with none open (the save file
   // gone while the preferences stayed, a progress below 1) only the tutorial leads on.
   if (gameData && gameData->data.sceneNumber < 1) saveScene = kTutorialScene;
+  if (tt::Application::inBrowser) {
+    show(rateButton, false);
+    show(exitButton, false);
+  }
   tt::Time::setTimeScale(1);
   UIFlag = true;
   if (playeButton) tt::Tween::scale(playeButton->transform(), tt::Vec3(1.1f, 1.1f, 0), 1.0).setLoopPingPong();
@@ -104,7 +108,7 @@ void MainMenu::LevelBack() {
 
 void MainMenu::QuitGame() {
   // Open, or still closing: the pop-up is not opened again.
-  if (!exitPop || exitPop->activeSelf()) return;
+  if (tt::Application::inBrowser || !exitPop || exitPop->activeSelf()) return;
   click();
   tt::popIn(*exitPop, tt::Vec3(1), false);
 }

@@ -6,6 +6,9 @@
 //
 // The scene opens with MainUI and FirstPanel showing; ModeSlectionUI, LevelSelectionUI, exitPop
 // and comingSoon hidden. The back key (held) opens the exit pop-up.
+//
+// In the browser the game cannot end (the page would stay dead) and has no store page: the menu
+// hides the rate and exit buttons there, and the back key opens no exit pop-up.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/tween/tween.h"
@@ -34,6 +37,8 @@ class MainMenu : public tt::Component {
   tt::Ref<tt::Text> HighScore;
   tt::Ref<tt::Text> comingSoon;              // the leaderboard's notice while signed out
   tt::Ref<tt::GameObject> exitPop;           // background image; its first child the box
+  tt::Ref<tt::GameObject> rateButton;        // opens the store page
+  tt::Ref<tt::GameObject> exitButton;        // opens the exit pop-up
   tt::Ref<SaveData> gameData;                // SaveData::instance, taken at start
   bool boolSound = true;                     // the sound switch as the menu knows it
   int saveScene = 0;                         // what the level mode's play may load directly

@@ -31,6 +31,8 @@ void registerMenuComponents(tt::Registry& r) {
       .field("HighScore", &MainMenu::HighScore)
       .field("comingSoon", &MainMenu::comingSoon)
       .field("exitPop", &MainMenu::exitPop)
+      .field("rateButton", &MainMenu::rateButton)
+      .field("exitButton", &MainMenu::exitButton)
       .field("gameData", &MainMenu::gameData)
       .field("boolSound", &MainMenu::boolSound)
       .field("saveScene", &MainMenu::saveScene)

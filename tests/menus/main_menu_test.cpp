@@ -103,6 +103,8 @@ class MainMenuTest : public MenuFixture {
     toggle = sound.addComponent<tt::Toggle>();
     best = uiObject("HighScore", main).addComponent<tt::Text>();
     notice = uiObject("ComingSoon", main).addComponent<tt::Text>();
+    rate = &uiObject("Rate", main);
+    exitButton = &uiObject("Exit", main);
     exitPop = &uiObject("ExitPop");
     exitPop->addComponent<tt::Image>();
     box = &uiObject("Box", exitPop);
@@ -118,6 +120,8 @@ class MainMenuTest : public MenuFixture {
     menu->HighScore = best;
     menu->comingSoon = notice;
     menu->exitPop = exitPop;
+    menu->rateButton = rate;
+    menu->exitButton = exitButton;
     toggle->onValueChanged.addListener([m = menu](bool) { m->SoundToggle(); });
     frame();
     return *menu;
@@ -134,7 +138,7 @@ class MainMenuTest : public MenuFixture {
 
   Calls calls;
   SaveData* save = nullptr;
-  tt::GameObject *main, *first, *play, *modes, *list, *exitPop, *box;
+  tt::GameObject *main, *first, *play, *modes, *list, *rate, *exitButton, *exitPop, *box;
   tt::Toggle* toggle;
   tt::Text *best, *notice;
   MainMenu* menu;
@@ -175,6 +179,9 @@ TEST_F(MainMenuTest, StartReadsThePreferencesAndOpensOnTheFirstPanel) {
     EXPECT_TRUE(save->data.isSoundOn);
     EXPECT_EQ(calls.count("LoadBanner"), 1u);
     EXPECT_EQ(calls.count("LoadInterstitial"), 1u);
+    // Only a page, which the game cannot end and which has no store, goes without them.
+    EXPECT_TRUE(rate->activeSelf());
+    EXPECT_TRUE(exitButton->activeSelf());
     clearScene();
     calls.log.clear();
   }

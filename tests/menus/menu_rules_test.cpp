@@ -20,7 +20,7 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
     { "name": "Menu", "components": [
       { "type": "MainMenu", "playeButton": "@ui", "LevelSelectionUI": "@ui", "ModeSlectionUI": "@ui",
         "FirstPanel": "@ui", "MainUI": "@ui", "soundToggle": "@toggle", "HighScore": "@text",
-        "comingSoon": "@text" },
+        "comingSoon": "@text", "rateButton": "@ui" },
       { "type": "LevelSelect", "levelContent": "@ui" } ] },
     { "name": "List", "components": [ { "type": "LevelSelect", "levelHolder": "@ui", "levelContent": "@ui" } ] },
     { "name": "Tutorial", "components": [
@@ -33,7 +33,7 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
     { "name": "Fine", "components": [
       { "type": "MainMenu", "playeButton": "@ui", "LevelSelectionUI": "@ui", "ModeSlectionUI": "@ui",
         "FirstPanel": "@ui", "MainUI": "@ui", "soundToggle": "@toggle", "HighScore": "@text",
-        "comingSoon": "@text", "exitPop": "@ui" },
+        "comingSoon": "@text", "exitPop": "@ui", "rateButton": "@ui", "exitButton": "@ui" },
       { "type": "LevelSelect", "levelHolder": "@button", "levelContent": "@ui" },
       { "type": "howToPlayMenu", "holder": "@ui", "Description1": "@ui", "Description2": "@ui",
         "ballWrapper": "@ui", "tutHand": "@ui", "FirstCan": "@ui" },
@@ -59,6 +59,7 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
   for (const tt::SceneFinding& f : check.findings) lines.push_back(check.describe(f));
   const std::vector<std::string> expected = {
       file + ":5: object \"Menu\": field \"MainMenu.exitPop\": is not set",
+      file + ":5: object \"Menu\": field \"MainMenu.exitButton\": is not set",
       file + ":8: object \"Menu\": field \"LevelSelect.levelHolder\": is not set",
       file + ":9: object \"List\": field \"LevelSelect.levelHolder\": the button template UI has no LevelButton",
       file + ":34: object \"Two Stars\": field \"LevelButton.levelButton\": is not set",

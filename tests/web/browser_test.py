@@ -8,6 +8,8 @@ go to the page's console, one JSON object a line; the checks read them there:
   - stored solutions win their levels in the browser, replayed with the same frame step and
     seed as the desktop's headless replay;
   - on a phone-sized landscape page the main menu answers a touch (emulated touch events);
+  - the main menu there has no exit and no store button, and the browser's back opens no exit
+    pop-up;
   - a throw made with emulated touch events on a phone-sized landscape page moves the ball, the
     touch wakes the page's Web Audio, and the browser's back is the game's back key;
   - a save made in the browser is still there when the page is loaded again;
@@ -244,6 +246,37 @@ def test_menu_answers_a_touch(browser, base, shots):
     check(before is False and after is True, f"the mode panel did not open on the touch at ({x:.0f}, {y:.0f}): {before} -> {after}")
 
 
+def test_menu_has_no_way_out_of_the_page(browser, base, shots):
+    """In the browser the main menu shows no exit and no store button, nothing on it can be
+    pressed to end the game or rate it, and the browser's back opens no exit pop-up: the game
+    cannot end a page, and a page has no store."""
+    watch = ("0.5 dump MainMenu.rateButton.active MainMenu.exitButton.active MainMenu.exitPop.active\n"
+             "6 dump MainMenu.exitPop.active\n6.1 quit\n")
+    page = browser.open(address(base, scene="0", script_text=watch), **PHONE)
+    page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
+    first = dumps(page)[0]
+    check(first["MainMenu.rateButton.active"] is False, f"the rate button shows in the browser: {first}")
+    check(first["MainMenu.exitButton.active"] is False, f"the exit button shows in the browser: {first}")
+    check(first["MainMenu.exitPop.active"] is False, f"the exit pop-up is open at the start: {first}")
+    # The page catches the phone's back button from the first touch on: one on the title,
+    # which is no button.
+    tap(page, PHONE["width"] / 2, PHONE["height"] * 0.15)
+    time.sleep(0.2)
+    page.evaluate("history.back()")  # the phone's back button: the game's back key
+    wait_for_end(page, 120)
+    last = dump_with(page, "MainMenu.exitPop.active")
+    check(last["MainMenu.exitPop.active"] is False, f"the back button opened the exit pop-up: {last}")
+    # What a player can press: no active button calls either.
+    ended = "document.getElementById('ended')"
+    for call in ("MainMenu.RateUs", "MainMenu.QuitGame"):
+        page.navigate(address(base, scene="0", script_text=f"0.5 click {call}\n1 quit\n"))
+        page.wait(lambda: page.evaluate("window.tintossExitCode") is not None, 60, f"the click on {call}")
+        says = page.evaluate(f"{ended} && {ended}.textContent") or ""
+        check(page.evaluate("window.tintossExitCode") != 0 and f"no active button is bound to {call}" in says,
+              f"a button on the menu answers {call}: exit code {page.evaluate('window.tintossExitCode')}, "
+              f"the page says {says!r}")
+
+
 def test_touch_throw_and_the_back_button(browser, base, shots):
     watch = ("0.3 dump scene playerRelease.ballCount\n6 dump scene playerRelease.ballCount\n"
              "8 dump GameManager.pauseToggle\n8.1 quit\n")
@@ -308,8 +341,8 @@ def take_screenshots(browser, base, shots):
         page.touch("touchEnd", x + 10, y - 5 * PHONE["height"] * 0.07)
 
 
-TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_touch_throw_and_the_back_button, test_save_survives_a_reload,
-         test_address_options]
+TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_menu_has_no_way_out_of_the_page,
+         test_touch_throw_and_the_back_button, test_save_survives_a_reload, test_address_options]
 
 
 def main():

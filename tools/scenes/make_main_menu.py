@@ -81,8 +81,8 @@ def main_ui():
                                                id="soundOffIcon")])])
     # A column under the sound switch, clear of the banner along the bottom edge.
     corner = [round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
-              round_button("Rate", "star", (-40, -320), [(M, "MainMenu.RateUs")]),
-              round_button("Exit", "close", (-40, -460), [(M, "MainMenu.QuitGame")])]
+              round_button("Rate", "star", (-40, -320), [(M, "MainMenu.RateUs")], oid="rateButton"),
+              round_button("Exit", "close", (-40, -460), [(M, "MainMenu.QuitGame")], oid="exitButton")]
     notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 230), size=(1200, 80)),
                                 text("Leaderboards are coming soon!", 54, "#1b2a4a", oid="comingSoonText")], active=False)
     play = button("Play", rect(pos=(0, -70), size=(440, 170)), [(M, "MainMenu.SelectMode(false)")], "button", "#ff7043",
@@ -153,7 +153,7 @@ def main():
         {"type": "MainMenu", "playeButton": "@playButton", "LevelSelectionUI": "@levelPanel",
          "ModeSlectionUI": "@modePanel", "FirstPanel": "@firstPanel", "MainUI": "@mainUI",
          "soundToggle": "@soundToggle", "HighScore": "@highScoreText", "comingSoon": "@comingSoonText",
-         "exitPop": "@exitPop"}]}
+         "exitPop": "@exitPop", "rateButton": "@rateButton", "exitButton": "@exitButton"}]}
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
                  [main_ui(), level_list(), exit_pop()])
     objects = []

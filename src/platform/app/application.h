@@ -5,6 +5,13 @@
 namespace tt {
 
 struct Application {
+  // The browser build: a page has no way out of the game (ending the frame loop leaves it dead)
+  // and no store application to rate the game in.
+#ifdef __EMSCRIPTEN__
+  static constexpr bool inBrowser = true;
+#else
+  static constexpr bool inBrowser = false;
+#endif
   // Stops the frame loop after the current frame; preferences and the save are already on disk.
   static void Quit();
   // Opens an http(s) address in the system's browser (or store application); in the browser
