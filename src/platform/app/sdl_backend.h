@@ -81,6 +81,9 @@ class SdlBackend : public Backend {
   float px_ = 0, py_ = 0;       // drawable pixels, y up
   bool pointerPresent_ = false;
   std::vector<Key> held_, tappedKeys_;
+  // Minimised (until restored, maximised or shown): render draws nothing and waits this long.
+  bool minimised_ = false;
+  static constexpr unsigned kMinimisedFrameMs = 50;
 };
 
 // For runGame: the desktop backend from the command line (--window, --fullscreen).
