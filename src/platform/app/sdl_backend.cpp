@@ -202,7 +202,7 @@ bool SdlBackend::poll(RawInput& raw) {
         // to the background arrives as hidden (SDL's emscripten port, on visibilitychange).
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             ev.window.event == SDL_WINDOWEVENT_HIDDEN)
-          raw.focusLost = true;
+          raw.focusLost = settings_.reportLeaving;
         if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
         // The screen lost (part of) the window's picture: the next frame sends all of it.
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -410,6 +410,7 @@ std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
   // The frame goes straight to the window; a screenshot is read from it before each swap.
   s.render.drawToWindow = true;
   s.keepLastFrame = !o.screenshot.empty();
+  s.reportLeaving = !o.dtGiven && o.script.empty();
   return std::make_unique<SdlBackend>(s);
 }
 

@@ -23,6 +23,9 @@ struct SdlSettings {
   // show the same moment as the headless run; 0 steps by real time.
   double fixedStep = 0;
   bool keepLastFrame = false;      // read each frame back before the swap, for screenshot()
+  // Tell the game when the player leaves the window (RawInput::focusLost). Off for runs that
+  // must play the same whatever the desktop does: a fixed step or a script (replays, shots).
+  bool reportLeaving = true;
   std::string title = "Tin Toss";
   RenderSettings render;
 };

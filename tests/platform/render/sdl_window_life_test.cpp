@@ -69,5 +69,19 @@ TEST_F(SdlWindowLife, AMinimisedWindowDrawsNothingUntilRestored) {
   EXPECT_GT(backend->framesShown(), before);
 }
 
+// A replay or a screenshot run plays the same whatever the desktop does.
+class SdlWindowLifeReplay : public SdlWindowLife {
+ protected:
+  void configure(SdlSettings& s) override { s.reportLeaving = false; }
+};
+
+TEST_F(SdlWindowLifeReplay, LeavingTheWindowIsNotReported) {
+  frameSaysLeft();
+  for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    windowEvent(e);
+    EXPECT_FALSE(frameSaysLeft()) << static_cast<int>(e);
+  }
+}
+
 }  // namespace
 }  // namespace tt
