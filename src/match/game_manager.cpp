@@ -97,6 +97,7 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (tt::Input::getKeyDown(tt::Key::Escape)) PauseGame();
+  if (tt::Input::focusLost() && inPlay()) PauseGame();
   if (timeFlag) time += tt::Time::deltaTime();
   if (speedSlider) SpeedSliderValue = speedSlider->value();
 }
@@ -242,6 +243,11 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::ResumeGame() { PauseGame(); }
+
+bool GameManager::inPlay() const {
+  return flag && !pauseToggle && tt::Time::timeScale() > 0 &&
+         !(coveringPanel && coveringPanel->activeInHierarchy());
+}
 
 void GameManager::SoundToggle() {
   if (!UIFlag) return;

@@ -5,7 +5,9 @@
 // GameWin / GameOver here; this computes the bonus and the stars, stores what is to be stored,
 // reports to analytics and the leaderboard, and offers the extra ball for a rewarded ad. The
 // panels' buttons bind to the navigation operations (NextLevel, RestartGame, Home, nextScene,
-// PauseGame, ResumeGame), each of which may first show an interstitial.
+// PauseGame, ResumeGame), each of which may first show an interstitial. The back key pauses, and
+// so does leaving the window (focus lost, minimised, a background tab) while the level is in
+// play; coming back leaves the pause panel up for the player to resume from.
 //
 // One per level scene, reached through GameManager::instance.
 #include "platform/core/component.h"
@@ -63,6 +65,13 @@ class GameManager : public tt::Component {
   bool adWatched = false;      // the extra-ball offer was taken in this level
   std::vector<std::string> words{"Well Done!", "Congratulations!", "Excellent!"};
   int scene = 0;               // build index sceneLoad loads
+  // A panel of another part of the level that ends or holds off play while it is up (the timed
+  // game's time-over panel, the tutorial's how-to-play panel); set by its owner.
+  tt::Ref<tt::GameObject> coveringPanel;
+
+  // The level is being played: not over, not paused, nothing else stopping the game's time and
+  // no covering panel up. Leaving the window then pauses it.
+  bool inPlay() const;
 
   void Awake() override;
   void Start() override;

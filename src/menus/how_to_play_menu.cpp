@@ -1,5 +1,6 @@
 #include "menus/how_to_play_menu.h"
 
+#include "match/game_manager.h"
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -13,6 +14,8 @@
 
 void howToPlayMenu::Start() {
   if (holder) tt::popIn(*holder, tt::Vec3(1), false);
+  // Play begins with the practice: leaving the window while the panel is up pauses nothing.
+  if (GameManager::instance) GameManager::instance->coveringPanel = holder;
 }
 
 void howToPlayMenu::Update() {

@@ -1,6 +1,7 @@
 #include "timed_mode/time_level_manager.h"
 
 #include "audio/audio_manager.h"
+#include "match/game_manager.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
@@ -133,6 +134,8 @@ void TimeLevelManager::Complete() {
     tt::Prefs::setInt(PrefKey::isHighScore, 0);
   }
   if (TimeOverMenu) tt::popIn(*TimeOverMenu, tt::Vec3(1, 1, 1), false);
+  // The game is over: leaving the window no longer pauses it.
+  if (GameManager::instance) GameManager::instance->coveringPanel = TimeOverMenu;
   show(HitCountText, std::to_string(canHit));
   if (AudioManager::Instance) AudioManager::Instance->Play("clapping", false);
 }

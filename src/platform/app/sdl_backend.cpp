@@ -166,6 +166,7 @@ bool SdlBackend::poll(RawInput& raw) {
   tapped_ = false;
   bool pressedThisPoll = false;
   raw.pressPointKnown = false;
+  raw.focusLost = false;
   Uint32 pointerEventTicks = 0;  // SDL's time of the newest press or release (ms), 0: none
   // Window points to drawable pixels, and SDL's y-down to our y-up.
   auto toPixels = [&](float x, float y) {
@@ -197,10 +198,18 @@ bool SdlBackend::poll(RawInput& raw) {
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           pressLostToSdl_ = releasedOnFocusLoss_ && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) &&
                             !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
+        // The player went elsewhere: the game hears of it (a level pauses). A browser tab sent
+        // to the background arrives as hidden (SDL's emscripten port, on visibilitychange).
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+          raw.focusLost = settings_.reportLeaving;
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
         // The screen lost (part of) the window's picture: the next frame sends all of it.
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
-            ev.window.event == SDL_WINDOWEVENT_RESTORED)
+            ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           exposed_ = true;
+          minimised_ = false;
+        }
         break;
       case SDL_KEYDOWN: {
         Key k;
@@ -304,6 +313,12 @@ void SdlBackend::pace() {
 void SdlBackend::render(Engine& engine) {
   RenderSystem& rs = engine.subsystem<RenderSystem>();
   if (!rs.ready()) return;
+  // Nobody sees a minimised window: the game runs on (paused, in a level) without drawing, a
+  // few frames a second, and the first frame after the restore is sent whole (exposed_).
+  if (minimised_) {
+    SDL_Delay(kMinimisedFrameMs);
+    return;
+  }
   if (presentByCopy_ && (drawW_ != keptW_ || drawH_ != keptH_)) {
     // The software driver takes the window's new size at a swap only: one now, before the
     // frame is drawn at that size (it draws the window whole, and copies all of it out).
@@ -395,6 +410,7 @@ std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
   // The frame goes straight to the window; a screenshot is read from it before each swap.
   s.render.drawToWindow = true;
   s.keepLastFrame = !o.screenshot.empty();
+  s.reportLeaving = !o.dtGiven && o.script.empty();
   return std::make_unique<SdlBackend>(s);
 }
 

@@ -23,6 +23,9 @@ struct SdlSettings {
   // show the same moment as the headless run; 0 steps by real time.
   double fixedStep = 0;
   bool keepLastFrame = false;      // read each frame back before the swap, for screenshot()
+  // Tell the game when the player leaves the window (RawInput::focusLost). Off for runs that
+  // must play the same whatever the desktop does: a fixed step or a script (replays, shots).
+  bool reportLeaving = true;
   std::string title = "Tin Toss";
   RenderSettings render;
 };
@@ -81,6 +84,9 @@ class SdlBackend : public Backend {
   float px_ = 0, py_ = 0;       // drawable pixels, y up
   bool pointerPresent_ = false;
   std::vector<Key> held_, tappedKeys_;
+  // Minimised (until restored, maximised or shown): render draws nothing and waits this long.
+  bool minimised_ = false;
+  static constexpr unsigned kMinimisedFrameMs = 50;
 };
 
 // For runGame: the desktop backend from the command line (--window, --fullscreen).

@@ -54,6 +54,8 @@ std::unique_ptr<Backend> makeWebBackend(const Options& o) {
   s.gles = true;
   // The browser paces frames to the display whatever the swap interval says.
   s.vsync = false;
+  // A background tab arrives as a hidden window (SDL's emscripten port, on visibilitychange).
+  s.reportLeaving = !o.dtGiven && o.script.empty();
   return std::make_unique<WebBackend>(s, o.dtGiven ? o.dt : 0.0);
 }
 

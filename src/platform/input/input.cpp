@@ -106,6 +106,7 @@ bool Input::getMouseButtonUp(int button) { return button == 0 && sys().pointerWe
 bool Input::getKey(Key k) { return sys().key(k); }
 bool Input::getKeyDown(Key k) { return sys().keyWentDown(k); }
 bool Input::getKeyUp(Key k) { return sys().keyWentUp(k); }
+bool Input::focusLost() { return sys().focusLost(); }
 
 void registerInputComponents(Registry&) {}
 

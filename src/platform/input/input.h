@@ -40,6 +40,8 @@ class InputSystem : public Subsystem {
   bool key(Key k) const;
   bool keyWentDown(Key k) const;
   bool keyWentUp(Key k) const;
+  // The window lost focus, or was minimised or hidden, since the last frame (RawInput::focusLost).
+  bool focusLost() const { return cur_.focusLost; }
 
   // Set by the UI (platform/ui/ui_system.cpp). press returns true when the UI takes it.
   struct UIHooks {
@@ -92,6 +94,8 @@ class Input {
   static bool getKey(Key k);
   static bool getKeyDown(Key k);
   static bool getKeyUp(Key k);
+  // The player left the game this frame: the window lost focus, or was minimised or hidden.
+  static bool focusLost();
 };
 
 }  // namespace tt

@@ -1,6 +1,6 @@
 #pragma once
 // What a backend reports of the devices at the start of a frame: the pointer (mouse or the
-// first touch) and the held keys. platform/input turns two of these into per-frame edges.
+// first touch), the held keys and the window's loss of focus. platform/input turns two of these into per-frame edges.
 #include "platform/core/math.h"
 
 #include <vector>
@@ -24,6 +24,9 @@ struct RawInput {
   // How long before this snapshot the newest press or release happened, in seconds of real
   // time, when the device says so (0: at the snapshot). A throw is timed from that moment.
   double pointerEventAge = 0;
+  // The window lost the keyboard focus, or was minimised or hidden (in the browser: the tab
+  // went to the background), since the last snapshot. The game decides what that means.
+  bool focusLost = false;
 };
 
 }  // namespace tt
