@@ -39,15 +39,19 @@ tt::Vec3 ballThrow::throwForce(float s) const {
   return tt::Vec3(ox * 70 * x, objPosition.y * 70 * (yVelocity + e), zVelocity * s);
 }
 
+float ballThrow::sphereRadius() const {
+  const auto* sphere = gameObject().getComponent<tt::SphereCollider>();
+  if (!sphere) return 0;
+  const tt::Vec3 s = glm::abs(transform().lossyScale());
+  return sphere->radius() * std::max({s.x, s.y, s.z});
+}
+
 bool ballThrow::onBall(tt::Vec2 screen) const {
   tt::Camera* cam = tt::Camera::main();
   if (!cam) return false;
   const tt::Transform& t = transform();
-  float r = 0.5f;
-  if (const auto* sphere = gameObject().getComponent<tt::SphereCollider>()) {
-    const tt::Vec3 s = glm::abs(t.lossyScale());
-    r = sphere->radius() * std::max({s.x, s.y, s.z});
-  }
+  const float sphere = sphereRadius();
+  const float r = sphere > 0 ? sphere : 0.5f;  // a ball without a sphere: half a metre
   const tt::Vec3 c = cam->worldToScreenPoint(t.position());
   if (!(c.z > 0)) return false;  // behind the camera
   const tt::Vec3 edge = cam->worldToScreenPoint(t.position() + cam->transform().right() * r);

@@ -67,6 +67,8 @@ class ballThrow : public tt::Component {
   void release();
   // True when `screen` lies within the ball's outline as the main camera shows it.
   bool onBall(tt::Vec2 screen) const;
+  // The ball's sphere: its collider's radius at the object's scale, 0 when it has none.
+  float sphereRadius() const;
   // Refreshes aimPath for the aim as it is now (ball_throw_preview.cpp), and the dotted guide
   // that shows it (a PathGuide on the ball). Nothing while the pointer is on the ball, once the
   // ball is thrown, or with the preference "aimPreview" at 0.

@@ -14,7 +14,6 @@
 #include "match/game_manager.h"
 #include "persistence/pref_keys.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/path_guide.h"
@@ -27,26 +26,6 @@ namespace {
 
 constexpr int kMaxSteps = 150;         // 3 s of flight
 constexpr float kMaxLength = 60.0f;    // metres of path
-
-// The ball's sphere: its collider's radius at the object's scale, 0 when it has none.
-float ballRadius(const tt::GameObject& o) {
-  const auto* sphere = o.getComponent<tt::SphereCollider>();
-  if (!sphere) return 0;
-  const tt::Vec3 s = glm::abs(o.transform().lossyScale());
-  return sphere->radius() * std::max({s.x, s.y, s.z});
-}
-
-// Bullet's per-step velocity factor for a drag (see physics/world_settings.cpp damping), in
-// Bullet's float arithmetic: the damping it is given, raised to the step as it does.
-float keptPerStep(float drag) {
-  constexpr float dt = tt::PhysicsWorld::kFixedStep;
-  float damping = 0;
-  if (drag > 0) {
-    const double perStep = 1.0 / (1.0 + double(drag) * dt);
-    damping = float(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
-  }
-  return std::pow(1.0f - damping, dt);
-}
 
 }  // namespace
 
@@ -75,8 +54,8 @@ void ballThrow::updateAimPath() {
                       frozen & tt::FreezePositionZ ? 0 : 1);
   const tt::Vec3 weight = (rb.useGravity() ? world.gravity() : tt::Vec3(0)) * (1.0f / inverseMass) * axes;
   const tt::Vec3 push = throwForce(theManager ? theManager->SpeedSliderValue : 0.0f) * axes;
-  const float kept = keptPerStep(rb.drag());
-  const float radius = ballRadius(gameObject());
+  const float kept = tt::PhysicsWorld::velocityKeptPerStep(rb.drag());
+  const float radius = sphereRadius();
 
   tt::Vec3 x = transform().position();
   tt::Vec3 v = rb.velocity();

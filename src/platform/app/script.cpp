@@ -586,9 +586,7 @@ void ScriptPlayer::apply(double now, double span, RawInput& raw, Engine& engine)
          events_[next_].time <= (pointerVerb(events_[next_]) ? end : now) + 1e-9) {
     const ScriptEvent& e = events_[next_++];
     Vec2 at = e.point * screen;
-    if ((e.verb == ScriptEvent::Verb::Press || e.verb == ScriptEvent::Verb::Drag ||
-         e.verb == ScriptEvent::Verb::Release) &&
-        e.aim != ScriptEvent::Aim::Point && !aim(e, engine, at))
+    if (pointerVerb(e) && e.aim != ScriptEvent::Aim::Point && !aim(e, engine, at))
       break;
     switch (e.verb) {
       case ScriptEvent::Verb::Press:

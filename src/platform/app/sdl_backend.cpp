@@ -189,7 +189,7 @@ bool SdlBackend::poll(RawInput& raw) {
           mouseHeld_ = false;
           touchFinger_ = -1;
           tapped_ = pressedThisPoll;
-          pointerEventTicks = ev.tfinger.timestamp;
+          pointerEventTicks = ev.window.timestamp;
           releasedOnFocusLoss_ = true;
         }
         // SDL still takes the left button for held when its release went elsewhere (the button

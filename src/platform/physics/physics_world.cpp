@@ -60,6 +60,21 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d, const Vec3& loss
   return nullptr;
 }
 
+// What a ray or sphere cast met, as the game sees it: the collider (of a compound body, the
+// child's), its body and object. False for a body part no collider stands for any more.
+bool hitOf(const btCollisionObject* object, int child, const btVector3& point, const btVector3& normal,
+           float distance, RaycastHit& hit) {
+  auto* b = static_cast<Body*>(object->getUserPointer());
+  hit.collider = b->colliderOf(b->colliders.size() > 1 ? child : -1);
+  if (!hit.collider) return false;
+  hit.rigidbody = b->owner();
+  hit.gameObject = &hit.collider->gameObject();
+  hit.point = detail::toVec3(point);
+  hit.normal = detail::toVec3(normal.normalized());
+  hit.distance = distance;
+  return true;
+}
+
 void warnOnce(bool& flag, const std::string& what) {
   if (flag) return;
   flag = true;
@@ -622,15 +637,48 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
   cb.m_collisionFilterMask = detail::kDynamic | detail::kFixed | detail::kKinematic;
   m.world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
-  auto* b = static_cast<Body*>(cb.m_collisionObject->getUserPointer());
-  hit.collider = b->colliderOf(b->colliders.size() > 1 ? cb.child : -1);
-  if (!hit.collider) return false;
-  hit.rigidbody = b->owner();
-  hit.gameObject = &hit.collider->gameObject();
-  hit.point = detail::toVec3(cb.m_hitPointWorld);
-  hit.normal = detail::toVec3(cb.m_hitNormalWorld.normalized());
-  hit.distance = cb.m_closestHitFraction * len;
-  return true;
+  return hitOf(cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * len, hit);
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit,
+                              const Rigidbody* ignore) {
+  if (!finite(from) || !finite(to) || !(radius > 0) || !std::isfinite(radius)) return false;
+  Impl& m = *impl_;
+  if (!m.delivering) {
+    m.flush();
+    m.sync(true);
+  }
+  const btVector3 a = detail::toBt(from), b = detail::toBt(to);
+  if (a == b) return false;  // Bullet sweeps nothing without a motion
+  struct Closest : btCollisionWorld::ClosestConvexResultCallback {
+    Closest(const btVector3& f, const btVector3& t) : ClosestConvexResultCallback(f, t) {}
+    const btCollisionObject* skip = nullptr;
+    int child = -1;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (proxy->m_clientObject == skip) return false;
+      return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+      // For a compound shape Bullet passes the child's index here.
+      if (r.m_hitFraction <= m_closestHitFraction)
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+  } cb(a, b);
+  if (ignore && ignore->link_.body) cb.skip = ignore->link_.body->rb.get();
+  cb.m_collisionFilterGroup = detail::kDynamic;
+  cb.m_collisionFilterMask = detail::kDynamic | detail::kFixed | detail::kKinematic;
+  btSphereShape sphere(radius);
+  const btQuaternion q = btQuaternion::getIdentity();
+  m.world.convexSweepTest(&sphere, btTransform(q, a), btTransform(q, b), cb);
+  if (!cb.hasHit()) return false;
+  return hitOf(cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+               cb.m_closestHitFraction * (b - a).length(), hit);
+}
+
+float PhysicsWorld::velocityKeptPerStep(float drag) {
+  // As Bullet applies its damping, in its float arithmetic.
+  return std::pow(1.0f - physics::damping(drag), kFixedStep);
 }
 
 Vec3 PhysicsWorld::gravity() const { return detail::toVec3(impl_->world.getGravity()); }
@@ -691,51 +739,3 @@ void PhysicsWorld::onSceneUnloaded() {
 
 }  // namespace tt
 
-// ------------------------------------------------------------------------------------- sphere cast
-
-namespace tt {
-
-bool PhysicsWorld::sphereCast(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit,
-                              const Rigidbody* ignore) {
-  if (!finite(from) || !finite(to) || !(radius > 0) || !std::isfinite(radius)) return false;
-  Impl& m = *impl_;
-  if (!m.delivering) {
-    m.flush();
-    m.sync(true);
-  }
-  const btVector3 a = detail::toBt(from), b = detail::toBt(to);
-  if (a == b) return false;  // Bullet sweeps nothing without a motion
-  struct Closest : btCollisionWorld::ClosestConvexResultCallback {
-    Closest(const btVector3& f, const btVector3& t) : ClosestConvexResultCallback(f, t) {}
-    const btCollisionObject* skip = nullptr;
-    int child = -1;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (proxy->m_clientObject == skip) return false;
-      return ClosestConvexResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-      // For a compound shape Bullet passes the child's index here.
-      if (r.m_hitFraction <= m_closestHitFraction)
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    }
-  } cb(a, b);
-  if (ignore && ignore->link_.body) cb.skip = ignore->link_.body->rb.get();
-  cb.m_collisionFilterGroup = detail::kDynamic;
-  cb.m_collisionFilterMask = detail::kDynamic | detail::kFixed | detail::kKinematic;
-  btSphereShape sphere(radius);
-  const btQuaternion q = btQuaternion::getIdentity();
-  m.world.convexSweepTest(&sphere, btTransform(q, a), btTransform(q, b), cb);
-  if (!cb.hasHit()) return false;
-  auto* body = static_cast<Body*>(cb.m_hitCollisionObject->getUserPointer());
-  hit.collider = body->colliderOf(body->colliders.size() > 1 ? cb.child : -1);
-  if (!hit.collider) return false;
-  hit.rigidbody = body->owner();
-  hit.gameObject = &hit.collider->gameObject();
-  hit.point = detail::toVec3(cb.m_hitPointWorld);
-  hit.normal = detail::toVec3(cb.m_hitNormalWorld.normalized());
-  hit.distance = cb.m_closestHitFraction * (b - a).length();
-  return true;
-}
-
-}  // namespace tt

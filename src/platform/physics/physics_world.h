@@ -44,6 +44,9 @@ class PhysicsWorld : public Subsystem {
   // transforms as they are now, also between steps.
   bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
 
+  // The share of a free body's velocity that one step's drag leaves it (1 for no drag).
+  static float velocityKeptPerStep(float drag);
+
   Vec3 gravity() const;
   void setGravity(const Vec3& g);  // m/s²
 
