@@ -10,8 +10,11 @@
 #include "platform/app/run.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "timed_mode/time_level_manager.h"
 #include "platform/render/camera.h"
+#include "platform/time/time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +44,8 @@ constexpr double kFalling = 1.5;      // metres a second: a can moving faster is
 constexpr double kGiveUp = 150;       // a level not decided by then is given up
 constexpr double kTargetRadius = 0.1; // metres: the ring within half of this, on the screen, is on
 constexpr int kCandidates = 5;        // targets tried, lowest first, before the best is taken
+constexpr double kReaction = 0.35;
+constexpr double kWatch = 0.1;        // seconds over which a carried target's speed is judged    // the timed game: from a can coming into sight to the press
 // The speed settings a player tries, the default first.
 constexpr float kSpeeds[] = {2.0f, 2.5f, 3.0f, 1.5f, 3.5f, 4.0f, 1.0f};
 
@@ -77,11 +82,17 @@ class CarefulPlayer {
   bool operator()(double now, tt::Engine& engine, tt::ScriptPlayer& script, std::string& error) {
     if (done_) return true;
     engine_ = &engine;
+    lastSeen_ = now;
+    timed_ = nullptr;
+    engine.forEach<TimeLevelManager>([&](TimeLevelManager& t) { timed_ = &t; });
     track(now, engine);
     GameManager* gm = GameManager::instance.get();
     playerHealth* ph = playerHealth::instance.get();
     if (!gm || !ph) return true;
     if (now > kGiveUp) return finish(now, 0, script, error);
+    // The timed game: score cans fly up behind a counter for a minute; each ball goes at one in
+    // sight, a reaction's time after it came into view.
+    if (timed_) return playTimed(now, *gm, script, error);
     // Won: the panel and the finish time come a moment later.
     if (!ph->flag) return finish(now, 1.5, script, error);
     if (active(gm->gameOverMenu.get())) return finish(now, 0, script, error);
@@ -98,28 +109,68 @@ class CarefulPlayer {
   }
 
  private:
+  bool playTimed(double now, GameManager& gm, tt::ScriptPlayer& script, std::string& error) {
+    if (!timed_->Flag) return finish(now, 1.0, script, error);
+    if (now < busyUntil_) return true;
+    ballThrow* ball = readyBall(*engine_, gm);
+    if (!ball || !gm.inPlay()) return true;
+    return throwAt(now, *ball, gm, script, error);
+  }
+
   struct Seen {
     Vec3 position{0};
     Vec3 velocity{0};
     double at = -1;
+    Vec3 since{0};                   // where it was at the physics time sinceAt
+    double sinceAt = -1;
     Vec3 lo{0}, hi{0};               // the range it has been seen to move over, axis by axis
     bool turned[3] = {false, false, false};  // seen to turn back on that axis: its range is known
+    double inSight = -1;             // the timed game: in view since then (-1: not in view)
   };
 
   void track(double now, tt::Engine& engine) {
-    for (tt::GameObject* g : engine.findAllWithTag("cane")) see(g, now);
+    for (tt::GameObject* g : engine.findAllWithTag("cane")) {
+      see(g, now);
+      if (timed_) {
+        Seen& s = seen_[g];
+        const bool inView = visible(g);
+        if (!inView) s.inSight = -1;
+        else if (s.inSight < 0) s.inSight = now;
+      }
+    }
     engine.forEach<switchScript>([&](switchScript& s) { see(&s.gameObject(), now); });
+  }
+
+  // In view: on the screen, and the first thing the line of sight to its centre meets.
+  bool visible(const tt::GameObject* g) const {
+    const tt::Camera* cam = tt::Camera::main();
+    if (!cam || !onScreen(g->transform().position())) return false;
+    const Vec3 eye = cam->transform().position(), to = g->transform().position() - eye;
+    tt::RaycastHit hit;
+    if (!engine_->subsystem<tt::PhysicsWorld>().raycast(tt::Ray{eye, glm::normalize(to)}, glm::length(to) + 1, hit))
+      return false;
+    return belongs(hit.gameObject, g);
   }
 
   void see(const tt::GameObject* g, double now) {
     Seen& s = seen_[g];
     const Vec3 p = g->transform().position();
     if (s.at < 0) s.lo = s.hi = p;
-    if (s.at >= 0 && now > s.at) {
-      const Vec3 v = (p - s.position) / static_cast<float>(now - s.at);
+    // A free body says its own velocity; one carried along (a can on a shelf) is timed from one
+    // physics step to the next, as a frame need not hold a step and the shelves move by steps.
+    const auto* rb = g->getComponent<tt::Rigidbody>();
+    const bool free = rb && !rb->isKinematic() && !g->transform().parent();
+    const double stepped = tt::Time::fixedTime();
+    if (s.sinceAt < 0 || stepped < s.sinceAt) {
+      s.since = p;
+      s.sinceAt = stepped;
+    } else if (free || stepped > s.sinceAt) {
+      const Vec3 v = free ? rb->velocity() : (p - s.since) / static_cast<float>(stepped - s.sinceAt);
       for (int k = 0; k < 3; ++k)
         if (std::abs(v[k]) > 0.05f && std::abs(s.velocity[k]) > 0.05f && (v[k] > 0) != (s.velocity[k] > 0)) s.turned[k] = true;
       s.velocity = v;
+      s.since = p;
+      s.sinceAt = stepped;
     }
     s.lo = glm::min(s.lo, p);
     s.hi = glm::max(s.hi, p);
@@ -151,6 +202,17 @@ class CarefulPlayer {
   // cans from the lowest up, the middle of a row before its ends.
   std::vector<const tt::GameObject*> targets(tt::Engine& engine) const {
     std::vector<const tt::GameObject*> out;
+    if (timed_) {
+      // The cans in sight long enough to have been seen, the first seen first.
+      std::vector<std::pair<double, const tt::GameObject*>> seen;
+      for (const tt::GameObject* g : engine.findAllWithTag("cane"))
+        if (auto it = seen_.find(g); active(g) && it != seen_.end() && it->second.inSight >= 0 &&
+                                      lastSeen_ - it->second.inSight >= kReaction)
+          seen.push_back({it->second.inSight, g});
+      std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (const auto& [t, g] : seen) out.push_back(g);
+      return out;
+    }
     engine.forEach<switchScript>([&](switchScript& s) {
       for (const auto& cage : s.theCage)
         if (cage && !cage->moveIs) {
@@ -308,7 +370,12 @@ class CarefulPlayer {
     auto it = seen_.find(target);
     if (it == seen_.end()) return p;
     const Seen& s = it->second;
-    p += s.velocity * static_cast<float>(flight);
+    const float t = static_cast<float>(flight);
+    p += s.velocity * t;
+    // A can in free flight falls on the way.
+    if (const auto* rb = target->getComponent<tt::Rigidbody>();
+        rb && !rb->isKinematic() && rb->useGravity() && !target->transform().parent() && glm::length(s.velocity) > 0.5f)
+      p += engine_->subsystem<tt::PhysicsWorld>().gravity() * (0.5f * t * t);
     for (int k = 0; k < 3; ++k) {
       if (!s.turned[k] || s.hi[k] - s.lo[k] < 0.05f) continue;
       for (int bounce = 0; bounce < 4 && (p[k] > s.hi[k] || p[k] < s.lo[k]); ++bounce)
@@ -368,6 +435,7 @@ class CarefulPlayer {
       }
       if (good) break;
     }
+    if (!target && timed_) return true;  // nothing in sight yet
     if (!target) {
       // Nothing the ring can reach: straight ahead, as a person would try.
       chosen.release = Vec2(0.5f, 0.6f);
@@ -410,6 +478,7 @@ class CarefulPlayer {
     nlohmann::json throws = nlohmann::json::array();
     for (const auto& th : throws_) throws.push_back({th[0], th[1], th[2], th[3]});
     nlohmann::json line = {{"careful", {{"throws", throws}, {"targets", targetNames_}}}};
+    if (timed_) line["careful"]["hits"] = timed_->canHit;
     std::cout << line.dump() << "\n";
     std::cout.flush();
     const double t = std::ceil(now * 100 - 1e-6) / 100 + after;
@@ -420,6 +489,8 @@ class CarefulPlayer {
   bool exact_ = false;
   CarefulError error_;
   tt::Engine* engine_ = nullptr;
+  TimeLevelManager* timed_ = nullptr;  // the timed game's controller, when this is the timed game
+  double lastSeen_ = 0;
   std::map<const tt::GameObject*, Seen> seen_;
   double readySince_ = -1;
   double busyUntil_ = 0;

@@ -54,6 +54,7 @@ std::string percent(double share) {
 struct LevelFigures {
   int level = 0;
   int tries = 0, wins = 0;
+  int hits = -1, throws = 0;  // the timed game
   double balls = 0, stars = 0;  // means over the wins
   std::string error;
   double rate() const { return tries ? static_cast<double>(wins) / tries : 0; }
@@ -91,7 +92,7 @@ void writeSvg(const std::string& path, const std::vector<LevelFigures>& figures,
   if (!line.empty())
     o << "<polyline points=\"" << line << "\" fill=\"none\" stroke=\"#1565c0\" stroke-width=\"2\"/>\n";
   for (const LevelFigures& f : figures) {
-    if (!f.tries) continue;
+    if (!f.tries || f.hits >= 0) continue;
     const bool bonus = std::find(targets.bonus.begin(), targets.bonus.end(), f.level) != targets.bonus.end();
     o << "<circle cx=\"" << lx(f.level) << "\" cy=\"" << ly(f.rate()) << "\" r=\"4\" fill=\""
       << (bonus ? "#2e7d32" : "#ef6c00") << "\"><title>level " << f.level << ": " << f.wins << " of " << f.tries
@@ -128,6 +129,8 @@ std::vector<CarefulTry> carefulTries(RunPool& pool, int level, int tries, uint64
     t.error = o.error;
     t.won = o.ran && o.won;
     t.throws = throwsOf(r.dumps);
+    for (const auto& d : r.dumps)
+      if (d.contains("careful") && d["careful"].contains("hits")) t.hits = d["careful"]["hits"].get<int>();
     t.balls = static_cast<int>(t.throws.size());
     t.finishTime = o.finishTime;
     t.stars = t.won ? starsFor(o.finishTime) : 0;
@@ -179,6 +182,11 @@ int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
             continue;
           }
           ++f.tries;
+          if (t.hits >= 0) {
+            f.hits = std::max(0, f.hits) + t.hits;
+            f.throws += t.balls;
+            continue;
+          }
           if (!t.won) continue;
           ++f.wins;
           f.balls += t.balls;
@@ -188,6 +196,10 @@ int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
         char b[256];
         if (!f.error.empty() && !f.tries) {
           std::snprintf(b, sizeof b, "level %d: cannot be played: %s", f.level, f.error.c_str());
+        } else if (f.hits >= 0) {
+          std::snprintf(b, sizeof b, "timed game (scene %d): careful player hits %d of %d throws (%.0f %%), %.1f hits a game",
+                        f.level, f.hits, f.throws, f.throws ? 100.0 * f.hits / f.throws : 0.0,
+                        f.tries ? static_cast<double>(f.hits) / f.tries : 0.0);
         } else {
           std::snprintf(b, sizeof b, "level %2d: careful player wins %2d of %d (%3.0f %%), %.1f balls, %.1f stars",
                         f.level, f.wins, f.tries, f.rate() * 100, f.balls, f.stars);
@@ -211,7 +223,7 @@ int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
   for (int band = 0; band < 6; ++band) {
     int w = 0, n = 0;
     for (const auto& f : figures)
-      if (f.level >= band * 10 + 1 && f.level <= band * 10 + 10) w += f.wins, n += f.tries;
+      if (f.hits < 0 && f.level >= band * 10 + 1 && f.level <= band * 10 + 10) w += f.wins, n += f.tries;
     if (!n) continue;
     std::printf(" %d–%d |", band * 10 + 1, band * 10 + 10);
     rule += "---|";
@@ -230,6 +242,7 @@ int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
   int broken = 0, unplayable = 0;
   const LevelFigures* before = nullptr;
   for (const auto& f : figures) {
+    if (f.hits >= 0) continue;
     if (!f.tries) {
       ++unplayable;
       continue;
@@ -254,7 +267,17 @@ int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
     }
     if (!bonus) before = &f;
   }
-  if (!options.svg.empty()) writeSvg(options.svg, figures, targets);
+  if (!options.svg.empty()) {
+    writeSvg(options.svg, figures, targets);
+    // The figures beside the plot, for the README's level table (make_levels.py --readme).
+    nlohmann::json j = {{"written_by", "tintoss solve --difficulty"}, {"tries", options.tries}, {"seed", options.seed}};
+    for (const auto& f : figures)
+      if (f.tries && f.hits < 0)
+        j["levels"][std::to_string(f.level)] = {{"wins", f.wins}, {"tries", f.tries}, {"balls", f.balls}, {"stars", f.stars}};
+    std::string json = options.svg;
+    if (json.size() > 4 && json.ends_with(".svg")) json.resize(json.size() - 4);
+    writeFile(json + ".json", j.dump(1) + "\n");
+  }
   if (unplayable) return 2;
   if (haveTargets)
     std::printf(broken ? "%d of the designed curve's rules broken\n" : "the designed curve's rules hold\n", broken);

@@ -29,6 +29,7 @@ struct CarefulTry {
   int balls = 0;       // throws made
   int stars = 0;       // by the finish time, when won
   int finishTime = 0;
+  int hits = -1;       // the timed game: balls that hit a can (-1: not the timed game)
   std::vector<Throw> throws;  // what it played, as a stored solution's throws
 };
 

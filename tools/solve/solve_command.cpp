@@ -1,5 +1,6 @@
 #include "solve_command.h"
 
+#include "careful_player.h"
 #include "difficulty.h"
 #include "game_run.h"
 #include "run_pool.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -112,6 +114,7 @@ class Progress {
 struct Settings {
   std::vector<int> levels;
   bool allLevels = false;  // every scene of the build list kept in levels/ (levels and bonus stages)
+  bool timedGame = false;  // --levels timed: the timed game's scene
   int jobs = 0;
   int budget = kDefaultBudgetRuns;  // runs per level
   bool check = false;
@@ -130,13 +133,16 @@ std::string usage() {
   return "usage: tintoss solve --levels A-B[,C-D...]|all [--jobs N] [--budget RUNS] [--fresh] [--scenes DIR] [--out DIR]\n"
          "       tintoss solve --check --levels A-B[,C-D...]|all [--jobs N] [--scenes DIR] [--out DIR]\n"
          "       tintoss solve --difficulty --levels A-B[,C-D...]|all [--tries N] [--seed N] [--svg FILE] [--jobs N]\n"
-         "Finds throws that win each level and stores them as input scripts; with --check, replays\n"
+         "Finds throws that win each level and stores them as input scripts (of the careful player's\n"
+         "winning runs, the one that wins most often with every release moved by a finger's error;\n"
+         "a search when it never wins); with --check, replays\n"
          "the stored ones; with --difficulty, plays each level as a careful player would (aiming\n"
          "with the preview, a finger's error of 1 % of the width, 2 % of the height and 0.1 on the\n"
          "speed) and compares its wins with the designed curve (<scenes>/difficulty.json).\n"
          "Exits 0 when every level is solved (replays and wins; keeps the curve's rules), 1 when\n"
          "not, 2 for bad options or scenes.\n"
-         "  --levels LIST  build indexes: 1-60,62 or all (every scene in levels/); required\n"
+         "  --levels LIST  build indexes: 1-60,62 or all (every scene in levels/), or timed\n"
+         "                 (the timed game, with --difficulty); required\n"
          "  --check        replay the stored solutions instead of searching (default: search)\n"
          "  --jobs N       game processes at once, 1 to 256 (default: the processors this\n"
          "                 process may use, " + std::to_string(usableProcessors()) + " here)\n"
@@ -147,7 +153,8 @@ std::string usage() {
          "  --difficulty   the careful player's win rates instead of a search\n"
          "  --tries N      careful tries a level, 1 to 10000 (default 40)\n"
          "  --seed N       the careful player's seed; the same seed plays the same tries (default 1)\n"
-         "  --svg FILE     with --difficulty, plot the curve there (docs/difficulty.svg)\n"
+         "  --svg FILE     with --difficulty, plot the curve there (docs/difficulty.svg) and write\n"
+         "                 the figures beside it (docs/difficulty.json, for the README's table)\n"
          "  --fresh        search again even where a stored solution still wins (default: keep it)\n"
          "  --scenes DIR   the folder of build.json (default: the data root's scenes/)\n"
          "  --out DIR      where solutions go (default: <scenes>/solutions)\n"
@@ -173,6 +180,7 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
     } else if (a == "--levels") {
       if (!r.value(v, error)) return false;
       if (v == "all") s.allLevels = true;
+      else if (v == "timed") s.timedGame = true;
       else if (!parseLevelList(v, s.levels, error)) return false;
       haveLevels = true;
     } else if (a == "--jobs") {
@@ -251,6 +259,34 @@ struct LevelReport {
   int balls = 0;
 };
 
+// Careful tries whose wins are the candidates of a stored run, how many of those are weighed,
+// and how many runs with a finger's error weigh each.
+constexpr int kCarefulCandidateTries = 24;
+constexpr int kMaxCandidates = 8;
+constexpr int kPerturbations = 32;
+
+// `n` copies of `throws`, each release moved by a finger's error (1 % of the width, 2 % of the
+// height, 0.1 on the speed; normal, from `seed`).
+std::vector<std::vector<Throw>> perturbed(const std::vector<Throw>& throws, int n, uint64_t seed) {
+  std::mt19937_64 g(seed);
+  auto normal = [&] {
+    const double u1 = (static_cast<double>(g() >> 11) + 1.0) / 9007199254740993.0;
+    const double u2 = static_cast<double>(g() >> 11) / 9007199254740992.0;
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+  };
+  std::vector<std::vector<Throw>> out;
+  for (int k = 0; k < n; ++k) {
+    std::vector<Throw> p = throws;
+    for (Throw& t : p) {
+      t.x = std::clamp(t.x + CarefulError{}.x * normal(), 0.0, 1.0);
+      t.y = std::clamp(t.y + CarefulError{}.y * normal(), 0.0, 1.0);
+      t.speed = std::clamp(t.speed + CarefulError{}.speed * normal(), 1.0, 4.0);
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
 LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir, const std::string& hash,
                      int level, Progress& progress) {
   LevelReport rep;
@@ -263,7 +299,8 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
   }
   const std::string path = solutionPath(outDir, level);
 
-  // A stored run that still wins is kept; only its header is brought up to date.
+  // A stored run that still wins and was weighed against a finger's error is kept; only its
+  // header is brought up to date.
   if (!s.fresh && fs::exists(path)) {
     std::string err;
     if (auto old = parseSolution(readFile(path), err)) {
@@ -274,7 +311,7 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
       }
       RunRequest r{level, old->script, end};
       const Outcome o = outcomeOf(pool.run(r), probe.start);
-      if (o.ran && o.won) {
+      if (o.ran && o.won && old->robustWins >= 0) {
         old->sceneHash = hash;
         old->finishTime = o.finishTime;
         old->stars = starsFor(o.finishTime);
@@ -305,50 +342,99 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
     for (const RunResult& r : res) out.push_back(outcomeOf(r, probe.start));
     return out;
   };
-  SearchLimits limits;
-  limits.budgetRuns = s.budget;
-  const SearchResult found =
-      searchLevel(probe.info, evaluate, limits, [&](const std::string& what) { progress.note(level, what); });
+
+  // The candidates: the careful player's wins first (throws aimed at cans, as a person aims),
+  // the search's knife-edge win only when the careful player never wins.
+  std::vector<std::vector<Throw>> candidates;
+  int runs = 0;
+  progress.note(level, "careful tries");
+  for (const CarefulTry& t : carefulTries(pool, level, kCarefulCandidateTries, s.seed)) {
+    ++runs;
+    if (t.won && std::find(candidates.begin(), candidates.end(), t.throws) == candidates.end())
+      candidates.push_back(t.throws);
+  }
+  if (candidates.empty()) {
+    SearchLimits limits;
+    limits.budgetRuns = s.budget;
+    const SearchResult found =
+        searchLevel(probe.info, evaluate, limits, [&](const std::string& what) { progress.note(level, what); });
+    runs += found.runs;
+    rep.seconds = secondsSince(start);
+    if (!found.error.empty()) {
+      rep.line = name + ": a run failed: " + found.error;
+      return rep;
+    }
+    if (!found.won) {
+      rep.line = name + ": NOT solved in " + std::to_string(runs) + " runs, " + duration(rep.seconds) +
+                 " (best: " + std::to_string(found.outcome.canCount) + " of " + std::to_string(probe.info.totalCan) +
+                 " cans with " + std::to_string(found.throws.size()) + " balls)";
+      return rep;
+    }
+    candidates.push_back(found.throws);
+  }
+  // Fewest balls first, so a tie in the share below keeps the shorter run.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  if (candidates.size() > static_cast<size_t>(kMaxCandidates)) candidates.resize(kMaxCandidates);
+
+  // The share of wins of each under a finger's error on every release.
+  progress.note(level, "robustness");
+  std::vector<std::vector<Throw>> moved;
+  for (size_t c = 0; c < candidates.size(); ++c)
+    for (const auto& p : perturbed(candidates[c], kPerturbations, static_cast<uint64_t>(level) * 7919 + c))
+      moved.push_back(p);
+  const std::vector<Outcome> shaken = evaluate(moved);
+  runs += static_cast<int>(moved.size());
+  std::vector<std::pair<int, size_t>> order;  // (wins, candidate)
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    int wins = 0;
+    for (int k = 0; k < kPerturbations; ++k) wins += shaken[c * kPerturbations + static_cast<size_t>(k)].won;
+    order.push_back({wins, c});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  // The most robust that replays to the win as CI replays it: to the loss decision and past
+  // it, at the solver's frame step and at a phone's 60 and 30 frames a second.
+  for (const auto& [wins, c] : order) {
+    Solution sol;
+    sol.level = level;
+    sol.balls = static_cast<int>(candidates[c].size());
+    sol.sceneHash = hash;
+    sol.robustWins = wins;
+    sol.robustOf = kPerturbations;
+    RunRequest r;
+    r.scene = level;
+    r.script = throwScript(candidates[c], Timing::kDecided, &r.lastEventTime);
+    sol.script = r.script;
+    const Outcome o = outcomeOf(pool.run(r), probe.start);
+    bool everyStep = o.ran && o.won;
+    for (const char* dt : {"0.0166666666667", "0.0333333333333"}) {
+      if (!everyStep) break;
+      RunRequest at = r;
+      at.frameStep = dt;
+      const Outcome f = outcomeOf(pool.run(at), probe.start);
+      everyStep = f.ran && f.won;
+    }
+    runs += 3;
+    if (!everyStep) continue;
+    sol.finishTime = o.finishTime;
+    sol.stars = starsFor(o.finishTime);
+    if (!writeFile(path, solutionFile(sol))) {
+      rep.line = name + ": cannot write " + path;
+      return rep;
+    }
+    rep.good = true;
+    rep.balls = sol.balls;
+    rep.seconds = secondsSince(start);
+    rep.line = name + ": " + std::to_string(sol.balls) + (sol.balls == 1 ? " ball, " : " balls, ") +
+               std::to_string(sol.stars) + (sol.stars == 1 ? " star" : " stars") + " (won at " +
+               std::to_string(sol.finishTime) + " s), wins " + std::to_string(wins) + " of " +
+               std::to_string(kPerturbations) + " with a finger's error; " + std::to_string(runs) + " runs in " +
+               seconds(rep.seconds);
+    return rep;
+  }
   rep.seconds = secondsSince(start);
-  if (!found.error.empty()) {
-    rep.line = name + ": a run failed: " + found.error;
-    return rep;
-  }
-  if (!found.won) {
-    rep.line = name + ": NOT solved in " + std::to_string(found.runs) + " runs, " + duration(rep.seconds) +
-               " (best: " + std::to_string(found.outcome.canCount) +
-               " of " + std::to_string(probe.info.totalCan) + " cans with " + std::to_string(found.throws.size()) +
-               " balls)";
-    return rep;
-  }
-  // The stored script is replayed once as CI will replay it, to the loss decision and past it.
-  Solution sol;
-  sol.level = level;
-  sol.balls = static_cast<int>(found.throws.size());
-  sol.sceneHash = hash;
-  RunRequest r;
-  r.scene = level;
-  r.script = throwScript(found.throws, Timing::kDecided, &r.lastEventTime);
-  sol.script = r.script;
-  const Outcome o = outcomeOf(pool.run(r), probe.start);
-  if (!o.ran || !o.won) {
-    rep.line = name + ": the winning throws did not win again when replayed (" +
-               (o.ran ? std::to_string(o.canCount) + " of " + std::to_string(o.totalCan) + " cans" : o.error) +
-               "): the game does not replay identically";
-    return rep;
-  }
-  sol.finishTime = o.finishTime;
-  sol.stars = starsFor(o.finishTime);
-  if (!writeFile(path, solutionFile(sol))) {
-    rep.line = name + ": cannot write " + path;
-    return rep;
-  }
-  rep.good = true;
-  rep.balls = sol.balls;
-  rep.line = name + ": " + std::to_string(sol.balls) + (sol.balls == 1 ? " ball, " : " balls, ") +
-             std::to_string(sol.stars) + (sol.stars == 1 ? " star" : " stars") + " (won at " +
-             std::to_string(sol.finishTime) + " s), " + std::to_string(found.runs) + " runs in " +
-             seconds(rep.seconds);
+  rep.line = name + ": no winning run won again when replayed at every frame step: the game does not replay identically";
   return rep;
 }
 
@@ -536,6 +622,18 @@ int runSolveCommand(const std::vector<std::string>& args) {
     return 2;
   }
   const auto& list = engine.scenes().buildList();
+  if (s.timedGame) {
+    const int timed = engine.scenes().buildIndexOf("TimeLimit");
+    if (timed < 0) {
+      std::fprintf(stderr, "tintoss solve: --levels timed: the build list has no scene named TimeLimit\n");
+      return 2;
+    }
+    if (!s.difficulty) {
+      std::fprintf(stderr, "tintoss solve: --levels timed goes with --difficulty\n");
+      return 2;
+    }
+    s.levels.push_back(timed);
+  }
   if (s.allLevels) {
     for (size_t i = 0; i < list.size(); ++i)
       if (fs::path(list[i].path).parent_path().filename() == "levels") s.levels.push_back(static_cast<int>(i));

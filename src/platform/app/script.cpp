@@ -14,6 +14,7 @@
 #include "platform/ui/ui_system.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -278,15 +279,17 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
 }
 
 bool ScriptPlayer::add(const std::string& line, std::string& error) {
-  if (!parseLine(line, error)) return false;
+  if (!parseLine(line, error, true)) return false;
   written_.push_back(line);
   return true;
 }
 
-bool ScriptPlayer::parseLine(std::string line, std::string& error) {
+bool ScriptPlayer::parseLine(std::string line, std::string& error, bool added) {
   const int lineNo = ++lines_;
   const std::string& name = name_;
-  const double last = events_.empty() ? 0.0 : events_.back().time;
+  // A file's lines come in time order; a line added while playing goes among the lines still
+  // to come, after those of its own time, but never before what has been played.
+  const double last = added ? (next_ > 0 ? events_[next_ - 1].time : 0.0) : events_.empty() ? 0.0 : events_.back().time;
   {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream ls(line);
@@ -423,7 +426,13 @@ bool ScriptPlayer::parseLine(std::string line, std::string& error) {
     }
     std::string extra;
     if (!rest && (ls >> extra)) return bad("unexpected \"" + extra + "\" at the end of the line");
-    events_.push_back(std::move(e));
+    if (added) {
+      auto at = std::upper_bound(events_.begin() + static_cast<long>(next_), events_.end(), e.time,
+                                 [](double t, const ScriptEvent& x) { return t < x.time; });
+      events_.insert(at, std::move(e));
+    } else {
+      events_.push_back(std::move(e));
+    }
   }
   return true;
 }

@@ -81,8 +81,8 @@ class ScriptPlayer {
   // it decides on, timed from then on. False with a message stops the run.
   using Writer = std::function<bool(double now, Engine& engine, ScriptPlayer& script, std::string& error)>;
   Writer writer;
-  // Parses one more line and plays it in its turn; its time may not come before the last
-  // line's. False with "NAME:LINE: message".
+  // Parses one more line and plays it in its turn, among the lines still to come; its time may
+  // not come before what has been played. False with "NAME:LINE: message".
   bool add(const std::string& line, std::string& error);
   // The lines add() took, in order: the script that replays the same run.
   const std::vector<std::string>& written() const { return written_; }
@@ -93,7 +93,7 @@ class ScriptPlayer {
   std::ostream* notes = nullptr;  // where ignored presses are noted (stderr by default)
 
  private:
-  bool parseLine(std::string line, std::string& error);
+  bool parseLine(std::string line, std::string& error, bool added = false);
   void dump(const ScriptEvent& e, double now, Engine& engine);
   void click(const ScriptEvent& e, Engine& engine);
   void slide(const ScriptEvent& e, Engine& engine);
