@@ -64,7 +64,11 @@ Bitmap readOrDraw(const std::string& folder, const std::string& path, Draw draw)
 
 }  // namespace
 
-std::string picturesFolder() { return dataRoot() + "/assets/pictures"; }
+std::string picturesFolder() {
+  std::string root = dataRoot();
+  if (!root.empty() && root.back() == '/') root.pop_back();  // the browser's "/"
+  return root + "/assets/pictures";
+}
 
 std::string texturePath(const std::string& folder, std::string_view name) {
   return folder + "/textures/" + std::string(name) + ".png";
