@@ -249,7 +249,7 @@ Environment:
   TINTOSS_DATA_ROOT        the data root when --data-root is not given
   TINTOSS_SOUNDS           the folder of the sound clips (default: the data root's assets/sounds)
   TINTOSS_FONT             the text's font file (default: DejaVu Sans from the system)
-  TINTOSS_CACHE_DIR        drawn glyphs and pictures kept between runs
+  TINTOSS_CACHE_DIR        the font's glyphs and the GL programs kept between runs
                            (default: $XDG_CACHE_HOME/tintoss, else ~/.cache/tintoss)
   XDG_DATA_HOME, XDG_CACHE_HOME   as above
 
