@@ -62,7 +62,7 @@ struct LevelFigures {
 
 void writeSvg(const std::string& path, const std::vector<LevelFigures>& figures, const DifficultyTargets& targets) {
   constexpr double W = 960, H = 400, left = 56, right = 20, top = 36, bottom = 48;
-  auto lx = [&](double level) { return left + (level - 0.5) / 63.0 * (W - left - right); };
+  auto lx = [&](double level) { return left + (level - 0.5) / 65.0 * (W - left - right); };
   auto ly = [&](double share) { return top + (1 - share) * (H - top - bottom); };
   std::ostringstream o;
   o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H << "\" viewBox=\"0 0 " << W << " "
@@ -78,7 +78,7 @@ void writeSvg(const std::string& path, const std::vector<LevelFigures>& figures,
   for (int l = 1; l <= 60; l += (l == 1 ? 9 : 10)) {
     o << "<text x=\"" << lx(l) << "\" y=\"" << H - bottom + 18 << "\" text-anchor=\"middle\">" << l << "</text>\n";
   }
-  o << "<text x=\"" << lx(62) << "\" y=\"" << H - bottom + 18 << "\" text-anchor=\"middle\">bonus</text>\n";
+  o << "<text x=\"" << lx(63) << "\" y=\"" << H - bottom + 18 << "\" text-anchor=\"middle\">bonus</text>\n";
   o << "<text x=\"" << (left + W - right) / 2 << "\" y=\"" << H - 10 << "\" text-anchor=\"middle\">level</text>\n";
   const double fy = ly(targets.floor);
   o << "<line x1=\"" << left << "\" x2=\"" << W - right << "\" y1=\"" << fy << "\" y2=\"" << fy
