@@ -112,16 +112,17 @@ void HitFeedback::makePools() {
     p.text = t;
     g->setActive(false);
   }
-  // The counter: a badge of the score badge's look, beside it, while the level has a count to
-  // reach (the timed game has none).
+  // The counter: a badge of the score badge's look at the top of the screen between the score and
+  // the level label (where no level stacks its cans), while the level has a count to reach (the
+  // timed game has none).
   playerHealth* h = playerHealth::instance.get();
   if (!h || h->totalCan <= 0) return;
   tt::GameObject* badge = engine.createObject("Cans Left Badge", &canvas->gameObject());
   auto* brt = badge->addComponent<tt::RectTransform>();
-  brt->anchorMin = brt->anchorMax = tt::Vec2(0, 1);
-  brt->pivot = tt::Vec2(0, 1);
-  brt->anchoredPosition = tt::Vec2(480, -40);
-  brt->sizeDelta = tt::Vec2(440, 110);
+  brt->anchorMin = brt->anchorMax = tt::Vec2(0.5f, 1);
+  brt->pivot = tt::Vec2(0.5f, 1);
+  brt->anchoredPosition = tt::Vec2(0, -40);
+  brt->sizeDelta = tt::Vec2(400, 96);
   auto* img = badge->addComponent<tt::Image>();
   img->sprite = "pill";
   img->color = tt::Color{0.106f, 0.165f, 0.29f, 0.8f};
@@ -231,7 +232,15 @@ void HitFeedback::Update() {
   updateCounter();
   playerHealth* h = playerHealth::instance.get();
   // The last can: the level is won at this moment; the slow-down only lets the player see it.
-  if (!slowDone_ && slowAge_ < 0 && h && h->totalCan > 0 && h->canCount >= h->totalCan) slowAge_ = 0;
+  // Only a can knocked down in open play: behind the game-over panel (or while it leaves after
+  // an extra ball) there is nothing to watch.
+  GameManager* gm = GameManager::instance.get();
+  const bool overPanel = gm && gm->gameOverMenu && gm->gameOverMenu->activeSelf();
+  if (!slowDone_ && slowAge_ < 0 && h && h->totalCan > 0 && h->canCount >= h->totalCan) {
+    if (wasInPlay_ && !overPanel) slowAge_ = 0;
+    else slowDone_ = true;
+  }
+  wasInPlay_ = gm && gm->inPlay();
   if (slowAge_ >= 0 && tt::Time::timeScale() > 0) {
     slowAge_ += tt::Time::unscaledDeltaTime();
     // Down to kSlowest within a tenth of a second, then back to full speed.

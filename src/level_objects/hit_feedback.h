@@ -5,7 +5,8 @@
 //    blast made bigger by a smoke cloud and a flash ring;
 //  - a short nudge of the drawn view on a bomb (Camera::shake: the aim and the picking never see
 //    it) and a soft slow-down of game time once the last can has fallen (the win is decided by
-//    then; the rules' real-time waits do not follow the time scale anyway);
+//    then; the rules' real-time waits do not follow the time scale anyway), when that can fell in
+//    open play;
 //  - a "CANS LEFT" counter under the score, read from the tracker's own count (totalCan minus
 //    the cans it has counted), so it reads 0 exactly when the level is won.
 // Every effect comes from pools made on the first frame (particle systems with their room
@@ -35,7 +36,7 @@ class HitFeedback : public tt::Component {
   static constexpr int kBursts = 4;        // of each kind of particle burst
   static constexpr float kPopSeconds = 0.9f;
   static constexpr float kShakeSeconds = 0.35f;
-  static constexpr float kSlowSeconds = 1.6f;  // real seconds from the last can to full speed
+  static constexpr float kSlowSeconds = 1.2f;  // real seconds from the last can to full speed
   static constexpr float kSlowest = 0.3f;      // time scale at the deepest of the slow-down
 
   tt::Ref<tt::Text> cansLeftText;  // made on the first frame beside the score, when there is one
@@ -83,6 +84,7 @@ class HitFeedback : public tt::Component {
   float shakeLeft_ = 0;
   float slowAge_ = -1;  // real seconds since the last can fell; < 0: not slowing
   bool slowDone_ = false;
+  bool wasInPlay_ = false;  // the level was in play in the frame before
 };
 
 void registerHitFeedback(tt::Registry& r);
