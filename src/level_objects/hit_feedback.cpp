@@ -109,8 +109,10 @@ void HitFeedback::makePools() {
     t->color = tt::Color{1.0f, 0.84f, 0.31f, 1};
     t->raycastTarget = false;
     t->text.reserve(16);
+    // Free numbers stay active and see-through: switching an object on walks its tree, and that
+    // allocates.
+    t->color.a = 0;
     p.text = t;
-    g->setActive(false);
   }
   // The counter: a badge of the score badge's look at the top of the screen between the score and
   // the level label (where no level stacks its cans), while the level has a count to reach (the
@@ -166,7 +168,6 @@ void HitFeedback::canDown(const tt::Vec3& where, const tt::Vec3& velocity, int p
   char line[16];
   std::snprintf(line, sizeof line, "+%d", std::min(points, 999));
   p.text->text.assign(line);
-  p.text->gameObject().setActive(true);
   updatePops(0);
 }
 
@@ -210,7 +211,7 @@ void HitFeedback::updatePops(float dt) {
     tt::GameObject& g = p.text->gameObject();
     if (p.age >= kPopSeconds || !cam) {
       p.age = -1;
-      g.setActive(false);
+      p.text->color.a = 0;
       continue;
     }
     const float u = p.age / kPopSeconds;
@@ -218,10 +219,9 @@ void HitFeedback::updatePops(float dt) {
     const tt::Vec3 at = p.from + tt::Vec3(0, 0.9f * (1 - (1 - u) * (1 - u)), 0);
     const tt::Vec3 screen = cam->worldToScreenPoint(at);
     if (!(screen.z > 0)) {
-      g.setActive(false);
+      p.text->color.a = 0;
       continue;
     }
-    g.setActive(true);
     if (auto* rt = g.getComponent<tt::RectTransform>()) rt->anchoredPosition = tt::Vec2(screen.x, screen.y) / scale;
     p.text->color.a = 1 - smoothstep(0.5f, 1.0f, u);
     g.transform().setLocalScale(tt::Vec3(0.8f + 0.4f * smoothstep(0, 0.15f, u)));
