@@ -83,7 +83,7 @@ float AudioManager::impactVolume(float speed) {
 }
 
 bool AudioManager::PlayImpact(const std::string& clip, float speed) {
-  const float v = impactVolume(speed);
+  const float v = kImpactGain * impactVolume(speed);
   if (!soundOnOF || v <= 0) return false;
   const double now = tt::Time::time();
   auto slot = std::find_if(impactEnds_.begin(), impactEnds_.end(), [now](double end) { return end <= now; });

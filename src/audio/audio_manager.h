@@ -64,6 +64,8 @@ class AudioManager : public tt::Component {
   // under kImpactFloor, full from kImpactFull. At most kMaxImpactVoices of them at once; a pile
   // of cans coming down clatters without drowning everything else. True when one started.
   static constexpr float kImpactFloor = 0.6f, kImpactFull = 6.0f;
+  // The loudest impact's share of full volume: under the ball's own hit, which it often joins.
+  static constexpr float kImpactGain = 0.6f;
   bool PlayImpact(const std::string& clip, float speed);
   static float impactVolume(float speed);
   // The panels' opening swish (pause, game over, the menus' panels).

@@ -98,9 +98,7 @@ void HitFeedback::makePools() {
   canvas_ = &canvas->gameObject();
   for (Pop& p : pops_) {
     tt::GameObject* g = engine.createObject("Score Pop", &canvas->gameObject());
-    auto* rt = g->addComponent<tt::RectTransform>();
-    rt->anchorMin = rt->anchorMax = tt::Vec2(0, 0);
-    rt->sizeDelta = tt::Vec2(220, 90);
+    g->addComponent<tt::RectTransform>()->sizeDelta = tt::Vec2(220, 90);
     auto* t = g->addComponent<tt::Text>();
     t->text = "+1";
     t->fontSize = 70;
@@ -109,10 +107,10 @@ void HitFeedback::makePools() {
     t->color = tt::Color{1.0f, 0.84f, 0.31f, 1};
     t->raycastTarget = false;
     t->text.reserve(16);
-    // Free numbers stay active and see-through: switching an object on walks its tree, and that
-    // allocates.
-    t->color.a = 0;
+    // Free numbers stay active, see-through and parked in the middle of the screen: switching an
+    // object on walks its tree, and that allocates.
     p.text = t;
+    park(p);
   }
   // The counter: a badge of the score badge's look at the top of the screen between the score and
   // the level label (where no level stacks its cans), while the level has a count to reach (the
@@ -201,6 +199,15 @@ void HitFeedback::updateCounter() {
   t->text.assign(line);
 }
 
+void HitFeedback::park(Pop& p) {
+  if (!p.text) return;
+  p.text->color.a = 0;
+  if (auto* rt = p.text->gameObject().getComponent<tt::RectTransform>()) {
+    rt->anchorMin = rt->anchorMax = tt::Vec2(0.5f, 0.5f);
+    rt->anchoredPosition = tt::Vec2(0, 0);
+  }
+}
+
 void HitFeedback::updatePops(float dt) {
   tt::Camera* cam = tt::Camera::main();
   const tt::Canvas* canvas = canvas_ ? canvas_->getComponent<tt::Canvas>() : nullptr;
@@ -211,7 +218,7 @@ void HitFeedback::updatePops(float dt) {
     tt::GameObject& g = p.text->gameObject();
     if (p.age >= kPopSeconds || !cam) {
       p.age = -1;
-      p.text->color.a = 0;
+      park(p);
       continue;
     }
     const float u = p.age / kPopSeconds;
@@ -219,10 +226,13 @@ void HitFeedback::updatePops(float dt) {
     const tt::Vec3 at = p.from + tt::Vec3(0, 0.9f * (1 - (1 - u) * (1 - u)), 0);
     const tt::Vec3 screen = cam->worldToScreenPoint(at);
     if (!(screen.z > 0)) {
-      p.text->color.a = 0;
+      park(p);
       continue;
     }
-    if (auto* rt = g.getComponent<tt::RectTransform>()) rt->anchoredPosition = tt::Vec2(screen.x, screen.y) / scale;
+    if (auto* rt = g.getComponent<tt::RectTransform>()) {
+      rt->anchorMin = rt->anchorMax = tt::Vec2(0, 0);  // screen pixels over the canvas scale
+      rt->anchoredPosition = tt::Vec2(screen.x, screen.y) / scale;
+    }
     p.text->color.a = 1 - smoothstep(0.5f, 1.0f, u);
     g.transform().setLocalScale(tt::Vec3(0.8f + 0.4f * smoothstep(0, 0.15f, u)));
   }

@@ -76,6 +76,7 @@ class HitFeedback : public tt::Component {
   void burst(Pool& pool, const tt::Vec3& where, int count, float speed);
   void updateCounter();
   void updatePops(float dt);
+  static void park(Pop& p);
 
   std::array<Pop, kPops> pops_;
   int nextPop_ = 0;
