@@ -40,7 +40,8 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
   UpdateAudio();
-  if (!music) {
+  const bool ownMusic = !music;
+  if (ownMusic) {
     if (!backgroundMusic) {
       const bool menus = gameObject().engine().scenes().activeScene().buildIndex == 0;
       backgroundMusic = tt::AudioClip::named(menus ? "musicMenu" : "musicLevel");
@@ -50,15 +51,15 @@ void AudioManager::Start() {
     src->playOnAwake = false;
     src->loop = true;
     src->clip = backgroundMusic;
-    src->volume = kMusicLevel;
     music = src;
     musicLevel_ = kMusicLevel;
-    applyVolumes();
-    src->play();
   } else {
     musicLevel_ = music->volume;
   }
   applyVolumes();
+  // A scene's own source plays on awake if it wants to; the manager's starts here. While the
+  // switch is off the pause keeps it silent, and it is heard from where it is when sound comes on.
+  if (ownMusic) music->play();
 }
 
 void AudioManager::Play(const std::string& clip, bool PitchChange) {
