@@ -95,9 +95,15 @@ void HitFeedback::makePools() {
   GameManager* gm = GameManager::instance.get();
   tt::Canvas* canvas = gm && gm->scoreText ? tt::Canvas::rootOf(gm->scoreText->gameObject()) : nullptr;
   if (!canvas) return;
-  canvas_ = &canvas->gameObject();
+  // The numbers have a canvas of their own under the level's, so the panels cover them.
+  tt::GameObject* layer = engine.createObject("Score Numbers");
+  auto* own = layer->addComponent<tt::Canvas>();
+  own->referenceResolution = canvas->referenceResolution;
+  own->matchWidthOrHeight = canvas->matchWidthOrHeight;
+  own->sortOrder = canvas->sortOrder - 1;
+  canvas_ = layer;
   for (Pop& p : pops_) {
-    tt::GameObject* g = engine.createObject("Score Pop", &canvas->gameObject());
+    tt::GameObject* g = engine.createObject("Score Pop", layer);
     g->addComponent<tt::RectTransform>()->sizeDelta = tt::Vec2(220, 90);
     auto* t = g->addComponent<tt::Text>();
     t->text = "+1";

@@ -1,6 +1,7 @@
 #pragma once
 // What a level gives back on every hit, none of it touching the physics or the rules:
-//  - a "+1" rising from each can as it counts, at the can's place on the screen, fading;
+//  - a "+1" rising from each can as it counts, at the can's place on the screen, fading (on a
+//    canvas of its own under the level's, so the panels cover the numbers);
 //  - dust where a can reaches the floor, sparks where a ball strikes a can (metal), and a bomb's
 //    blast made bigger by a smoke cloud and a flash ring;
 //  - a short nudge of the drawn view on a bomb (Camera::shake: the aim and the picking never see
