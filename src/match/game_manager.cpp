@@ -128,6 +128,7 @@ void GameManager::GameOver(int score) {
   logEvent("LevelOver_" + std::to_string(currentLevelIndex));
   Check();
   flag = false;
+  if (AudioManager::Instance) AudioManager::Instance->PlayPanelSound();
   if (gameOverMenu) tt::popIn(*gameOverMenu, tt::Vec3(1), false);
   setText(GOscoreText, "Score: " + std::to_string(score));
   if (GOlevelText && currentLevel) GOlevelText->text = currentLevel->text;
@@ -243,6 +244,7 @@ void GameManager::PauseGame() {
   pauseToggle = !pauseToggle;
   if (pauseToggle) {
     tt::Time::setTimeScale(0);
+    if (AudioManager::Instance) AudioManager::Instance->PlayPanelSound();
     if (gamePauseMenu) tt::popIn(*gamePauseMenu, tt::Vec3(1), true);
   } else {
     tt::Time::setTimeScale(1);

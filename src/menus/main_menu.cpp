@@ -25,6 +25,11 @@ void click() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
 }
 
+// A panel coming up swishes (over the button's click).
+void panelSound() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPanelSound();
+}
+
 void show(const tt::Ref<tt::GameObject>& o, bool on) {
   if (o) o->setActive(on);
 }
@@ -75,6 +80,7 @@ void MainMenu::SelectMode(bool isBack) {
   if (AdsManager::instance) AdsManager::instance->RequestBannerAd();
   show(FirstPanel, isBack);
   show(ModeSlectionUI, !isBack);
+  panelSound();
   if (AdsManager::instance && AdsManager::instance->isAdLoaded) {
     AdsManager::instance->ShowInterstitialAd();
     AdsManager::instance->isAdLoaded = false;
@@ -97,6 +103,7 @@ void MainMenu::PlaySave(bool levelMode) {
   } else {
     show(MainUI, false);
     show(LevelSelectionUI, true);
+    panelSound();
   }
 }
 
@@ -110,6 +117,7 @@ void MainMenu::QuitGame() {
   // Open, or still closing: the pop-up is not opened again.
   if (tt::Application::inBrowser || !exitPop || exitPop->activeSelf()) return;
   click();
+  panelSound();
   tt::popIn(*exitPop, tt::Vec3(1), false);
 }
 

@@ -85,6 +85,8 @@ class FramingTest : public LevelFixture {
       if (!o->activeInHierarchy() || !(o->getComponent<tt::Image>() || o->getComponent<tt::Text>())) continue;
       const tt::Canvas* c = tt::Canvas::rootOf(*o);
       if (!c || c->worldSpace || &c->gameObject() == o.get()) continue;
+      // A see-through graphic (a score number waiting for its can) covers nothing.
+      if (const auto* g = o->getComponent<tt::Graphic>(); g && g->color.a <= 0) continue;
       out.emplace_back(o->path(), tt::uiRectOf(*o).screenBounds());
     }
     return out;
