@@ -163,15 +163,16 @@ def level_common():
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POS, "rotation": [CAMERA_PITCH, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": CAMERA_FOV, "skyTop": "#4b8fe8", "skyBottom": "#d9ecff"}]},
-        {"name": "Sun", "position": [0, 6, -4], "rotation": [48, -32, 0],
+        # The room's pieces carry ids so that a level repaints them (tools/scenes/rooms.py).
+        {"name": "Sun", "id": "roomSun", "position": [0, 6, -4], "rotation": [48, -32, 0],
          "components": [{"type": "Light", "color": "#fff3df", "intensity": 1.05, "shadowStrength": 0.72,
                          "ambientSky": "#a9bedb", "ambientGround": "#6e625a"}]},
-        {"name": "Floor", "tag": "wall", "position": [0, -0.05, 4], "scale": [30, 0.1, 30],
+        {"name": "Floor", "id": "roomFloor", "tag": "wall", "position": [0, -0.05, 4], "scale": [30, 0.1, 30],
          "components": [renderer("box", "#ffffff", "floor", 0.15, tiling=[18, 18], castShadows=False),
                         {"type": "BoxCollider"}]},
         box("Back Wall", [0, 1.9, 5.4], [28, 3.8, 0.4], "#ffffff", "brick", tag="wall", tiling=[14, 2]),
-        box("Wall Trim", [0, 3.85, 5.2], [28, 0.15, 0.1], "#f4efe6", tag="wall", collider=False),
-        box("Skirting", [0, 0.08, 5.18], [28, 0.16, 0.06], "#f4efe6", collider=False, shadows=False),
+        box("Wall Trim", [0, 3.85, 5.2], [28, 0.15, 0.1], "#f4efe6", tag="wall", collider=False, id="roomTrim"),
+        box("Skirting", [0, 0.08, 5.18], [28, 0.16, 0.06], "#f4efe6", collider=False, shadows=False, id="roomSkirting"),
     ]
     for n, (pos, turn, size, pic) in enumerate([([-4.3, 1.95, 5.18], -4, 1.0, 1), ([4.4, 2.1, 5.18], 3, 0.9, 2),
                                                 ([-6.6, 1.75, 5.18], 2, 0.8, 3), ([6.7, 1.85, 5.18], -2, 0.85, 4)],
