@@ -12,7 +12,7 @@ colliders and places, so a room changes nothing a ball or a can can touch. A bon
 in the room of the level it follows, the tutorial in the first.
 
 Used by make_levels.py and make_tutorial.py; the game's level list names its chapters the same
-way (src/menus/chapters.cpp)."""
+way (src/persistence/progress.h)."""
 
 LEVELS_PER_ROOM = 15
 
