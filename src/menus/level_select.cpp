@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void LevelSelect::Start() {
@@ -17,7 +18,9 @@ void LevelSelect::Start() {
     return;
   }
   tt::Engine& engine = gameObject().engine();
-  const PlayerData record = SaveData::instance ? SaveData::instance->data : PlayerData{};
+  // The sums count the stars the buttons show: a level beyond the progress shows none.
+  PlayerData record = SaveData::instance ? SaveData::instance->data : PlayerData{};
+  for (int n = std::max(progress, 0) + 1; n < PlayerData::kStarSlots; ++n) record.starsCount[static_cast<size_t>(n)] = 0;
   const bool chapters = chapterGrids.size() == progress::kChapters.size();
   for (int n = 1; n <= kLevels; ++n) {
     tt::GameObject* grid = levelContent.get();
@@ -31,7 +34,6 @@ void LevelSelect::Start() {
     const int stars = open && SaveData::instance ? SaveData::instance->data.starsCount[n] : 0;
     button->InitialiseButton(n, this, open, stars);
   }
-  // The sums count what the record holds, as the buttons show it (a locked level has none).
   for (size_t c = 0; c < chapterTexts.size() && c < progress::kChapters.size(); ++c)
     if (chapterTexts[c]) {
       const auto& ch = progress::kChapters[c];
