@@ -15,13 +15,13 @@
 
 const std::array<MechanicHint::Mechanic, 7>& MechanicHint::mechanics() {
   static const std::array<Mechanic, 7> m{{
-      {"canBomb", "hint_bomb", "A bomb can blows up the cans\naround it: hit it first!"},
+      {"canBomb", "hint_bomb", "A bomb blows up the cans\naround it: hit it first!"},
       {"lift", "hint_lift", "This shelf moves: throw\nwhere the cans will be"},
       {"cageScript", "hint_cage", "Hit the red switch\nto open the cage"},
-      {"liftRound", "hint_turntable", "The cans ride a turntable:\ntime your throw"},
-      {"ballStoper", "hint_glass", "Glass holds the ball back:\nthrow hard to push through"},
+      {"liftRound", "hint_turntable", "Cans ride the turntable:\ntime your throw"},
+      {"ballStoper", "hint_glass", "Glass holds the ball:\nthrow hard to break it"},
       {"magicBall", "hint_split", "This ball splits in two\njust after you throw it"},
-      {"lockPosition", "hint_crate", "Hit the crate: it slides\non its rails into the cans"},
+      {"lockPosition", "hint_crate", "Knock the crate along\nits rails into the cans"},
   }};
   return m;
 }

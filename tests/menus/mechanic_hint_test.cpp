@@ -42,7 +42,7 @@ TEST(MechanicHint, EveryCardHasItsOwnMechanicAPictureTheUIDrawsAndAShortLine) {
     // Two lines at most, each short enough for the card on a phone page.
     const size_t cut = m.line.find('\n');
     EXPECT_EQ(m.line.find('\n', cut + 1), std::string_view::npos) << m.line;
-    EXPECT_LE(std::max(cut, m.line.size() - cut - 1), 32u) << m.line;
+    EXPECT_LE(std::max(cut, m.line.size() - cut - 1), 25u) << m.line;
   }
 }
 

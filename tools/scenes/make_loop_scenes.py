@@ -309,7 +309,7 @@ def mechanic_hint():
               {"type": "Button", "onClickTargets": ["@hint"], "onClickMethods": ["MechanicHint.Close"]},
               children=[ui("Picture", at((0, 0.5), (30, 0), (180, 180), (0, 0.5)),
                            image("hint_lift", "#ffffff", False, ident="hintPicture")),
-                        label("Line", "", 40, "#263248", rect((0, 0), (1, 1), (100, 18), (-240, -70)), ident="hintLine"),
+                        label("Line", "", 40, "#263248", rect((0, 0), (1, 1), (105, 18), (-230, -70)), ident="hintLine"),
                         label("Go On", "TAP TO PLAY", 26, "#8a94a8", rect((0, 0), (1, 0), (100, 30), (-240, 40)))],
               ident="hintCard", active=False)
     return ui("Hint", FILL, {"type": "MechanicHint", "card": "@hintCard", "picture": "@hintPicture",
