@@ -330,6 +330,31 @@ LEVELS = {
           Lf(2.2, 1.0, 2.8, [3], to=("up", 0.5), speed=0.6, bombs=[(0, 1)])),
 }
 
+# The designed difficulty: the share of tries a careful player wins (`tintoss solve --difficulty`
+# measures it: aim read off the preview, a finger's error of 1 % / 2 % of the screen and 0.1 on
+# the speed). It falls evenly from 95 % at level 1 to 30 % at level 60; in the first 15 levels
+# no level falls more than 15 points below the one before, no level is under 20 %, and a bonus
+# stage stays easy. Written to scenes/difficulty.json beside the levels, which the command
+# compares with what it measures.
+CURVE_FIRST, CURVE_LAST = 0.95, 0.30
+CURVE_RULES = {"first_levels": 15, "largest_step": 0.15, "floor": 0.20, "bonus_floor": 0.80}
+
+
+def designed_win_rate(n):
+    return round(CURVE_FIRST - (CURVE_FIRST - CURVE_LAST) * (n - 1) / (LEVEL_COUNT - 1), 3)
+
+
+BONUS_WIN_RATE = 0.9
+
+
+def difficulty_file():
+    rates = {str(n): designed_win_rate(n) for n in range(1, LEVEL_COUNT + 1)}
+    rates.update({str(b): BONUS_WIN_RATE for b in BONUS})
+    doc = {"written_by": "tools/scenes/make_levels.py", "careful_win_rate": rates, "bonus": sorted(BONUS)}
+    doc.update(CURVE_RULES)
+    return json.dumps(doc, indent=1) + "\n"
+
+
 # Bonus stages: build index -> (the level that jumps to it, description). Lots of cans and
 # nothing to lose: balls are not counted and there are plenty of them.
 BONUS = {
@@ -449,6 +474,7 @@ def main():
     if "--readme" in sys.argv[1:]:
         return update_readme(table_rows)
     files["scenes/build.json"] = build_list(sorted(BONUS))
+    files["scenes/difficulty.json"] = difficulty_file()
     changed = []
     for path, text in files.items():
         old = open(path).read() if os.path.exists(path) else None

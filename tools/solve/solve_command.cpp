@@ -1,6 +1,8 @@
 #include "solve_command.h"
 
+#include "difficulty.h"
 #include "game_run.h"
+#include "run_pool.h"
 #include "search.h"
 #include "throw_script.h"
 
@@ -58,219 +60,6 @@ int usableProcessors() {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// At most `jobs` game processes at once, shared by every level being solved.
-class RunPool {
- public:
-  RunPool(GameBinary game, int jobs) : game_(std::move(game)) {
-    for (int i = 0; i < jobs; ++i) workers_.emplace_back([this] { work(); });
-  }
-  ~RunPool() {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    for (auto& w : workers_) w.join();
-  }
-
-  std::vector<RunResult> runAll(const std::vector<RunRequest>& requests) {
-    std::vector<RunResult> results(requests.size());
-    std::mutex doneM;
-    std::condition_variable doneCv;
-    size_t left = requests.size();
-    {
-      std::lock_guard<std::mutex> l(m_);
-      for (size_t i = 0; i < requests.size(); ++i)
-        queue_.push_back([&, i] {
-          RunResult r = runGame(game_, requests[i]);
-          std::lock_guard<std::mutex> dl(doneM);
-          results[i] = std::move(r);
-          if (--left == 0) doneCv.notify_all();
-        });
-    }
-    cv_.notify_all();
-    std::unique_lock<std::mutex> dl(doneM);
-    doneCv.wait(dl, [&] { return left == 0; });
-    return results;
-  }
-
-  RunResult run(const RunRequest& r) { return runAll({r}).front(); }
-
- private:
-  void work() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> l(m_);
-        cv_.wait(l, [&] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      job();
-    }
-  }
-
-  GameBinary game_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;
-  bool stop_ = false;
-  std::vector<std::thread> workers_;
-};
-
-// Bodies of the scene at one moment, by object path (several bodies may share a path).
-using Bodies = std::vector<std::pair<std::string, std::array<double, 3>>>;
-
-Bodies bodiesOf(const nlohmann::json& dump) {
-  Bodies out;
-  if (!dump.contains("scene") || !dump["scene"].is_array()) return out;
-  for (const auto& b : dump["scene"]) {
-    if (!b.contains("path") || !b.contains("position")) continue;
-    const auto& p = b["position"];
-    out.push_back({b["path"].get<std::string>(), {p[0].get<double>(), p[1].get<double>(), p[2].get<double>()}});
-  }
-  return out;
-}
-
-// How many of the bodies at the start have moved more than a hand's width or are gone.
-int movedSince(const Bodies& start, const Bodies& now) {
-  std::map<std::string, std::vector<std::array<double, 3>>> left;
-  for (const auto& [path, p] : now) left[path].push_back(p);
-  int moved = 0;
-  for (const auto& [path, p] : start) {
-    auto& cands = left[path];
-    if (cands.empty()) {
-      ++moved;
-      continue;
-    }
-    size_t bestI = 0;
-    double bestD = 1e300;
-    for (size_t i = 0; i < cands.size(); ++i) {
-      const double dx = cands[i][0] - p[0], dy = cands[i][1] - p[1], dz = cands[i][2] - p[2];
-      const double d = dx * dx + dy * dy + dz * dz;
-      if (d < bestD) bestD = d, bestI = i;
-    }
-    if (bestD > 0.15 * 0.15) ++moved;
-    cands.erase(cands.begin() + static_cast<long>(bestI));
-  }
-  return moved;
-}
-
-int intField(const nlohmann::json& d, const char* key, int fallback = 0) {
-  if (!d.contains(key) || !d[key].is_number()) return fallback;
-  return d[key].get<int>();
-}
-
-Outcome outcomeOf(const RunResult& r, const Bodies& start) {
-  Outcome o;
-  if (!r.ok || r.dumps.empty()) {
-    o.error = r.ok ? "the run dumped nothing" : r.error;
-    return o;
-  }
-  const nlohmann::json& d = r.dumps.back();
-  if (!d.contains("playerHealth.flag") || !d["playerHealth.flag"].is_boolean()) {
-    o.error = "the scene has no playerHealth";
-    return o;
-  }
-  o.ran = true;
-  o.canCount = intField(d, "playerHealth.canCount");
-  o.totalCan = intField(d, "playerHealth.totalCan");
-  o.won = !d["playerHealth.flag"].get<bool>();
-  o.finishTime = intField(d, "GameManager.finishTime");
-  // A stopper pressed part of the way counts as stirred too: the next ball may open it.
-  o.moved = movedSince(start, bodiesOf(d)) + intField(d, "ballStoper.i");
-  return o;
-}
-
-std::string twoDigits(int n) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d", n);
-  return b;
-}
-
-std::string solutionPath(const std::string& dir, int level) { return dir + "/level_" + twoDigits(level) + ".txt"; }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool writeFile(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
-
-std::string duration(double s) {
-  char b[32];
-  if (s < 60) std::snprintf(b, sizeof b, "%.1f s", s);
-  else std::snprintf(b, sizeof b, "%dm%02ds", static_cast<int>(s) / 60, static_cast<int>(s) % 60);
-  return b;
-}
-
-std::string seconds(double s) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.1f s", s);
-  return b;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// What the level's first frames show: its ball count, its total, and where every body stands.
-struct Probe {
-  bool ok = false;
-  std::string error;
-  LevelInfo info;
-  bool bonusStage = false;
-  Bodies start;
-};
-
-Probe probeLevel(RunPool& pool, int level) {
-  Probe p;
-  RunRequest r;
-  r.scene = level;
-  r.script = std::string("0.10 dump ") + kStateFields + " playerHealth.bonusStage\n0.10 quit\n";
-  r.lastEventTime = 0.1;
-  const RunResult res = pool.run(r);
-  if (!res.ok || res.dumps.empty()) {
-    p.error = res.ok ? "the run dumped nothing" : res.error;
-    return p;
-  }
-  const nlohmann::json& d = res.dumps.back();
-  if (!d.contains("playerHealth.flag") || d["playerHealth.flag"].is_null()) {
-    p.error = "scene " + std::to_string(level) + " is not a level: it has no playerHealth";
-    return p;
-  }
-  p.ok = true;
-  p.info.level = level;
-  p.info.balls = std::max(1, intField(d, "playerRelease.maxBall", 6));
-  p.info.totalCan = intField(d, "playerHealth.totalCan");
-  p.bonusStage = d.contains("playerHealth.bonusStage") && d["playerHealth.bonusStage"].is_boolean() &&
-                 d["playerHealth.bonusStage"].get<bool>();
-  p.start = bodiesOf(d);
-  return p;
-}
-
-// The progress line: which levels are being solved now and how far the run is.
 class Progress {
  public:
   explicit Progress(size_t total) : total_(total), tty_(isatty(STDERR_FILENO)), start_(Clock::now()) {}
@@ -326,6 +115,10 @@ struct Settings {
   int jobs = 0;
   int budget = kDefaultBudgetRuns;  // runs per level
   bool check = false;
+  bool difficulty = false;  // play each level as a careful player, --tries times
+  int tries = 40;
+  uint64_t seed = 1;
+  std::string svg;          // the difficulty curve's plot
   bool fresh = false;
   std::string scenesDir;  // as given; empty: the game's own
   std::string out;        // where solutions go; empty: <scenes>/solutions
@@ -336,9 +129,13 @@ struct Settings {
 std::string usage() {
   return "usage: tintoss solve --levels A-B[,C-D...]|all [--jobs N] [--budget RUNS] [--fresh] [--scenes DIR] [--out DIR]\n"
          "       tintoss solve --check --levels A-B[,C-D...]|all [--jobs N] [--scenes DIR] [--out DIR]\n"
+         "       tintoss solve --difficulty --levels A-B[,C-D...]|all [--tries N] [--seed N] [--svg FILE] [--jobs N]\n"
          "Finds throws that win each level and stores them as input scripts; with --check, replays\n"
-         "the stored ones. Exits 0 when every level is solved (or replays and wins), 1 when not,\n"
-         "2 for bad options or scenes.\n"
+         "the stored ones; with --difficulty, plays each level as a careful player would (aiming\n"
+         "with the preview, a finger's error of 1 % of the width, 2 % of the height and 0.1 on the\n"
+         "speed) and compares its wins with the designed curve (<scenes>/difficulty.json).\n"
+         "Exits 0 when every level is solved (replays and wins; keeps the curve's rules), 1 when\n"
+         "not, 2 for bad options or scenes.\n"
          "  --levels LIST  build indexes: 1-60,62 or all (every scene in levels/); required\n"
          "  --check        replay the stored solutions instead of searching (default: search)\n"
          "  --jobs N       game processes at once, 1 to 256 (default: the processors this\n"
@@ -347,6 +144,10 @@ std::string usage() {
          std::to_string(kDefaultBudgetRuns) +
          ");\n"
          "                 the same budget finds the same throws for any --jobs, on any machine\n"
+         "  --difficulty   the careful player's win rates instead of a search\n"
+         "  --tries N      careful tries a level, 1 to 10000 (default 40)\n"
+         "  --seed N       the careful player's seed; the same seed plays the same tries (default 1)\n"
+         "  --svg FILE     with --difficulty, plot the curve there (docs/difficulty.svg)\n"
          "  --fresh        search again even where a stored solution still wins (default: keep it)\n"
          "  --scenes DIR   the folder of build.json (default: the data root's scenes/)\n"
          "  --out DIR      where solutions go (default: <scenes>/solutions)\n"
@@ -395,6 +196,29 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
     } else if (a == "--check") {
       if (!r.flag(error)) return false;
       s.check = true;
+    } else if (a == "--difficulty") {
+      if (!r.flag(error)) return false;
+      s.difficulty = true;
+    } else if (a == "--tries") {
+      if (!r.value(v, error)) return false;
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 10000) {
+        error = "--tries takes a number of tries from 1 to 10000, not \"" + v + "\"";
+        return false;
+      }
+      s.tries = n;
+    } else if (a == "--seed") {
+      if (!r.value(v, error)) return false;
+      uint64_t n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (v.empty() || ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed takes a whole number, not \"" + v + "\"";
+        return false;
+      }
+      s.seed = n;
+    } else if (a == "--svg") {
+      if (!r.value(s.svg, error)) return false;
     } else if (a == "--fresh") {
       if (!r.flag(error)) return false;
       s.fresh = true;
@@ -411,6 +235,10 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
   }
   if (!haveLevels) {
     error = "which levels? give --levels A-B";
+    return false;
+  }
+  if (s.check && s.difficulty) {
+    error = "--check and --difficulty: one at a time";
     return false;
   }
   return true;
@@ -733,6 +561,15 @@ int runSolveCommand(const std::vector<std::string>& args) {
   const std::string outDir = s.out.empty() ? scenesDir + "/solutions" : s.out;
   const auto start = Clock::now();
   RunPool pool(GameBinary{s.game, s.scenesDir}, s.jobs);
+  if (s.difficulty) {
+    DifficultyOptions d;
+    d.levels = s.levels;
+    d.tries = s.tries;
+    d.seed = s.seed;
+    d.svg = s.svg;
+    d.scenesDir = scenesDir;
+    return runDifficulty(pool, d);
+  }
   Progress progress(s.levels.size());
   std::vector<LevelReport> reports(s.levels.size());
   // A level's runs for one ball go out together; a second level (a third with many processes)

@@ -270,16 +270,28 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
   name_ = name;
   events_.clear();
   next_ = 0;
+  lines_ = 0;
   std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  double last = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
+  for (std::string line; std::getline(in, line);)
+    if (!parseLine(line, error)) return false;
+  return true;
+}
+
+bool ScriptPlayer::add(const std::string& line, std::string& error) {
+  if (!parseLine(line, error)) return false;
+  written_.push_back(line);
+  return true;
+}
+
+bool ScriptPlayer::parseLine(std::string line, std::string& error) {
+  const int lineNo = ++lines_;
+  const std::string& name = name_;
+  const double last = events_.empty() ? 0.0 : events_.back().time;
+  {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream ls(line);
     std::string timeText, verb;
-    if (!(ls >> timeText) || timeText[0] == '#') continue;
+    if (!(ls >> timeText) || timeText[0] == '#') return true;
     auto bad = [&](const std::string& m) {
       error = name + ":" + std::to_string(lineNo) + ": " + m;
       return false;
@@ -294,7 +306,6 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
       return bad("\"" + timeText + "\" is not a time in seconds");
     }
     if (e.time < last) return bad("events must come in time order");
-    last = e.time;
     if (!(ls >> verb)) return bad("missing verb after the time");
     bool rest = false;  // the verb read the rest of the line
     if (verb == "press" || verb == "drag" || verb == "release") {
@@ -573,6 +584,10 @@ void ScriptPlayer::slide(const ScriptEvent& e, Engine& engine) {
 }
 
 void ScriptPlayer::apply(double now, double span, RawInput& raw, Engine& engine) {
+  if (writer) {
+    std::string error;
+    if (!writer(now, engine, *this, error)) runError_ = error;
+  }
   const Vec2 screen = engine.screenSize;
   bool pressed = false;
   Vec2 pressAt{0, 0};
