@@ -16,9 +16,8 @@ std::string EndingScreen::starsLine(const PlayerData& data) {
 }
 
 std::string EndingScreen::chapterLine(const PlayerData& data, int chapter) {
-  const auto& c = progress::kChapters[static_cast<size_t>(chapter)];
-  return std::string(c.name) + "  " + std::to_string(progress::chapterStars(data, chapter)) + "/" +
-         std::to_string((c.last - c.first + 1) * progress::kStarsPerLevel);
+  return std::string(progress::kChapters[static_cast<size_t>(chapter)].name) + "  " +
+         std::to_string(progress::chapterStars(data, chapter)) + "/" + std::to_string(progress::chapterMaxStars(chapter));
 }
 
 std::string EndingScreen::bestLine(const PlayerData& data) { return "Best score: " + std::to_string(data.highScoreRat); }

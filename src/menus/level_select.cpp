@@ -35,11 +35,9 @@ void LevelSelect::Start() {
     button->InitialiseButton(n, this, open, stars);
   }
   for (size_t c = 0; c < chapterTexts.size() && c < progress::kChapters.size(); ++c)
-    if (chapterTexts[c]) {
-      const auto& ch = progress::kChapters[c];
+    if (chapterTexts[c])
       chapterTexts[c]->text = std::to_string(progress::chapterStars(record, static_cast<int>(c))) + "/" +
-                              std::to_string((ch.last - ch.first + 1) * progress::kStarsPerLevel);
-    }
+                              std::to_string(progress::chapterMaxStars(static_cast<int>(c)));
   if (starsText) starsText->text = std::to_string(progress::totalStars(record)) + " / " + std::to_string(progress::kMaxStars);
 }
 

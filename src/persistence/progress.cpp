@@ -25,6 +25,12 @@ int chapterStars(const PlayerData& data, int chapter) {
   return starsIn(data, c.first, c.last);
 }
 
+int chapterMaxStars(int chapter) {
+  if (chapter < 0 || chapter >= static_cast<int>(kChapters.size())) return 0;
+  const Chapter& c = kChapters[static_cast<size_t>(chapter)];
+  return (c.last - c.first + 1) * kStarsPerLevel;
+}
+
 int totalStars(const PlayerData& data) { return starsIn(data, 1, PlayerData::kLastLevel); }
 
 int levelsWon(const PlayerData& data) {

@@ -25,6 +25,8 @@ int chapterOf(int level);
 // counts as none, never more than three.
 int starsIn(const PlayerData& data, int first, int last);
 int chapterStars(const PlayerData& data, int chapter);
+// The stars a chapter holds in all (three a level).
+int chapterMaxStars(int chapter);
 int totalStars(const PlayerData& data);
 // Levels with at least one star.
 int levelsWon(const PlayerData& data);

@@ -16,6 +16,7 @@ TEST(Progress, TheChaptersAreTheFourQuartersOfTheLevelsInOrder) {
   for (const progress::Chapter& c : progress::kChapters) {
     EXPECT_EQ(c.first, next) << c.name;
     EXPECT_EQ(c.last - c.first + 1, PlayerData::kLastLevel / 4) << c.name;
+    EXPECT_EQ(progress::chapterMaxStars(static_cast<int>(&c - progress::kChapters.data())), 45) << c.name;
     next = c.last + 1;
   }
   EXPECT_EQ(next, PlayerData::kLastLevel + 1);
@@ -66,6 +67,7 @@ TEST_P(ProgressStars, CountOneToThreeAStoredLevelOnlyLevelsOneToSixty) {
   EXPECT_EQ(progress::levelsWon(d), GetParam().won);
   EXPECT_EQ(progress::chapterStars(d, -1), 0);
   EXPECT_EQ(progress::chapterStars(d, 4), 0);
+  for (int c = 0; c < 4; ++c) EXPECT_GE(progress::chapterMaxStars(c), progress::chapterStars(d, c));
 }
 
 INSTANTIATE_TEST_SUITE_P(
