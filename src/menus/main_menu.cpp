@@ -1,6 +1,7 @@
 #include "menus/main_menu.h"
 
 #include "audio/audio_manager.h"
+#include "match/ending_screen.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_data.h"
 #include "platform/app/application.h"
@@ -63,6 +64,12 @@ void MainMenu::Start() {
     show(exitButton, false);
   }
   tt::Time::setTimeScale(1);
+  // Back from the ending screen: straight to the level list.
+  if (EndingScreen::openLevelList) {
+    EndingScreen::openLevelList = false;
+    show(MainUI, false);
+    show(LevelSelectionUI, true);
+  }
   UIFlag = true;
   if (playeButton) tt::Tween::scale(playeButton->transform(), tt::Vec3(1.1f, 1.1f, 0), 1.0).setLoopPingPong();
   if (AdsManager::instance) {

@@ -7,6 +7,7 @@
 #include "menus/level_button.h"
 #include "menus/level_select.h"
 #include "menus/main_menu.h"
+#include "menus/mechanic_hint.h"
 #include "menus/new_record_text.h"
 #include "menus/random_texture.h"
 #include "menus/tutorial_can.h"
@@ -40,6 +41,9 @@ void registerMenuComponents(tt::Registry& r) {
   r.add<LevelSelect>("LevelSelect")
       .field("levelHolder", &LevelSelect::levelHolder)
       .field("levelContent", &LevelSelect::levelContent)
+      .field("chapterGrids", &LevelSelect::chapterGrids)
+      .field("chapterTexts", &LevelSelect::chapterTexts)
+      .field("starsText", &LevelSelect::starsText)
       .field("progress", &LevelSelect::progress);
   r.add<LevelButton>("LevelButton")
       .field("levelTxt", &LevelButton::levelTxt)
@@ -76,6 +80,11 @@ void registerMenuComponents(tt::Registry& r) {
       .field("renderers", &RandomTexture::renderers)
       .field("transfom", &RandomTexture::transfom);
   r.add<newRecordText>("newRecordText");
+  r.add<MechanicHint>("MechanicHint")
+      .field("card", &MechanicHint::card)
+      .field("picture", &MechanicHint::picture)
+      .field("line", &MechanicHint::line)
+      .field("shown", &MechanicHint::shown);
   r.add<Fps>("Fps")
       .field("screenLongSide", &Fps::screenLongSide)
       .field("boxRect.x", &Fps::boxRect, &tt::Rect::x)
@@ -100,6 +109,7 @@ void registerMenuComponents(tt::Registry& r) {
       .add("MainMenu.UrlOpen", &MainMenu::UrlOpen)
       .add("MainMenu.Leaderboard", &MainMenu::Leaderboard)
       .add("LevelSelect.LoadLevel", &LevelSelect::LoadLevel)
+      .add("MechanicHint.Close", &MechanicHint::Close)
       .add("howToPlayMenu.NextBtn", static_cast<void (howToPlayMenu::*)(const std::string&)>(&howToPlayMenu::NextBtn))
       .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn);
 }

@@ -27,4 +27,8 @@ inline constexpr std::string_view adused = "adused";
 // would first land), 0 hides it; default 1.
 inline constexpr std::string_view aimPreview = "aimPreview";
 
+// The mechanics whose hint card has been shown (bit k: MechanicHint::mechanics()[k]); absent in
+// a save from before the cards, which then shows each card once more.
+inline constexpr std::string_view hintsSeen = "hintsSeen";
+
 }  // namespace PrefKey

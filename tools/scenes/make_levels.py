@@ -23,7 +23,8 @@ A level is a name and a list of pieces, each a call that reads as what stands th
 
 Positions are metres: x to the right, z away from the player (tables stand from 2.4 to 4.6),
 the throw spot at (0, 1.17, -2.0) and the camera 4.5 m behind it. Cans are 0.3 m across, 0.4 m tall.
-Each level also gets its own colours and designs of cans, wall panel and posters (Look).
+Each level also gets its own colours and designs of cans (Look), and the room of its quarter
+of the game (rooms.py).
 """
 import json
 import math
@@ -31,6 +32,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rooms  # noqa: E402  (the four rooms, a quarter of the levels each)
 import make_mechanics_levels as mech_parts  # noqa: E402  (lifts, cages, switches, turntables, stoppers, crates)
 from make_loop_scenes import bomb, box, can, level, renderer, shelf  # noqa: E402  (room, tables, cans)
 
@@ -40,7 +42,7 @@ ROW_STEP = 0.401      # height of a row of cans (a hair over a can, so stacks st
 CAN_PITCH = 0.31      # centre to centre within a row
 
 # ---------------------------------------------------------------------------------------------
-# Looks. Each level draws its can colours and designs, its wall panel and its posters from here,
+# Looks. Each level draws its can colours and designs from here,
 # by its own number, so no two neighbouring levels look alike.
 
 PALETTES = [
@@ -54,17 +56,6 @@ DESIGN_SETS = [
     ["can_band", "can_dots", "can_wave"], ["can_stripes", "can_rings"], ["can_plain", "can_stripes", "can_dots"],
     ["can_wave", "can_rings"], ["can_dots", "can_band"],
 ]
-# The wall panel behind the tables: colour, texture, tiling.
-WALLS = [
-    ("#f6d7b0", "tiles", [10, 3]), ("#bfe3d0", "tiles", [12, 3]), ("#cfd8f6", "checker", [14, 4]),
-    ("#f7c8c8", "tiles", [8, 2]), ("#e9e1f7", "checker", [10, 3]), ("#fff1b8", "tiles", [12, 3]),
-    ("#c9eef2", "checker", [12, 3]), ("#e3f0c3", "tiles", [10, 3]), ("#f5d0e6", "tiles", [12, 3]),
-    ("#d9d9d9", "checker", [16, 4]),
-]
-# Poster places on the wall panel (x, y, turn, size); each level hangs two or three of them.
-POSTER_SPOTS = [(-2.9, 2.75, -5, 0.8), (2.7, 2.85, 4, 0.75), (-0.2, 3.05, 2, 0.65), (1.2, 2.6, -3, 0.7),
-                (-1.6, 3.0, 3, 0.7)]
-
 FLOOR_Y = 0.0
 
 
@@ -72,9 +63,6 @@ class Look:
     def __init__(self, n):
         self.colours = PALETTES[(n * 5) % len(PALETTES)]
         self.designs = DESIGN_SETS[(n * 3) % len(DESIGN_SETS)]
-        self.wall = WALLS[n % len(WALLS)]
-        self.posters = [POSTER_SPOTS[(n + k * 2) % len(POSTER_SPOTS)] for k in range(2 + n % 2)]
-        self.pictures = [1 + (n + k) % 4 for k in range(3)]
         self.count = 0
 
     def dress(self, obj):
@@ -402,8 +390,8 @@ def build_level(n, desc, bonus_after=None, jump_to=None, bonus=False):
         objects += p.objects
         total += p.cans
         mechanics |= p.mechanics
-    objects += decor(look)
-    overrides = []
+    room_objects, overrides = rooms.backdrop(bonus_after - 1 if bonus else n)
+    objects += room_objects
     if jump_to:
         overrides.append({"on": "@tracker", "type": "playerHealth", "jumpBonouseStage": True,
                           "jumpBonouseStageInt": jump_to})
@@ -420,17 +408,6 @@ def build_level(n, desc, bonus_after=None, jump_to=None, bonus=False):
         doc["objects"][0] = {"include": "../prefabs/level_common_split.json"}
         mechanics.add("split ball")
     return doc, sorted(mechanics), total
-
-
-def decor(look):
-    colour, texture, tiling = look.wall
-    objs = [{"name": "Wall Panel", "position": [0, 1.95, 5.17], "scale": [12, 3.3, 0.02],
-             "components": [renderer("box", colour, texture, 0.1, tiling=tiling, castShadows=False)]}]
-    for k, (x, y, turn, size) in enumerate(look.posters):
-        objs.append({"name": f"Panel Poster {k + 1}", "position": [x, y, 5.15], "rotation": [0, 0, turn],
-                     "scale": [round(size * 0.75, 3), size, 1],
-                     "components": [renderer("quad", "#ffffff", f"poster_{look.pictures[k]}", 0.1, castShadows=False)]})
-    return objs
 
 
 def dumps(doc):

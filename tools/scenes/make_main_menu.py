@@ -105,35 +105,57 @@ def main_ui():
     return obj("MainUI", [stretch()], [title, best, sound] + corner + [first, modes, notice], oid="mainUI")
 
 
+CHAPTERS = ["BACKYARD", "FAIRGROUND", "KITCHEN", "WAREHOUSE"]  # the rooms, 15 levels each
+
+
 def level_list():
-    # Between the caption and the ad banner along the bottom edge (116 units tall), on every
-    # sideways screen: a 21:9 phone leaves the canvas 943 units tall, and six rows of 100 with
-    # gaps of 10 fit there with room on both sides.
-    grid = obj("Grid", [rect(pos=(0, -12), size=(1600, 650)),
-                        {"type": "GridLayout", "cellSize": [140, 100], "spacing": [16, 10], "constraintCount": 10,
-                         "childAlignment": "MiddleCenter"}], oid="grid")
+    # Four chapters of fifteen levels, two by two, each a title with its stars over a grid of
+    # five by three; the stars of all beside the caption. Between the caption and the ad banner
+    # along the bottom edge (116 units tall) on every sideways screen: a 21:9 phone leaves the
+    # canvas 943 units tall, a 844x390 page 887, and the chapters take 610 under the caption.
+    blocks = []
+    for k, name in enumerate(CHAPTERS):
+        x, y = (-370 if k % 2 == 0 else 370), (-150 if k < 2 else -462)
+        grid = obj("Grid", [rect((0.5, 1), pos=(0, -50), size=(660, 248), pivot=(0.5, 1)),
+                            {"type": "GridLayout", "cellSize": [120, 76], "spacing": [14, 10], "constraintCount": 5,
+                             "childAlignment": "UpperCenter"}], oid=f"chapterGrid{k}")
+        title = obj("Title", [rect((0.5, 1), pos=(0, 0), size=(660, 46), pivot=(0.5, 1)), image("pill", "#ffffff22",
+                                                                                                  raycast=False)], [
+            label("Name", f"{k + 1}  {name}", rect((0, 0), (1, 1), (-70, 0), (-160, 0)), 34, align="MiddleLeft"),
+            icon("Star", "star", (40, 40), (180, 0)),
+            obj("Count", [rect((1, 0.5), pos=(-12, 0), size=(130, 46), pivot=(1, 0.5)),
+                          text("0/45", 32, align="MiddleRight", oid=f"chapterStars{k}")])])
+        blocks.append(obj(f"Chapter {k + 1}", [rect((0.5, 1), pos=(x, y), size=(660, 298), pivot=(0.5, 1))],
+                          [title, grid]))
+    total = obj("Stars", [rect((1, 1), pos=(-40, -40), size=(330, 96), pivot=(1, 1)), image("pill", "#1b2a4acc",
+                                                                                          raycast=False)], [
+        icon("Star", "star", (64, 64), (-110, 0)),
+        obj("Count", [rect((0, 0), (1, 1), (40, 0), (-90, 0)), text("0 / 180", 44, oid="totalStars")])])
     return obj("LevelSelectionUI", [stretch(), image("", "#0f1a30e0"),
-                                    {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@grid"}], [
+                                    {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@chapterGrid0",
+                                     "chapterGrids": [f"@chapterGrid{k}" for k in range(4)],
+                                     "chapterTexts": [f"@chapterStars{k}" for k in range(4)],
+                                     "starsText": "@totalStars"}], [
         label("Caption", "SELECT LEVEL", rect((0.5, 1), pos=(0, -40), size=(1000, 100), pivot=(0.5, 1)), 72),
         button("Back", rect((0, 1), pos=(40, -40), size=(230, 96), pivot=(0, 1)), [(M, "MainMenu.LevelBack")], "button",
                "#90a4ae", [label("Label", "BACK", rect(size=(220, 90)), 46)]),
-        grid], active=False, oid="levelPanel")
+        total] + blocks, active=False, oid="levelPanel")
 
 
 def level_button_template():
     slots = []
-    for k, x in enumerate((-38, 0, 38)):
-        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(36, 36)), image("star_empty", raycast=False)], [
-            obj("Star", [rect(size=(36, 36)), image("star", raycast=False)], oid=f"star{k + 1}")]))
-    return obj("Level", [rect(size=(140, 100)), image("button", "#ffb74d"),
+    for k, x in enumerate((-32, 0, 32)):
+        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(28, 28)), image("star_empty", raycast=False)], [
+            obj("Star", [rect(size=(28, 28)), image("star", raycast=False)], oid=f"star{k + 1}")]))
+    return obj("Level", [rect(size=(120, 76)), image("button", "#ffb74d"),
                          {"type": "Button", "id": "levelButtonButton"},
                          {"type": "LevelButton", "levelTxt": "@levelNumber", "levelButton": "@levelButtonButton",
                           "lockedUI": "@levelLock", "StarUI": "@levelStars",
                           "starImg": ["@star1", "@star2", "@star3"]}], [
-        obj("Number", [rect(pos=(0, 14), size=(130, 64)), text("1", 50, oid="levelNumber")]),
-        obj("Lock", [rect(pos=(0, -28), size=(42, 42)), image("lock", raycast=False, preserveAspect=True)],
+        obj("Number", [rect(pos=(0, 11), size=(110, 50)), text("1", 40, oid="levelNumber")]),
+        obj("Lock", [rect(pos=(0, -21), size=(32, 32)), image("lock", raycast=False, preserveAspect=True)],
             oid="levelLock"),
-        obj("Stars", [rect(pos=(0, -29), size=(124, 38))], slots, oid="levelStars")], oid="levelButton")
+        obj("Stars", [rect(pos=(0, -22), size=(104, 30))], slots, oid="levelStars")], oid="levelButton")
 
 
 def exit_pop():
