@@ -9,6 +9,7 @@
 #include "menus/main_menu.h"
 #include "menus/new_record_text.h"
 #include "menus/random_texture.h"
+#include "menus/settings_menu.h"
 #include "menus/tutorial_can.h"
 #include "persistence/save_data.h"
 #include "platform/core/registry.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -88,6 +90,20 @@ void registerMenuComponents(tt::Registry& r) {
       .field("elapsedTime", &Fps::elapsedTime)
       .field("frameRate", &Fps::frameRate);
 
+  r.add<SettingsMenu>("SettingsMenu")
+      .field("panel", &SettingsMenu::panel)
+      .field("hideWhileOpen", &SettingsMenu::hideWhileOpen)
+      .field("effectsSlider", &SettingsMenu::effectsSlider)
+      .field("musicSlider", &SettingsMenu::musicSlider)
+      .field("effectsText", &SettingsMenu::effectsText)
+      .field("musicText", &SettingsMenu::musicText)
+      .field("vibrationToggle", &SettingsMenu::vibrationToggle)
+      .field("fullscreenToggle", &SettingsMenu::fullscreenToggle)
+      .field("vsyncToggle", &SettingsMenu::vsyncToggle)
+      .field("fpsToggle", &SettingsMenu::fpsToggle)
+      .field("aimPreviewToggle", &SettingsMenu::aimPreviewToggle);
+  r.add<SettingsKeeper>("SettingsKeeper").field("fpsForced", &SettingsKeeper::fpsForced);
+
   tt::Actions& a = tt::Actions::global();
   a.add("MainMenu.SelectMode", &MainMenu::SelectMode)
       .add("MainMenu.PlaySave", &MainMenu::PlaySave)
@@ -101,5 +117,7 @@ void registerMenuComponents(tt::Registry& r) {
       .add("MainMenu.Leaderboard", &MainMenu::Leaderboard)
       .add("LevelSelect.LoadLevel", &LevelSelect::LoadLevel)
       .add("howToPlayMenu.NextBtn", static_cast<void (howToPlayMenu::*)(const std::string&)>(&howToPlayMenu::NextBtn))
-      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn);
+      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn)
+      .add("SettingsMenu.Open", &SettingsMenu::Open)
+      .add("SettingsMenu.Close", &SettingsMenu::Close);
 }

@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from ui import button, icon, image, label, obj, rect, stretch, text  # noqa: E402
+from ui import button, icon, image, label, obj, rect, settings_screen, stretch, tall, text  # noqa: E402
 
 DARK = "#1b2a4acc"
 INK = "#22304a"
@@ -67,7 +67,9 @@ def round_button(name, sprite, pos, calls, color=DARK, oid=None):
 
 
 def main_ui():
-    title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1))], [
+    # On a tall screen the title goes under the row of the best score and the corner buttons.
+    title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1)),
+                          tall((0.5, 1), pos=(0, -190), size=(1100, 330), pivot=(0.5, 1))], [
         label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 150),
         label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -185), size=(1400, 70), pivot=(0.5, 1)), 42)])
     best = obj("Best", [rect((0, 1), pos=(40, -40), size=(500, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
@@ -80,7 +82,8 @@ def main_ui():
         obj("Off", [rect(size=(76, 76)), image("sound_off", "#ffffff", raycast=False, preserveAspect=True,
                                                id="soundOffIcon")])])
     # A column under the sound switch, clear of the banner along the bottom edge.
-    corner = [round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
+    settings = round_button("Settings", "gear", (-180, -40), [("mainSettings", "SettingsMenu.Open")])
+    corner = [settings, round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
               round_button("Rate", "star", (-40, -320), [(M, "MainMenu.RateUs")], oid="rateButton"),
               round_button("Exit", "close", (-40, -460), [(M, "MainMenu.QuitGame")], oid="exitButton")]
     notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 230), size=(1200, 80)),
@@ -154,12 +157,13 @@ def main():
          "ModeSlectionUI": "@modePanel", "FirstPanel": "@firstPanel", "MainUI": "@mainUI",
          "soundToggle": "@soundToggle", "HighScore": "@highScoreText", "comingSoon": "@comingSoonText",
          "exitPop": "@exitPop", "rateButton": "@rateButton", "exitButton": "@exitButton"}]}
+    settings_menu, settings_panel = settings_screen("main", "mainUI", card_y=0)
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
-                 [main_ui(), level_list(), exit_pop()])
+                 [main_ui(), level_list(), settings_panel, exit_pop()])
     objects = []
     if os.path.exists("scenes/prefabs/persistent.json"):
         objects.append({"include": "prefabs/persistent.json"})
-    objects += room() + [audio(), menu, canvas]
+    objects += room() + [audio(), menu, settings_menu, canvas]
     with open("scenes/main_menu.json", "w") as f:
         json.dump({"objects": objects, "templates": [level_button_template()]}, f, indent=1)
         f.write("\n")
