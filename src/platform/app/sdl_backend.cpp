@@ -366,6 +366,7 @@ void SdlBackend::render(Engine& engine) {
     exposed_ = false;
     pending_ = true;
     pendingPart_ = d;
+    idleFrames_ = d.z > 0 && d.w > 0 ? 0 : idleFrames_ + 1;
     // Copying out waits for the software driver to finish drawing. Running flat out, the copy
     // waits for the next frame instead, as a GPU driver's swap returns at once: the driver's
     // threads draw this frame while the game steps the next and sends its scene. Held to the
