@@ -68,10 +68,12 @@ def round_button(name, sprite, pos, calls, color=DARK, oid=None):
 
 def main_ui():
     # On a tall screen the title goes under the row of the best score and the corner buttons.
+    # Between the best score and the corner buttons down to a 4:3 screen; on a tall screen,
+    # narrower and under them.
     title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1)),
                           tall((0.5, 1), pos=(0, -190), size=(1100, 330), pivot=(0.5, 1))], [
-        label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 150),
-        label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -185), size=(1400, 70), pivot=(0.5, 1)), 42)])
+        label("Name", "TIN TOSS", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 200), pivot=(0.5, 1)), 130),
+        label("Tagline", "Knock every can off the shelf!", rect((0, 1), (1, 1), pos=(0, -185), size=(0, 70), pivot=(0.5, 1)), 42)])
     best = obj("Best", [rect((0, 1), pos=(40, -40), size=(500, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
         icon("Trophy", "trophy", (60, 60), (-190, 0)),
         obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-110, 0)), text("HIGHSCORE: 0", 36, oid="highScoreText")])])

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace tt {
@@ -75,6 +76,15 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
     error = std::string("cannot start the display: ") + SDL_GetError();
     return false;
   }
+  // With no display SDL falls back to a driver that shows nothing; a player would see a game
+  // that runs on unseen. That driver only when asked for by name (SDL_VIDEODRIVER).
+  if (const char* d = SDL_GetCurrentVideoDriver();
+      d && (std::string_view(d) == "offscreen" || std::string_view(d) == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+            "or SDL_VIDEODRIVER=offscreen for a window nobody sees";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings_.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -104,7 +114,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   if (std::string why; !setWindowIcon(window_, windowIconPath(), why))
     std::fprintf(stderr, "tintoss: window icon: %s\n", why.c_str());
 #endif
-  SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+  // No smaller than every screen lays out in, unless the window was asked smaller (--window).
+  SDL_SetWindowMinimumSize(window_, std::min(kMinWidth, settings_.width), std::min(kMinHeight, settings_.height));
   context_ = SDL_GL_CreateContext(window_);
   driver.finish();
   if (!context_) {

@@ -2,7 +2,8 @@
 // The desktop backend: an SDL2 window with a GL 3.3 core context, mouse and first-touch pointer,
 // keys (Escape is the back key, F11 and Alt+Enter toggle full screen), and the renderer.
 //
-// Window life: the window cannot be made smaller than kMinWidth x kMinHeight points (every
+// Window life: the window cannot be made smaller than kMinWidth x kMinHeight points, or than it
+// was asked to be when that is less (every
 // screen of the game lays out there, portrait included). A frame that changed nothing on the
 // screen, twice running, lets the next poll sleep until an event comes or kIdleWaitMs pass, so
 // a menu left alone costs next to nothing; this needs the damage the renderer reports when the

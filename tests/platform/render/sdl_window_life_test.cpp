@@ -140,13 +140,26 @@ TEST_F(SdlFullscreenKeys, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {
   EXPECT_FALSE(backend->fullscreen());
 }
 
-TEST_F(SdlWindowLife, TheWindowCannotBeMadeSmallerThanEveryScreenLaysOutIn) {
+class SdlWindowMinimum : public SdlWindowLife {
+ protected:
+  void configure(SdlSettings& s) override {
+    s.width = 800;
+    s.height = 600;
+  }
+};
+
+TEST_F(SdlWindowMinimum, TheWindowCannotBeMadeSmallerThanEveryScreenLaysOutIn) {
   SDL_Window* w = SDL_GL_GetCurrentWindow();
   ASSERT_NE(w, nullptr);
   int mw = 0, mh = 0;
   SDL_GetWindowMinimumSize(w, &mw, &mh);
   EXPECT_EQ(mw, SdlBackend::kMinWidth);
   EXPECT_EQ(mh, SdlBackend::kMinHeight);
+  SDL_SetWindowSize(w, 300, 200);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  EXPECT_GE(ww, SdlBackend::kMinWidth);
+  EXPECT_GE(wh, SdlBackend::kMinHeight);
   // The tall screen the layouts are checked at (600 x 900) is allowed.
   EXPECT_LE(mw, 600);
   EXPECT_LE(mh, 900);
