@@ -3,7 +3,9 @@
 #include "audio/audio_manager.h"
 #include "audio/sound_switch.h"
 #include "match/ball_throw.h"
+#include "match/game_manager.h"
 #include "menus/fps.h"
+#include "menus/main_menu.h"
 #include "persistence/save_data.h"
 #include "persistence/setting_keys.h"
 #include "platform/app/window_settings.h"
@@ -25,9 +27,19 @@ void click() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
 }
 
-void setSoundSwitch(bool on) {
+// The save record's sound switch, and the sound toggle of the screen behind (the menu's, the
+// level's: on means muted) shown as it now is.
+void setSoundSwitch(tt::Engine& engine, bool on) {
   if (storedSoundSwitch() == on) return;
   if (SaveData::instance) SaveData::instance->SaveSound(on);
+  engine.forEach<MainMenu>([on](MainMenu& m) {
+    m.boolSound = on;
+    if (m.soundToggle) m.soundToggle->setIsOnWithoutNotify(!on);
+  });
+  engine.forEach<GameManager>([on](GameManager& g) {
+    g.boolSound = on;
+    if (g.soundToggle) g.soundToggle->setIsOnWithoutNotify(!on);
+  });
 }
 
 std::string percent(int v) { return std::to_string(v) + "%"; }
@@ -129,7 +141,7 @@ void SettingsMenu::effectsChanged(float v) {
   const int value = static_cast<int>(std::lround(v));
   // The volume is kept while the switch goes off, so turning the sound back on brings it back.
   if (value > 0) Settings::set(SettingKey::effectsVolume, value);
-  setSoundSwitch(value > 0);
+  setSoundSwitch(gameObject().engine(), value > 0);
   if (effectsText) effectsText->text = percent(value);
   applyAudioSettings();
   if (value > 0) click();
