@@ -271,6 +271,7 @@ TEST_F(ScreenLayoutTest, TheMainMenuItsPanelsAndTheSettingsLayOutWithoutOverlaps
   expectLaidOut({
       {"first panel", {}, {}, nullptr},
       {"mode panel", {menu->ModeSlectionUI.get()}, {menu->FirstPanel.get()}, nullptr},
+      {"level list", {menu->LevelSelectionUI.get()}, {menu->MainUI.get()}, menu->LevelSelectionUI.get()},
       {"exit pop-up", {menu->exitPop.get()}, {}, menu->exitPop.get()},
       {"settings", {settings->panel.get()}, {menu->MainUI.get()}, settings->panel.get()},
   });

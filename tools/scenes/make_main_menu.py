@@ -114,8 +114,10 @@ def level_list():
     # Between the caption and the ad banner along the bottom edge (116 units tall), on every
     # sideways screen: a 21:9 phone leaves the canvas 943 units tall, and six rows of 100 with
     # gaps of 10 fit there with room on both sides.
-    grid = obj("Grid", [rect(pos=(0, -12), size=(1600, 650)),
-                        {"type": "GridLayout", "cellSize": [140, 100], "spacing": [16, 10], "constraintCount": 10,
+    # The columns are as many as the width takes: ten on a sideways screen, seven on a tall one
+    # (ten rows then, under the caption and over the banner).
+    grid = obj("Grid", [rect(pos=(0, -12), size=(1600, 650)), tall(pos=(0, -20), size=(1100, 1200)),
+                        {"type": "GridLayout", "cellSize": [140, 100], "spacing": [16, 10], "constraintCount": 0,
                          "childAlignment": "MiddleCenter"}], oid="grid")
     return obj("LevelSelectionUI", [stretch(), image("", "#0f1a30e0"),
                                     {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@grid"}], [

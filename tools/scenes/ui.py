@@ -100,20 +100,21 @@ def settings_screen(prefix, hide_id, card_y=10):
     with a card of two columns, the volumes and the switches, side by side on a wide screen and
     one above the other on a tall one; it opens hidden. `hide_id`: what it stands in for."""
     p = prefix
-    volumes = obj("Volumes", [rect((0.5, 1), pos=(-310, -150), size=(540, 380), pivot=(0.5, 1)),
+    volumes = obj("Volumes", [rect((0.5, 1), pos=(-310, -140), size=(540, 380), pivot=(0.5, 1)),
                               tall((0.5, 1), pos=(0, -150), size=(900, 380), pivot=(0.5, 1))], [
         _volume("Effects", "EFFECTS", 0, p + "effectsSlider", p + "effectsText"),
         _volume("Music", "MUSIC", -200, p + "musicSlider", p + "musicText")])
-    switches = obj("Switches", [rect((0.5, 1), pos=(310, -140), size=(540, 460), pivot=(0.5, 1)),
-                                tall((0.5, 1), pos=(0, -540), size=(900, 460), pivot=(0.5, 1))], [
+    switches = obj("Switches", [rect((0.5, 1), pos=(310, -130), size=(540, 440), pivot=(0.5, 1)),
+                                tall((0.5, 1), pos=(0, -540), size=(900, 440), pivot=(0.5, 1))], [
         _switch("Vibration", "VIBRATION", 0, p + "vibrationToggle"),
-        _switch("Fullscreen", "FULL SCREEN", -92, p + "fullscreenToggle"),
-        _switch("Vsync", "VSYNC", -184, p + "vsyncToggle"),
-        _switch("Fps", "FRAME RATE", -276, p + "fpsToggle"),
-        _switch("AimPreview", "AIM PREVIEW", -368, p + "aimPreviewToggle")])
-    back = button("Back", rect((0.5, 0), pos=(0, 36), size=(300, 96), pivot=(0.5, 0)), [(p + "Settings", "SettingsMenu.Close")],
+        _switch("Fullscreen", "FULL SCREEN", -88, p + "fullscreenToggle"),
+        _switch("Vsync", "VSYNC", -176, p + "vsyncToggle"),
+        _switch("Fps", "FRAME RATE", -264, p + "fpsToggle"),
+        _switch("AimPreview", "AIM PREVIEW", -352, p + "aimPreviewToggle")])
+    back = button("Back", rect((0.5, 0), pos=(0, 30), size=(300, 90), pivot=(0.5, 0)), [(p + "Settings", "SettingsMenu.Close")],
                   "button", "#43c463", [label("Label", "DONE", rect(size=(280, 90)), 46)])
-    card = obj("Card", [rect(pos=(0, card_y), size=(1280, 720)), tall(pos=(0, card_y), size=(1060, 1180)),
+    # 700 tall: on a 21:9 screen (943 units) it stays clear of the banner and of the top edge.
+    card = obj("Card", [rect(pos=(0, card_y), size=(1280, 700)), tall(pos=(0, card_y), size=(1060, 1180)),
                         image("panel", "#ffffff")], [
         obj("Ribbon", [rect((0.5, 1), pos=(0, 40), size=(560, 110)), image("button", "#42a5f5")], [
             label("Title", "SETTINGS", rect((0, 0), (1, 1), (0, 4), (0, 0)), 56)]),
