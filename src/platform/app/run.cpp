@@ -174,6 +174,9 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   if (!checkOutputs(o, o.headless || !makeWindowed)) return 2;
   if (!o.dataDir.empty()) setDataFolder(o.dataDir);
   if (!o.configDir.empty()) setSettingsFolder(o.configDir);
+  // A replay (a script, a fixed step) plays alike on every machine: the player's settings are
+  // not read or changed, unless --config-dir names the folder to use.
+  Settings::setInMemoryOnly(o.configDir.empty() && (!o.script.empty() || o.dtGiven));
   s_ = std::make_unique<State>();
   State* st = s_.get();
   st->options = o;

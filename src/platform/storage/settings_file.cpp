@@ -36,6 +36,7 @@ struct Store {
 };
 
 std::string chosenFolder;
+bool inMemoryOnly = false;
 
 Store& store() {
   static Store s;
@@ -64,7 +65,7 @@ Store& loaded() {
   s = Store{};
   s.loaded = true;
   s.path = path;
-  if (!fileExists(path)) return s;
+  if (inMemoryOnly || !fileExists(path)) return s;
   std::string error;
   const std::optional<std::string> text = readFile(path, kMaxFileBytes, &error);
   if (!text) {
@@ -122,6 +123,7 @@ std::optional<int> goodValue(Store& s, const Setting& set, const Line& l) {
 }
 
 void persist(const Store& s) {
+  if (inMemoryOnly) return;
   std::string text;
   if (s.lines.empty() || s.lines.front().text != kHeaderLine) {
     text += kHeaderLine;
@@ -177,6 +179,11 @@ void Settings::set(const Setting& set, int value) {
 }
 
 void Settings::reload() { store().loaded = false; }
+
+void Settings::setInMemoryOnly(bool on) {
+  inMemoryOnly = on;
+  reload();
+}
 
 std::string Settings::filePath() { return settingsFolder() + "/settings.txt"; }
 

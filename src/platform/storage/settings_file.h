@@ -35,6 +35,9 @@ class Settings {
 
   // Forgets what is in memory; the next access reads the file again (as a restart would).
   static void reload();
+  // On: no file is read or written; every setting starts at its default and a set lasts for the
+  // run (replays, which must play alike on every machine). Also forgets what is in memory.
+  static void setInMemoryOnly(bool on);
   static std::string filePath();
 };
 

@@ -115,3 +115,18 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeMadeKeepsTheValueForTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsFileTest, InMemoryOnlyNeitherReadsNorWritesTheFile) {
+  writeFile("effectsVolume=20\n");
+  Settings::setInMemoryOnly(true);
+  EXPECT_EQ(Settings::get(kVolume), 100) << "the file is not read";
+  Settings::set(kVolume, 40);
+  EXPECT_EQ(Settings::get(kVolume), 40) << "a set lasts for the run";
+  EXPECT_EQ(fileText(), "effectsVolume=20\n") << "the file is not written";
+  Settings::setInMemoryOnly(false);
+  EXPECT_EQ(Settings::get(kVolume), 20);
+}
+
+}  // namespace
