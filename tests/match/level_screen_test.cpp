@@ -6,6 +6,7 @@
 #include "menus/main_menu.h"
 #include "menus/settings_menu.h"
 #include "platform/render/font.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "persistence/pref_keys.h"
 #include "platform/ui/canvas.h"
@@ -181,8 +182,9 @@ tt::Rect inkOf(const tt::GameObject& o, const tt::Text& t) {
   return ink.screenBounds();
 }
 
-// The things a player reads or presses on a screen: each control (its rectangle) and each text
-// outside the controls (where its letters are). Two of them that cover each other, other than a
+// The things a player reads or presses on a screen: each control (its rectangle), each picture
+// with a shape outside the controls (a badge, a card, an icon) and each text outside the
+// controls (where its letters are). Two of them that cover each other, other than a
 // control and what it holds, are a fault of the layout. `layer`: only what is inside it (a
 // panel over the rest), else every screen canvas but the banner's.
 std::vector<std::string> overlapsOn(tt::Engine& engine, tt::GameObject* layer, tt::GameObject* banner) {
@@ -209,6 +211,10 @@ std::vector<std::string> overlapsOn(tt::Engine& engine, tt::GameObject* layer, t
     if (!c || c == bannerCanvas || c->worldSpace || (layer && !within(*o, *layer))) continue;
     if (o->getComponent<tt::Selectable>()) {
       items.push_back({o, tt::uiRectOf(*o).screenBounds()});
+    } else if (auto* img = o->getComponent<tt::Image>();
+               img && img->enabled() && !img->sprite.empty() && img->color.a > 0 && !controlOf(*o)) {
+      // A badge, a card, an icon: a picture with a shape (a plain colour fills a backdrop).
+      items.push_back({o, tt::uiRectOf(*o).screenBounds()});
     } else if (auto* t = o->getComponent<tt::Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) {
       const tt::Rect ink = inkOf(*o, *t);
       if (ink.width > 0 && ink.height > 0) items.push_back({o, ink});
@@ -220,6 +226,7 @@ std::vector<std::string> overlapsOn(tt::Engine& engine, tt::GameObject* layer, t
       const Item &a = items[i], &b = items[j];
       const tt::GameObject* ca = controlOf(*a.o);
       if (ca && ca == controlOf(*b.o)) continue;  // a control and its caption or icon
+      if (within(*a.o, *b.o) || within(*b.o, *a.o)) continue;  // a badge and what it holds
       if (overlaps(a.r, b.r))
         found.push_back(a.o->path() + " " + show(a.r) + " and " + b.o->path() + " " + show(b.r) + " overlap");
     }

@@ -68,9 +68,10 @@ def round_button(name, sprite, pos, calls, color=DARK, oid=None):
 
 def main_ui():
     # On a tall screen the title goes under the row of the best score and the corner buttons.
-    # Between the best score and the corner buttons down to a 4:3 screen; on a tall screen,
-    # narrower and under them.
-    title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1)),
+    # Between the best score and the corner buttons, a little under the best score's pill so a
+    # 4:3 screen keeps them apart; on a tall screen, narrower and under them. It belongs to the
+    # first panel: the mode panel's card, which has its own caption, takes its place.
+    title = obj("Title", [rect((0.5, 1), pos=(0, -90), size=(1400, 330), pivot=(0.5, 1)),
                           tall((0.5, 1), pos=(0, -190), size=(1100, 330), pivot=(0.5, 1))], [
         label("Name", "TIN TOSS", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 200), pivot=(0.5, 1)), 130),
         label("Tagline", "Knock every can off the shelf!", rect((0, 1), (1, 1), pos=(0, -185), size=(0, 70), pivot=(0.5, 1)), 42)])
@@ -93,7 +94,7 @@ def main_ui():
     play = button("Play", rect(pos=(0, -70), size=(440, 170)), [(M, "MainMenu.SelectMode(false)")], "button", "#ff7043",
                   [icon("Icon", "play", (80, 80), (-120, 0)),
                    label("Label", "PLAY", rect(pos=(40, 0), size=(240, 120)), 84)], oid="playButton")
-    first = obj("FirstPanel", [stretch()], [play], oid="firstPanel")
+    first = obj("FirstPanel", [stretch()], [title, play], oid="firstPanel")
 
     def mode(name, caption, sub, color, call, x, sprite):
         return button(name, rect(pos=(x, -10), size=(400, 230)), [(M, call)], "button", color, [
@@ -107,7 +108,7 @@ def main_ui():
         button("Back", rect((0.5, 0), pos=(0, 40), size=(260, 86), pivot=(0.5, 0)), [(M, "MainMenu.SelectMode(true)")],
                "button", "#90a4ae", [label("Label", "BACK", rect(size=(240, 80)), 44)])])
     modes = obj("ModeSlectionUI", [stretch()], [card], active=False, oid="modePanel")
-    return obj("MainUI", [stretch()], [title, best, sound] + corner + [first, modes, notice], oid="mainUI")
+    return obj("MainUI", [stretch()], [best, sound] + corner + [first, modes, notice], oid="mainUI")
 
 
 def level_list():
