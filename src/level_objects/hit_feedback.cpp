@@ -128,7 +128,14 @@ void HitFeedback::makePools() {
   brt->anchorMin = brt->anchorMax = tt::Vec2(0.5f, 1);
   brt->pivot = tt::Vec2(0.5f, 1);
   brt->anchoredPosition = tt::Vec2(0, -40);
-  brt->sizeDelta = tt::Vec2(400, 96);
+  brt->sizeDelta = tt::Vec2(480, 96);
+  // On a tall screen the top row has no room between the score and the level badge: under the
+  // row of ball markers instead.
+  auto* tall = badge->addComponent<tt::TallLayout>();
+  tall->anchorMin = tall->anchorMax = tt::Vec2(0, 1);
+  tall->pivot = tt::Vec2(0, 1);
+  tall->anchoredPosition = tt::Vec2(40, -250);
+  tall->sizeDelta = tt::Vec2(480, 80);
   auto* img = badge->addComponent<tt::Image>();
   img->sprite = "pill";
   img->color = tt::Color{0.106f, 0.165f, 0.29f, 0.8f};
@@ -139,7 +146,7 @@ void HitFeedback::makePools() {
   lrt->anchorMax = tt::Vec2(1, 1);
   lrt->sizeDelta = tt::Vec2(-40, 0);
   auto* t = label->addComponent<tt::Text>();
-  t->fontSize = 44;
+  t->fontSize = 40;
   t->bold = true;
   t->alignment = tt::TextAnchor::MiddleCenter;
   t->color = tt::Color{0.85f, 0.92f, 1.0f, 1};

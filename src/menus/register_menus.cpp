@@ -10,6 +10,7 @@
 #include "menus/mechanic_hint.h"
 #include "menus/new_record_text.h"
 #include "menus/random_texture.h"
+#include "menus/settings_menu.h"
 #include "menus/tutorial_can.h"
 #include "persistence/save_data.h"
 #include "platform/core/registry.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -97,6 +99,20 @@ void registerMenuComponents(tt::Registry& r) {
       .field("elapsedTime", &Fps::elapsedTime)
       .field("frameRate", &Fps::frameRate);
 
+  r.add<SettingsMenu>("SettingsMenu")
+      .field("panel", &SettingsMenu::panel)
+      .field("hideWhileOpen", &SettingsMenu::hideWhileOpen)
+      .field("effectsSlider", &SettingsMenu::effectsSlider)
+      .field("musicSlider", &SettingsMenu::musicSlider)
+      .field("effectsText", &SettingsMenu::effectsText)
+      .field("musicText", &SettingsMenu::musicText)
+      .field("vibrationToggle", &SettingsMenu::vibrationToggle)
+      .field("fullscreenToggle", &SettingsMenu::fullscreenToggle)
+      .field("vsyncToggle", &SettingsMenu::vsyncToggle)
+      .field("fpsToggle", &SettingsMenu::fpsToggle)
+      .field("aimPreviewToggle", &SettingsMenu::aimPreviewToggle);
+  r.add<SettingsKeeper>("SettingsKeeper").field("fpsForced", &SettingsKeeper::fpsForced);
+
   tt::Actions& a = tt::Actions::global();
   a.add("MainMenu.SelectMode", &MainMenu::SelectMode)
       .add("MainMenu.PlaySave", &MainMenu::PlaySave)
@@ -111,5 +127,7 @@ void registerMenuComponents(tt::Registry& r) {
       .add("LevelSelect.LoadLevel", &LevelSelect::LoadLevel)
       .add("MechanicHint.Close", &MechanicHint::Close)
       .add("howToPlayMenu.NextBtn", static_cast<void (howToPlayMenu::*)(const std::string&)>(&howToPlayMenu::NextBtn))
-      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn);
+      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn)
+      .add("SettingsMenu.Open", &SettingsMenu::Open)
+      .add("SettingsMenu.Close", &SettingsMenu::Close);
 }

@@ -13,6 +13,10 @@ through "overrides". The helpers shelf(), can() and level() are meant for every 
 Run from the repository root; the output is committed, this script is how it was made."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import ui as ui_tree  # noqa: E402
 
 # ---------------------------------------------------------------------------------------------
 # The throw. The release force is (ox * 70 * x, oy * 70 * (y + e), z * s) in newtons, applied
@@ -437,7 +441,12 @@ def level_ui():
         button("Home", "HOME", "home", "#42a5f5", (-230, 70), "GameManager.Home", (150, 150)),
         button("Restart", "RESTART", "restart", "#ffb300", (0, 70), "GameManager.RestartGame", (150, 150)),
         button("Resume", "RESUME", "play", "#43c463", (230, 70), "GameManager.ResumeGame", (150, 150)),
+        # The settings screen takes the pause panel's place while it is up.
+        ui("Settings", at((1, 1), (-28, -28), (96, 96)), image("circle", "#90a4ae"),
+           {"type": "Button", "onClickTargets": ["@levelSettings"], "onClickMethods": ["SettingsMenu.Open"]},
+           children=[ui("Icon", rect((0, 0), (1, 1), (0, 0), (-34, -34)), image("gear", "#ffffff", False))]),
     ])
+    settings_menu, settings_panel = ui_tree.settings_screen("level", "pausePanel", CARD_Y)
 
     # A bonus stage's banner, up for a moment as it starts, under the level badge's row.
     banner = ui("Bonus Banner", at((0.5, 1), (0, -60), (820, 150), (0.5, 1)), image("button", "#ff7043", False),
@@ -449,7 +458,7 @@ def level_ui():
     ending = ending_panel()
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
                                                 "matchWidthOrHeight": 0.5}],
-              "children": hud + [banner, hint, win, over, pause, ending]}
+              "children": hud + [banner, hint, win, over, pause, settings_panel, ending]}
     controller = {"name": "Game Manager", "id": "controller", "components": [{
         "type": "GameManager",
         "ballCount": [f"@used{k}" for k in range(6)],
@@ -462,7 +471,7 @@ def level_ui():
         "extraBall": "@extraBall", "continueGame": "@continueGame", "errorTxt": "@errorTxt",
         "spawnPos": "@throwSpot", "ballMarkers": "@ballMarkers", "bonusBanner": "@bonusBanner",
         "endingMenu": "@endingPanel"}]}
-    return {"objects": [controller, canvas]}
+    return {"objects": [controller, settings_menu, canvas]}
 
 
 def write(path, doc):

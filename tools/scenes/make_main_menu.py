@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from ui import button, icon, image, label, obj, rect, stretch, text  # noqa: E402
+from ui import button, icon, image, label, obj, rect, settings_screen, stretch, tall, text  # noqa: E402
 
 DARK = "#1b2a4acc"
 INK = "#22304a"
@@ -67,9 +67,14 @@ def round_button(name, sprite, pos, calls, color=DARK, oid=None):
 
 
 def main_ui():
-    title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1))], [
-        label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 150),
-        label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -185), size=(1400, 70), pivot=(0.5, 1)), 42)])
+    # On a tall screen the title goes under the row of the best score and the corner buttons.
+    # Between the best score and the corner buttons, a little under the best score's pill so a
+    # 4:3 screen keeps them apart; on a tall screen, narrower and under them. It belongs to the
+    # first panel: the mode panel's card, which has its own caption, takes its place.
+    title = obj("Title", [rect((0.5, 1), pos=(0, -90), size=(1400, 330), pivot=(0.5, 1)),
+                          tall((0.5, 1), pos=(0, -190), size=(1100, 330), pivot=(0.5, 1))], [
+        label("Name", "TIN TOSS", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 200), pivot=(0.5, 1)), 130),
+        label("Tagline", "Knock every can off the shelf!", rect((0, 1), (1, 1), pos=(0, -185), size=(0, 70), pivot=(0.5, 1)), 42)])
     best = obj("Best", [rect((0, 1), pos=(40, -40), size=(500, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
         icon("Trophy", "trophy", (60, 60), (-190, 0)),
         obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-110, 0)), text("HIGHSCORE: 0", 36, oid="highScoreText")])])
@@ -80,7 +85,8 @@ def main_ui():
         obj("Off", [rect(size=(76, 76)), image("sound_off", "#ffffff", raycast=False, preserveAspect=True,
                                                id="soundOffIcon")])])
     # A column under the sound switch, clear of the banner along the bottom edge.
-    corner = [round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
+    settings = round_button("Settings", "gear", (-180, -40), [("mainSettings", "SettingsMenu.Open")])
+    corner = [settings, round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
               round_button("Rate", "star", (-40, -320), [(M, "MainMenu.RateUs")], oid="rateButton"),
               round_button("Exit", "close", (-40, -460), [(M, "MainMenu.QuitGame")], oid="exitButton")]
     notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 230), size=(1200, 80)),
@@ -88,7 +94,7 @@ def main_ui():
     play = button("Play", rect(pos=(0, -70), size=(440, 170)), [(M, "MainMenu.SelectMode(false)")], "button", "#ff7043",
                   [icon("Icon", "play", (80, 80), (-120, 0)),
                    label("Label", "PLAY", rect(pos=(40, 0), size=(240, 120)), 84)], oid="playButton")
-    first = obj("FirstPanel", [stretch()], [play], oid="firstPanel")
+    first = obj("FirstPanel", [stretch()], [title, play], oid="firstPanel")
 
     def mode(name, caption, sub, color, call, x, sprite):
         return button(name, rect(pos=(x, -10), size=(400, 230)), [(M, call)], "button", color, [
@@ -102,7 +108,7 @@ def main_ui():
         button("Back", rect((0.5, 0), pos=(0, 40), size=(260, 86), pivot=(0.5, 0)), [(M, "MainMenu.SelectMode(true)")],
                "button", "#90a4ae", [label("Label", "BACK", rect(size=(240, 80)), 44)])])
     modes = obj("ModeSlectionUI", [stretch()], [card], active=False, oid="modePanel")
-    return obj("MainUI", [stretch()], [title, best, sound] + corner + [first, modes, notice], oid="mainUI")
+    return obj("MainUI", [stretch()], [best, sound] + corner + [first, modes, notice], oid="mainUI")
 
 
 CHAPTERS = ["BACKYARD", "FAIRGROUND", "KITCHEN", "WAREHOUSE"]  # the rooms, 15 levels each
@@ -125,10 +131,13 @@ def level_list():
             icon("Star", "star", (40, 40), (180, 0)),
             obj("Count", [rect((1, 0.5), pos=(-12, 0), size=(130, 46), pivot=(1, 0.5)),
                           text("0/45", 32, align="MiddleRight", oid=f"chapterStars{k}")])])
-        blocks.append(obj(f"Chapter {k + 1}", [rect((0.5, 1), pos=(x, y), size=(660, 298), pivot=(0.5, 1))],
+        # On a tall screen the chapters stand one under another, under the stars of all.
+        blocks.append(obj(f"Chapter {k + 1}", [rect((0.5, 1), pos=(x, y), size=(660, 298), pivot=(0.5, 1)),
+                                               tall((0.5, 1), pos=(0, -270 - 310 * k), size=(660, 298), pivot=(0.5, 1))],
                           [title, grid]))
-    total = obj("Stars", [rect((1, 1), pos=(-40, -40), size=(330, 96), pivot=(1, 1)), image("pill", "#1b2a4acc",
-                                                                                          raycast=False)], [
+    total = obj("Stars", [rect((1, 1), pos=(-40, -40), size=(330, 96), pivot=(1, 1)),
+                          tall((0.5, 1), pos=(0, -150), size=(330, 96), pivot=(0.5, 1)),
+                          image("pill", "#1b2a4acc", raycast=False)], [
         icon("Star", "star", (64, 64), (-110, 0)),
         obj("Count", [rect((0, 0), (1, 1), (40, 0), (-90, 0)), text("0 / 180", 44, oid="totalStars")])])
     return obj("LevelSelectionUI", [stretch(), image("", "#0f1a30e0"),
@@ -176,12 +185,13 @@ def main():
          "ModeSlectionUI": "@modePanel", "FirstPanel": "@firstPanel", "MainUI": "@mainUI",
          "soundToggle": "@soundToggle", "HighScore": "@highScoreText", "comingSoon": "@comingSoonText",
          "exitPop": "@exitPop", "rateButton": "@rateButton", "exitButton": "@exitButton"}]}
+    settings_menu, settings_panel = settings_screen("main", "mainUI", card_y=0)
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
-                 [main_ui(), level_list(), exit_pop()])
+                 [main_ui(), level_list(), settings_panel, exit_pop()])
     objects = []
     if os.path.exists("scenes/prefabs/persistent.json"):
         objects.append({"include": "prefabs/persistent.json"})
-    objects += room() + [audio(), menu, canvas]
+    objects += room() + [audio(), menu, settings_menu, canvas]
     with open("scenes/main_menu.json", "w") as f:
         json.dump({"objects": objects, "templates": [level_button_template()]}, f, indent=1)
         f.write("\n")

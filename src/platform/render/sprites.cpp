@@ -250,6 +250,18 @@ Bitmap trophy() {
   return c.finish();
 }
 
+Bitmap gear() {
+  Canvas c(128, 128);
+  icon(c, [](vec2 p) {
+    // A wheel with eight teeth and a hole: the settings button.
+    const float r = glm::length(p);
+    const float a = std::atan2(p.y, p.x);
+    const float tooth = std::cos(a * 8.0f) > 0.2f ? 0.78f : 0.6f;
+    return std::max(r - tooth, 0.24f - r);
+  });
+  return c.finish();
+}
+
 Bitmap circle() {
   Canvas c(128, 128);
   c.fill([](vec2 p) { return sdf::circle(p, vec2(0), 0.98f); }, kWhite);
@@ -484,6 +496,7 @@ const std::vector<Entry>& entries() {
       {"restart", restart},                      {"home", home},
       {"close", closeIcon},                      {"check", check},
       {"trophy", trophy},                        {"circle", circle},
+      {"gear", gear},
       {"knob", knob},                            {"hand", hand},
       {"poster_1", posterSunset},                {"poster_2", posterTarget},
       {"poster_3", posterCans},                  {"poster_4", posterSea},
