@@ -1,6 +1,7 @@
 #include "match/game_manager.h"
 
 #include "audio/audio_manager.h"
+#include "match/key_aim.h"
 #include "match/player_health.h"
 #include "match/player_release.h"
 #include "persistence/pref_keys.h"
@@ -61,6 +62,8 @@ void showAdOrLoad(GameManager& gm) {
 }  // namespace
 
 void GameManager::Awake() {
+  // Keys and the gamepad aim a level's throws (key_aim.h); made once for the engine.
+  gameObject().engine().subsystem<KeyAim>();
   if (!instance) instance = this;
   else if (instance.get() != this) gameObject().engine().destroy(&gameObject());
   ScoreUpdate(Prefs::getInt(PrefKey::scoreCount, 0));

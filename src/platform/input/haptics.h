@@ -1,0 +1,43 @@
+#pragma once
+// Short buzzes the player feels: a gamepad's rumble (the desktop backend adds that output for
+// the pads plugged in) and a phone's vibration in the browser (navigator.vibrate, where the
+// browser has it). Game code asks for a pulse; whatever outputs exist give it, and none at all
+// while the integer preference `vibration` is 0 (default 1, the settings' switch).
+//
+//   tt::Haptics::pulse(0.3f, 0.06f);  // a can hit: light and short
+#include "platform/core/engine.h"
+
+#include <functional>
+#include <vector>
+
+namespace tt {
+
+class Haptics : public Subsystem {
+ public:
+  explicit Haptics(Engine& engine);
+
+  // The preference that switches every output off at 0.
+  static constexpr const char* kPreference = "vibration";
+
+  // One pulse of `strength01` (0..1, clamped) for `seconds` (at most 2 s) on every output, on
+  // the current engine. Nothing when vibration is off, or for a strength or time that is not
+  // a positive number.
+  static void pulse(float strength01, float seconds);
+  static bool enabled();
+
+  // An output gets strength 0..1 and seconds. The id removes it again.
+  using Output = std::function<void(float strength01, float seconds)>;
+  int addOutput(Output out);
+  void removeOutput(int id);
+  void send(float strength01, float seconds);
+
+ private:
+  struct Entry {
+    int id;
+    Output out;
+  };
+  std::vector<Entry> outputs_;
+  int nextId_ = 1;
+};
+
+}  // namespace tt
