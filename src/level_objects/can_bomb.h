@@ -1,7 +1,8 @@
 #pragma once
 // A bomb can: the first touch of a ball ("Player") or a split-ball part ("subPlayer") blows it
 // up. It disappears, leaves a blast effect where it stood, plays "blast", stops colliding and
-// counts as one fallen can (without a point); its object goes 1.2 s of game time later. Further
+// counts as one fallen can (without a point), and the player feels it (a haptic pulse, stronger
+// than a can hit's); its object goes 1.2 s of game time later. Further
 // touches, in the same physics step or later, do nothing.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -19,6 +20,8 @@ class canBomb : public tt::Component {
   tt::Ref<tt::MeshRenderer> planeRender; // its first child's renderer, taken when enabled
   tt::Ref<tt::BoxCollider> col;          // its own box collider, taken when enabled
   int i = 0;                             // ball contacts so far
+  // The blast's haptic pulse (platform/input/haptics.h): strength 0..1, seconds.
+  static constexpr float kBlastPulse = 1.0f, kBlastSeconds = 0.3f;
 
   void OnEnable() override;
   void OnCollisionEnter(const tt::Collision& other) override;
