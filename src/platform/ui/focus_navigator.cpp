@@ -134,10 +134,9 @@ void FocusNavigator::act(NavAction a, const std::vector<Selectable*>& among) {
 void FocusNavigator::update() {
   InputSystem& in = engine_.subsystem<InputSystem>();
   if (in.pointerUsed()) visible_ = false;
-  if (yield_) {
-    yield_ = false;
-    return;
-  }
+  yielded_ = yield_;
+  yield_ = false;
+  if (yielded_) return;
   const bool keys = in.keysUsed();
   const bool any = in.anyNavigation();
   if (!keys && !any && (!visible_ || focused())) return;

@@ -37,7 +37,7 @@ class FocusNavigator : public Subsystem {
 
   // The focused widget while it is still reachable, else null.
   Selectable* focused() const;
-  bool ringVisible() const { return visible_ && focused(); }
+  bool ringVisible() const { return visible_ && !yielded_ && focused(); }
   // Gives the focus to a widget (shown when `show`), as if the keys had walked to it.
   void focus(Selectable* s, bool show = true);
 
@@ -62,6 +62,7 @@ class FocusNavigator : public Subsystem {
   Ref<Selectable> focus_;
   bool visible_ = false;
   bool yield_ = false;
+  bool yielded_ = false;  // the last update gave the keys away
 };
 
 }  // namespace tt
