@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +46,10 @@ ballThrow* KeyAim::readyBall() const {
   return found;
 }
 
-bool KeyAim::ballOnScreen(const ballThrow& ball, tt::Vec2& screen) const {
+bool KeyAim::onScreen(tt::Vec3 world, tt::Vec2& screen) const {
   const tt::Camera* cam = tt::Camera::main();
   if (!cam) return false;
-  const tt::Vec3 p = cam->worldToScreenPoint(ball.transform().position());
+  const tt::Vec3 p = cam->worldToScreenPoint(world);
   const tt::Vec2 size = engine_.screenSize;
   if (!(p.z > 0) || p.x < 0 || p.y < 0 || p.x > size.x || p.y > size.y) return false;
   screen = tt::Vec2(p.x, p.y);
@@ -92,10 +93,20 @@ void KeyAim::apply(tt::RawInput& raw) {
   }
   GameManager* gm = GameManager::instance.get();
   ballThrow* ball = readyBall();
+  // A screen element over the throw spot (a full-screen card, a panel) would take a finger's
+  // press there: the keys leave the throw alone then, and move the focus on that element.
+  auto covered = [this](tt::Vec2 at) {
+    const tt::UISystem* ui = engine_.findSubsystem<tt::UISystem>();
+    return ui && ui->raycast(at);
+  };
+  tt::Vec2 throwSpot;
+  const bool level = gm && gm->inPlay() && gm->spawnPos && onScreen(gm->spawnPos->transform().position(), throwSpot) &&
+                     !covered(throwSpot);
+  // The keys are the throw's while the level is in play, between two balls too: the screen's
+  // buttons keep no focus.
+  if (level) engine_.subsystem<tt::FocusNavigator>().yieldThisFrame();
   tt::Vec2 spot;
-  const bool playing = gm && gm->inPlay() && ball && ballOnScreen(*ball, spot);
-  // The keys are the throw's while the level is in play: the screen's buttons keep no focus.
-  if (playing) engine_.subsystem<tt::FocusNavigator>().yieldThisFrame();
+  const bool playing = level && ball && onScreen(ball->transform().position(), spot);
   const bool ownPointer = raw.pointerHeld || raw.pointerTapped;
 
   if (aiming_) {
@@ -104,11 +115,11 @@ void KeyAim::apply(tt::RawInput& raw) {
     if (!playing || ownPointer || aimed != ball) {
       // A change of mind: let go on the ball, which keeps it ready (or where the pointer is,
       // when the ball has gone). A press of the player's own comes in the next frame.
-      letGo(raw, aimed && ballOnScreen(*aimed, on) ? on : aim_);
+      letGo(raw, aimed && onScreen(aimed->transform().position(), on) ? on : aim_);
       return;
     }
   }
-  if (!playing) {
+  if (!level) {
     up_.held = down_.held = false;
     return;
   }
@@ -116,6 +127,7 @@ void KeyAim::apply(tt::RawInput& raw) {
                    downAny({Key::W, Key::Plus, Key::PadRightShoulder, Key::PadRightTrigger}));
   speedKeys(-1, heldAny(raw, {Key::S, Key::Minus, Key::PadLeftShoulder, Key::PadLeftTrigger}) ||
                     downAny({Key::S, Key::Minus, Key::PadLeftShoulder, Key::PadLeftTrigger}));
+  if (!playing) return;  // the next ball is on its way
 
   const float height = engine_.screenSize.y;
   const bool throwKey = downAny({Key::Space, Key::Enter, Key::PadA});

@@ -11,7 +11,8 @@
 //   S, -, pad LB or LT          ... a step down
 //
 // The aim point starts where the last throw of the level was let go (relative to the ball),
-// else above the ball. The aim ends without a throw, let go on the ball as a change of mind,
+// else above the ball. A screen element over the ball (a full-screen card) keeps the keys for
+// the focus, as it would keep a finger's press. The aim ends without a throw, let go on the ball as a change of mind,
 // when the level stops being in play (pause, a panel, the window left) or the player's own
 // pointer presses; a real press then goes on as usual.
 #include "platform/core/engine.h"
@@ -39,7 +40,8 @@ class KeyAim : public tt::Subsystem {
 
  private:
   ballThrow* readyBall() const;
-  bool ballOnScreen(const ballThrow& ball, tt::Vec2& screen) const;
+  // Where the main camera shows a world point, when it is on the screen.
+  bool onScreen(tt::Vec3 world, tt::Vec2& screen) const;
   void letGo(tt::RawInput& raw, tt::Vec2 at);
   void speedKeys(int direction, bool held);
 

@@ -7,7 +7,9 @@
 
 #include "match/key_aim.h"
 #include "platform/time/time.h"
+#include "platform/ui/button.h"
 #include "platform/ui/focus_navigator.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 
 #include <algorithm>
@@ -90,6 +92,10 @@ TEST_F(KeyAimTest, KeysPressDragAndReleaseTheBallAsAFingerWould) {
   EXPECT_TRUE(ball->isThrow);
   EXPECT_FALSE(aim().aiming());
   EXPECT_NEAR(glm::length(ball->objPosition - expected), 0, 1e-3f);
+  // Between two balls the keys are still the level's: no ring on the screen's buttons.
+  tap(Key::Down);
+  EXPECT_FALSE(engine.subsystem<tt::FocusNavigator>().ringVisible());
+  EXPECT_FALSE(aim().aiming()) << "no ball to aim yet";
   run(1.5);
   EXPECT_EQ(spawner().ballCount, 1) << "the next ball came";
 
@@ -202,6 +208,35 @@ TEST_F(KeyAimTest, InPlayTheKeysAimAndOverThePausePanelTheyPressItsButtons) {
   run(1.0);
   EXPECT_TRUE(gm().inPlay());
   EXPECT_FALSE(nav.ringVisible());
+}
+
+TEST_F(KeyAimTest, ACardOverTheLevelKeepsTheKeysForItsOwnButtons) {
+  open({});
+  run(0.5);
+  // A card across the screen over a level in play (as a full-screen ad draws), with a button.
+  tt::GameObject* card = engine.createObject("Card");
+  card->addComponent<tt::Canvas>()->sortOrder = 1000;
+  tt::GameObject* back = engine.createObject("Backdrop", card);
+  auto* rt = back->addComponent<tt::RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  back->addComponent<tt::Image>();
+  tt::GameObject* close = engine.createObject("Close", card);
+  close->addComponent<tt::RectTransform>()->sizeDelta = {300, 120};
+  close->addComponent<tt::Image>();
+  int closed = 0;
+  close->addComponent<tt::Button>()->onClick.addListener([&] { ++closed; });
+  frames(1);
+  ASSERT_TRUE(gm().inPlay());
+  tap(Key::Space);
+  EXPECT_FALSE(aim().aiming()) << "no aim under the card";
+  tap(Key::Enter);
+  EXPECT_EQ(closed, 1) << "the card's button took the keys";
+  card->setActive(false);
+  frames(1);
+  tap(Key::Space);
+  EXPECT_TRUE(aim().aiming()) << "the level's keys again";
 }
 
 }  // namespace
