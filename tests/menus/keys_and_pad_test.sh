@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game played without a pointer, once by keyboard and once by gamepad, on the shipped
-# scenes: the back key opens the exit pop-up, whose focus is its own (right to NO, pressed,
-# it closes); from the main menu's PLAY through the mode panel to the level list (its first
-# level takes the focus), into level 1, where the keys aim a throw through the ball's own
+# scenes: the back key opens the exit pop-up, whose focus is its own (on NO, its safe answer;
+# right keeps it there; pressed, it closes); from the main menu's PLAY through the mode panel
+# (left to the level mode) to the level list (its first level takes the focus), into level 1, where the keys aim a throw through the ball's own
 # press, drag and release (the aim preview shows while aiming) and knock cans down, and the
 # speed keys step the slider.
 set -euo pipefail
@@ -14,7 +14,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 # $1: the device's name; the rest of the lines come from the verbs for it.
 play() {
-  local name=$1 down=$2 right=$3 press=$4 back=$5 faster=$6 aim_up=$7 aim_stop=$8
+  local name=$1 down=$2 right=$3 left=$4 press=$5 back=$6 faster=$7 aim_up=$8 aim_stop=$9
   mkdir -p "$tmp/$name"
   # Level 12 is open: the level list, not the tutorial, follows the menu's level mode.
   python3 -c "import json; print(json.dumps({'highScoreRat': 0, 'isSoundOn': True, 'sceneNumber': 12,
@@ -31,6 +31,8 @@ play() {
 2.65 dump focus
 2.70 $press
 3.20 dump focus
+3.25 $left
+3.28 dump focus
 3.30 $press
 3.80 dump focus LevelSelect.levelContent.active
 3.90 $press
@@ -54,20 +56,21 @@ name = sys.argv[2]
 def check(i, want):
     got = {k: d[i].get(k) for k in want}
     assert got == want, f"{name}, line {i + 1}: {d[i]} wanted {want}"
-check(0, {"focus": "Canvas/ExitPop/Box/Yes", "MainMenu.exitPop.active": True})
+check(0, {"focus": "Canvas/ExitPop/Box/No", "MainMenu.exitPop.active": True})  # the safe answer first
 check(1, {"focus": "Canvas/ExitPop/Box/No"})
 check(2, {"focus": "Canvas/MainUI/FirstPanel/Play", "MainMenu.exitPop.active": False})
 check(3, {"focus": "Canvas/MainUI/FirstPanel/Play"})  # nothing below PLAY
-check(4, {"focus": "Canvas/MainUI/ModeSlectionUI/Card/LevelMode"})
-check(5, {"focus": "Canvas/LevelSelectionUI/Grid/Level 1", "LevelSelect.levelContent.active": True})
-check(6, {"GameManager.currentLevelIndex": 1, "focus": None})  # in play the keys aim: no ring
-assert abs(d[7]["GameManager.SpeedSliderValue"] - 2.15) < 1e-4, d[7]
+check(4, {"focus": "Canvas/MainUI/ModeSlectionUI/Card/TimedMode"})  # the last of two equal cards
+check(5, {"focus": "Canvas/MainUI/ModeSlectionUI/Card/LevelMode"})
+check(6, {"focus": "Canvas/LevelSelectionUI/Grid/Level 1", "LevelSelect.levelContent.active": True})
+check(7, {"GameManager.currentLevelIndex": 1, "focus": None})  # in play the keys aim: no ring
+assert abs(d[8]["GameManager.SpeedSliderValue"] - 2.15) < 1e-4, d[8]
 # While aiming, the preview's path runs from the ball (a run stops on an empty path).
-assert len(d[8]["ballThrow.aimPath[1]"]) == 3, d[8]
-assert d[9]["ballThrow.isThrow"] is True, d[9]
-assert d[10]["playerHealth.canCount"] >= 1 and d[10]["playerHealth.remainingBall"] == 1, d[10]
+assert len(d[9]["ballThrow.aimPath[1]"]) == 3, d[9]
+assert d[10]["ballThrow.isThrow"] is True, d[10]
+assert d[11]["playerHealth.canCount"] >= 1 and d[11]["playerHealth.remainingBall"] == 1, d[11]
 PY
 }
 
-play keyboard "key down" "key right" "key enter" "key escape" "key w" "key up down" "key up up"
-play gamepad "pad down" "pad right" "pad a" "pad b" "pad rb" "pad stick 0 0.7" "pad stick 0 0"
+play keyboard "key down" "key right" "key left" "key enter" "key escape" "key w" "key up down" "key up up"
+play gamepad "pad down" "pad right" "pad left" "pad a" "pad b" "pad rb" "pad stick 0 0.7" "pad stick 0 0"

@@ -66,21 +66,26 @@ Selectable* FocusNavigator::nearest(const Selectable& from, NavAction direction,
   // The direction as an axis (0: x, 1: y) and a sign.
   const int axis = direction == NavAction::Left || direction == NavAction::Right ? 0 : 1;
   const float sign = direction == NavAction::Right || direction == NavAction::Up ? 1.0f : -1.0f;
+  // Widgets straight that way (overlapping the focused one across the direction, as buttons of
+  // one row do) come first, the nearest of them; only when there is none, the others, their
+  // sideways gap counting three times.
   Selectable* best = nullptr;
+  bool bestInLine = false;
   float bestScore = std::numeric_limits<float>::infinity();
   for (Selectable* s : among) {
     if (s == &from) continue;
     const Rect b = screenRectOf(*s);
     const float along = (b.center()[axis] - a.center()[axis]) * sign;
     if (along <= 1.0f) continue;  // not that way
-    // Sideways: the gap between the two rectangles across the direction (0 when they overlap
-    // there, as buttons in one row do), plus a little of the centres' offset to break ties.
     const int other = 1 - axis;
     const float gap = std::max(0.0f, std::max(a.min()[other], b.min()[other]) - std::min(a.max()[other], b.max()[other]));
     const float offset = std::fabs(b.center()[other] - a.center()[other]);
+    const bool inLine = gap <= 0;
+    // A little of the centres' offset breaks ties.
     const float score = along + 3.0f * gap + 0.5f * offset;
-    if (score < bestScore) {
+    if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
       bestScore = score;
+      bestInLine = inLine;
       best = s;
     }
   }
@@ -91,17 +96,15 @@ Selectable* FocusNavigator::firstChoice(const std::vector<Selectable*>& among) {
   // A screen with a list (the cells of a GridLayout) starts at its first entry.
   for (Selectable* s : among)
     if (const Transform* p = s->transform().parent(); p && p->gameObject().getComponent<GridLayout>()) return s;
-  // Else the biggest widget is the screen's main one (PLAY, NEXT); among widgets of about one
-  // size (a row of equal buttons) the first in reading order.
+  // Else the biggest widget is the screen's main one (PLAY); among widgets of about one size
+  // the last in reading order, where a panel puts the way on (NEXT, RESUME) and a question its
+  // safe answer (NO).
+  float biggest = 0;
+  for (Selectable* s : among) biggest = std::max(biggest, screenRectOf(*s).width * screenRectOf(*s).height);
   Selectable* best = nullptr;
-  float bestArea = 0;
   for (Selectable* s : among) {
     const Rect r = screenRectOf(*s);
-    const float area = r.width * r.height;
-    if (!best || area > bestArea * 1.2f) {
-      best = s;
-      bestArea = area;
-    }
+    if (r.width * r.height * 1.2f >= biggest) best = s;
   }
   return best;
 }

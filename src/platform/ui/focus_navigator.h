@@ -5,9 +5,10 @@
 //
 //   reachable   accepts presses and is on top at its centre (UISystem::selectableAt), so the
 //               widgets under a pop-up's backdrop are out of reach while it is up
-//   arrows, D-pad, stick   the nearest reachable widget in that direction on the screen
-//               (centre to centre, the sideways distance counting three times); on a focused
-//               slider left and right change its value a step instead (Slider::step)
+//   arrows, D-pad, stick   the nearest reachable widget in that direction on the screen,
+//               first among those straight that way (overlapping the focused one across the
+//               direction), else among all, the sideways gap counting three times; on a
+//               focused slider left and right change its value a step instead (Slider::step)
 //   Tab, Shift+Tab   the next or previous one in reading order (rows from the top, each from
 //               the left), round at the ends
 //   Enter, Space, A  a tap on the focused widget: a button fires, a toggle flips
@@ -16,8 +17,9 @@
 // pointer presses or moves: the first key after a pointer only shows the ring again. When the
 // focused widget goes out of reach (its panel closed, a pop-up came over it, the scene
 // changed), the screen's first choice takes the focus: the first entry of a list (the cells
-// of a GridLayout), else its biggest widget (PLAY, NEXT), the first in reading order among
-// widgets of about one size (a row of equal buttons).
+// of a GridLayout), else its biggest widget (PLAY), the last in reading order among widgets of
+// about one size, where a panel puts the way on (NEXT, RESUME) and a question its safe answer
+// (NO).
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/input/input.h"

@@ -120,18 +120,18 @@ class SdlGamepad : public test::GlFixture {
 
 TEST_F(SdlGamepad, APadPluggedInWhilePlayingMovesTheFocusAndPresses) {
   plugIn();
-  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  EXPECT_EQ(focus(), "Left") << "the first press shows the ring";
-  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  EXPECT_EQ(focus(), "Right");
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(focus(), "Right") << "the first press shows the ring (on the last of equal buttons)";
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(focus(), "Left");
   press(SDL_CONTROLLER_BUTTON_A);
-  EXPECT_EQ(clicks["Right"], 1);
-  // The stick leant left, past half way, and back.
-  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  EXPECT_EQ(clicks["Left"], 1);
+  // The stick leant right, past half way, and back.
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
   frames(1);
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
   frames(1);
-  EXPECT_EQ(focus(), "Left");
+  EXPECT_EQ(focus(), "Right");
   // B is the back key.
   InputSystem& in = engine.subsystem<InputSystem>();
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
@@ -142,7 +142,7 @@ TEST_F(SdlGamepad, APadPluggedInWhilePlayingMovesTheFocusAndPresses) {
   EXPECT_FALSE(in.key(Key::Escape));
   plugIn();
   press(SDL_CONTROLLER_BUTTON_A);
-  EXPECT_EQ(clicks["Left"], 1);
+  EXPECT_EQ(clicks["Right"], 1);
 }
 
 TEST_F(SdlGamepad, ThePadsRumbleIsTheHapticsOutputAndVibrationOffSilencesIt) {
@@ -164,9 +164,15 @@ TEST_F(SdlGamepad, KeyboardTabShiftTabAndArrowsMoveTheFocus) {
   key(SDL_SCANCODE_TAB, true);
   key(SDL_SCANCODE_TAB, false);
   frames(1);
-  EXPECT_EQ(focus(), "Left");
+  EXPECT_EQ(focus(), "Right");
   key(SDL_SCANCODE_TAB, true);
   key(SDL_SCANCODE_TAB, false);
+  frames(1);
+  EXPECT_EQ(focus(), "Left") << "round from the last";
+  key(SDL_SCANCODE_LSHIFT, true);
+  key(SDL_SCANCODE_TAB, true);
+  key(SDL_SCANCODE_TAB, false);
+  key(SDL_SCANCODE_LSHIFT, false);
   frames(1);
   EXPECT_EQ(focus(), "Right");
   key(SDL_SCANCODE_LSHIFT, true);

@@ -67,7 +67,7 @@ class FocusTest : public UIFixture {
 TEST_F(FocusTest, TheFirstKeyShowsTheRingOnTheFirstChoiceAndArrowsGoToTheNearestThatWay) {
   EXPECT_EQ(focus(), "-") << "no ring before a key";
   tap(Key::Down);
-  EXPECT_EQ(focus(), "A") << "the first key only shows the ring (equal buttons: the first in reading order)";
+  EXPECT_EQ(focus(), "T") << "the first key only shows the ring (of equal widgets the last in reading order)";
   struct Case {
     const char* from;
     Key key;
@@ -86,6 +86,21 @@ TEST_F(FocusTest, TheFirstKeyShowsTheRingOnTheFirstChoiceAndArrowsGoToTheNearest
     tap(c.key);
     EXPECT_EQ(focus(), c.to) << "from " << c.from;
   }
+  // Straight that way first: from a wide card beside another, left goes to it and not to a
+  // nearer button below between the two.
+  GameObject& wide = makeImage(*canvas, "W", {800, 200}, {300, 160});
+  wide.addComponent<Button>();
+  GameObject& under = makeImage(*canvas, "U", {620, 60}, {160, 60});
+  under.addComponent<Button>();
+  loop.frame();
+  nav().focus(wide.getComponent<Button>());
+  tap(Key::Left);
+  EXPECT_EQ(focus(), "C");
+  nav().focus(wide.getComponent<Button>());
+  tap(Key::Down);
+  EXPECT_EQ(focus(), "U") << "U overlaps it below";
+  wide.setActive(false);
+  under.setActive(false);
   // The stick, pushed past half way along its stronger axis.
   focusOn("A");
   backend.input.padStick = {0.9f, 0.3f};
@@ -102,14 +117,15 @@ TEST_F(FocusTest, TabWalksTheReadingOrderRoundAndShiftTabGoesBack) {
     tap(Key::Tab);
     order += focus();
   }
-  EXPECT_EQ(order, "ABCDSTA");
+  EXPECT_EQ(order, "TABCDST");
   tap(Key::Tab, true);
-  EXPECT_EQ(focus(), "T");
+  EXPECT_EQ(focus(), "S");
 }
 
 TEST_F(FocusTest, EnterTapsTheFocusedWidgetAndASliderStepsWithLeftAndRight) {
   tap(Key::Enter);  // shows the ring only
-  EXPECT_EQ(clicks["A"], 0);
+  EXPECT_EQ(clicks["A"] + clicks["B"] + clicks["C"] + clicks["D"], 0);
+  focusOn("A");
   for (Key press : {Key::Enter, Key::Space, Key::PadA}) tap(press);
   EXPECT_EQ(clicks["A"], 3);
   focusOn("T");
@@ -163,12 +179,13 @@ TEST_F(FocusTest, APopUpTakesTheFocusKeepsItInsideAndGivesItBackWhenItCloses) {
   EXPECT_EQ(noClicks, 1);
   pop.setActive(false);
   loop.frame();
-  EXPECT_EQ(focus(), "A") << "back on the screen's first choice";
+  EXPECT_EQ(focus(), "T") << "back on the screen's first choice";
   EXPECT_EQ(clicks["C"], 0);
 }
 
 TEST_F(FocusTest, ThePlayersPointerHidesTheRingAndTheNextKeyOnlyShowsItAgain) {
   tap(Key::Down);
+  focusOn("A");
   tap(Key::Right);
   ASSERT_EQ(focus(), "B");
   backend.input.pointerPresent = true;
