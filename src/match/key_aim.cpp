@@ -92,7 +92,21 @@ void KeyAim::apply(tt::RawInput& raw) {
     aiming_ = false;
   }
   GameManager* gm = GameManager::instance.get();
-  ballThrow* ball = readyBall();
+  // The keys are the throw's while the level is in play, between two balls too: the screen's
+  // buttons keep no focus.
+  auto yield = [this] {
+    if (auto* nav = engine_.findSubsystem<tt::FocusNavigator>()) nav->yieldThisFrame();
+  };
+  // Most frames no key is down: nothing more to do, and nothing looked up (a frame of a level
+  // in play allocates nothing here).
+  // (Keys a card's filter took from the game still count here: the card's buttons want them.)
+  const tt::InputSystem& in = engine_.subsystem<tt::InputSystem>();
+  if (!aiming_ && raw.keysHeld.empty() && raw.keysTapped.empty() && raw.padStick == tt::Vec2(0, 0) &&
+      !in.keysUsed() && !in.anyNavigation()) {
+    if (gm && gm->inPlay()) yield();
+    up_.held = down_.held = false;
+    return;
+  }
   // A screen element over the throw spot (a full-screen card, a panel) would take a finger's
   // press there: the keys leave the throw alone then, and move the focus on that element.
   auto covered = [this](tt::Vec2 at) {
@@ -102,9 +116,8 @@ void KeyAim::apply(tt::RawInput& raw) {
   tt::Vec2 throwSpot;
   const bool level = gm && gm->inPlay() && gm->spawnPos && onScreen(gm->spawnPos->transform().position(), throwSpot) &&
                      !covered(throwSpot);
-  // The keys are the throw's while the level is in play, between two balls too: the screen's
-  // buttons keep no focus.
-  if (level) engine_.subsystem<tt::FocusNavigator>().yieldThisFrame();
+  if (level) yield();
+  ballThrow* ball = level ? readyBall() : nullptr;
   tt::Vec2 spot;
   const bool playing = level && ball && onScreen(ball->transform().position(), spot);
   const bool ownPointer = raw.pointerHeld || raw.pointerTapped;

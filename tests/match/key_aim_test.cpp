@@ -227,6 +227,12 @@ TEST_F(KeyAimTest, ACardOverTheLevelKeepsTheKeysForItsOwnButtons) {
   close->addComponent<tt::Image>();
   int closed = 0;
   close->addComponent<tt::Button>()->onClick.addListener([&] { ++closed; });
+  // ... which keeps the keys from the game, as the services' cover does.
+  tt::InputSystem& in = engine.subsystem<tt::InputSystem>();
+  in.setFilter([](tt::RawInput& r) {
+    r.keysHeld.clear();
+    r.keysTapped.clear();
+  });
   frames(1);
   ASSERT_TRUE(gm().inPlay());
   tap(Key::Space);
@@ -234,6 +240,7 @@ TEST_F(KeyAimTest, ACardOverTheLevelKeepsTheKeysForItsOwnButtons) {
   tap(Key::Enter);
   EXPECT_EQ(closed, 1) << "the card's button took the keys";
   card->setActive(false);
+  in.setFilter(nullptr);
   frames(1);
   tap(Key::Space);
   EXPECT_TRUE(aim().aiming()) << "the level's keys again";
