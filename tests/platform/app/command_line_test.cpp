@@ -265,5 +265,35 @@ TEST(ScriptTest, EventsApplyAtTheFirstFrameThatReachesThem) {
   EXPECT_TRUE(p.finished());
 }
 
+// Keys and pad buttons tapped, or held from `down` to `up`; the stick leant until moved again;
+// B and Start are the back key, as the desktop reports them.
+TEST(ScriptTest, KeysAndPadButtonsTapOrHoldAndTheStickLeans) {
+  Engine engine;
+  ScriptPlayer p;
+  std::string err;
+  ASSERT_TRUE(p.parse("0.1 key right down\n0.1 pad a\n0.2 pad stick 0.5 -1\n0.3 key right up\n0.3 pad b\n"
+                      "0.4 pad stick 0 0\n0.4 pad lt down\n",
+                      "s", err)) << err;
+  auto frame = [&](double t) {
+    RawInput raw;  // each frame's device state starts afresh, as a backend's poll
+    p.apply(t, raw, engine);
+    return raw;
+  };
+  RawInput r = frame(0.1);
+  EXPECT_EQ(r.keysHeld, std::vector<Key>{Key::Right});
+  EXPECT_EQ(r.keysTapped, std::vector<Key>{Key::PadA});
+  r = frame(0.2);
+  EXPECT_EQ(r.keysHeld, std::vector<Key>{Key::Right}) << "held on";
+  EXPECT_TRUE(r.keysTapped.empty());
+  EXPECT_EQ(r.padStick, Vec2(0.5f, -1));
+  r = frame(0.3);
+  EXPECT_TRUE(r.keysHeld.empty());
+  EXPECT_EQ(r.keysTapped, (std::vector<Key>{Key::Right, Key::Escape})) << "let go, and b is the back key";
+  EXPECT_EQ(r.padStick, Vec2(0.5f, -1)) << "still leant";
+  r = frame(0.4);
+  EXPECT_EQ(r.padStick, Vec2(0, 0));
+  EXPECT_EQ(r.keysHeld, std::vector<Key>{Key::PadLeftTrigger});
+}
+
 }  // namespace
 }  // namespace tt
