@@ -179,8 +179,12 @@ void KeyAim::apply(tt::RawInput& raw) {
   aim_ = glm::clamp(aim_, tt::Vec2(0, 0), engine_.screenSize);
 
   if (throwKey) {
-    offset_ = (aim_ - spot) / std::max(height, 1.0f);
-    hasOffset_ = true;
+    // Let go on the ball, it stays (a change of mind, as with a finger); the next aim starts
+    // from the last real throw's point.
+    if (!ball->onBall(aim_)) {
+      offset_ = (aim_ - spot) / std::max(height, 1.0f);
+      hasOffset_ = true;
+    }
     letGo(raw, aim_);
     return;
   }
