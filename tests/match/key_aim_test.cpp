@@ -86,6 +86,7 @@ TEST_F(KeyAimTest, KeysPressDragAndReleaseTheBallAsAFingerWould) {
   EXPECT_FALSE(ball->isThrow);
 
   // Space lets go at the aim point: the ball's own release throws it from there.
+  const tt::Ref<ballThrow> first(ball);  // (it may be gone into a clean-up volume later)
   const tt::Vec2 at = aim().aimPoint();
   const tt::Vec3 expected = tt::Camera::main()->screenToWorldPoint(tt::Vec3(at, ball->Distance));
   tap(Key::Space);
@@ -102,7 +103,7 @@ TEST_F(KeyAimTest, KeysPressDragAndReleaseTheBallAsAFingerWould) {
   // The next ball's aim starts where this one was let go, relative to the ball.
   ballThrow* next = readyBall();
   ASSERT_NE(next, nullptr);
-  ASSERT_NE(next, ball);
+  ASSERT_NE(next, first.get());
   stick({0, 1});  // the stick starts an aim as well
   frames(1);
   stick({0, 0});
