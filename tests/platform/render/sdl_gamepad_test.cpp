@@ -190,5 +190,34 @@ TEST_F(SdlGamepad, KeyboardTabShiftTabAndArrowsMoveTheFocus) {
   EXPECT_EQ(clicks["Right"], 1);
 }
 
+// The ring is drawn: a band of its yellow just outside the focused button once a key is
+// used, and nothing there before it or after the mouse moves.
+TEST_F(SdlGamepad, TheFocusRingIsDrawnAroundTheFocusedButtonOnlyAfterAKey) {
+  // The right button's right edge is at x 290; the ring's band runs 6 to 11 pixels out.
+  auto yellow = [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.45f; };
+  auto ringThere = [&] {
+    const Bitmap frame = draw();
+    // A band, not a fill: the button's own middle keeps its colour.
+    EXPECT_FALSE(yellow(at(frame, 240, kHeight / 2)));
+    return yellow(at(frame, 298, kHeight / 2));
+  };
+  EXPECT_FALSE(ringThere());
+  key(SDL_SCANCODE_TAB, true);
+  key(SDL_SCANCODE_TAB, false);
+  frames(1);
+  ASSERT_EQ(focus(), "Right");
+  EXPECT_TRUE(ringThere());
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 10;
+  move.motion.y = 10;
+  SDL_PushEvent(&move);
+  frames(1);
+  move.motion.x = 20;
+  SDL_PushEvent(&move);
+  frames(1);
+  EXPECT_FALSE(ringThere()) << "the mouse hid it";
+}
+
 }  // namespace
 }  // namespace tt
