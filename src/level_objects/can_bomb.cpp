@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/input/haptics.h"
 #include "platform/physics/collision.h"
 #include "platform/render/render_components.h"
 
@@ -40,6 +41,7 @@ void canBomb::OnCollisionEnter(const tt::Collision& other) {
   if (blastParticle) engine.instantiate(*blastParticle, transform().position(), tt::Quat(1, 0, 0, 0));
   if (HitFeedback::instance) HitFeedback::instance->bomb(transform().position());
   if (AudioManager::Instance) AudioManager::Instance->Play("blast", false);
+  tt::Haptics::pulse(kBlastPulse, kBlastSeconds);  // a strong, longer buzz than a can hit's
   if (col) col->setEnabled(false);
   if (playerHealth::instance) playerHealth::instance->canFallCount();
   engine.destroy(&gameObject(), 1.2);

@@ -4,6 +4,7 @@
 #include "match/game_manager.h"
 #include "match/player_health.h"
 #include "platform/core/game_object.h"
+#include "platform/input/haptics.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -111,6 +112,8 @@ void ballThrow::FixedUpdate() {
 }
 
 void ballThrow::OnCollisionEnter(const tt::Collision& other) {
+  // A light buzz in the hand (a pad's rumble, a phone's vibration) for each can the ball hits.
+  if (other.compareTag("cane")) tt::Haptics::pulse(kCanHitPulse, kCanHitSeconds);
   AudioManager* audio = AudioManager::Instance.get();
   if (!audio) return;
   if (other.compareTag("cane")) {

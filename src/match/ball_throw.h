@@ -58,6 +58,8 @@ class ballThrow : public tt::Component {
   void OnMouseDrag() override;
   void OnMouseUp() override;
   void OnCollisionEnter(const tt::Collision& other) override;
+  // The haptic pulse of a hit on a can (platform/input/haptics.h): strength 0..1, seconds.
+  static constexpr float kCanHitPulse = 0.35f, kCanHitSeconds = 0.06f;
 
   // The drag step for a pointer at `screen` (pixels from the bottom-left).
   void aimAt(tt::Vec2 screen);

@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "match/ending_screen.h"
+#include "match/key_aim.h"
 #include "match/player_health.h"
 #include "match/player_release.h"
 #include "persistence/pref_keys.h"
@@ -62,6 +63,8 @@ void showAdOrLoad(GameManager& gm) {
 }  // namespace
 
 void GameManager::Awake() {
+  // Keys and the gamepad aim a level's throws (key_aim.h); made once for the engine.
+  gameObject().engine().subsystem<KeyAim>();
   if (!instance) instance = this;
   else if (instance.get() != this) gameObject().engine().destroy(&gameObject());
   ScoreUpdate(Prefs::getInt(PrefKey::scoreCount, 0));

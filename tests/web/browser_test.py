@@ -13,7 +13,8 @@ go to the page's console, one JSON object a line; the checks read them there:
   - a throw made with emulated touch events on a phone-sized landscape page moves the ball, the
     touch wakes the page's Web Audio, and the browser's back is the game's back key;
   - a save made in the browser is still there when the page is loaded again;
-  - a bad option in the address gets the game's message on the page, not a blank page.
+  - a bad option in the address gets the game's message on the page, not a blank page;
+  - a phone vibrates (navigator.vibrate) as the ball hits the cans.
 Ends with one line "web: N passed, N failed[, N skipped]"; exits 1 when any failed. A check
 whose stored solution is not in the tree yet is skipped, and says so.
 """
@@ -316,6 +317,21 @@ def test_touch_throw_and_the_back_button(browser, base, shots):
     check(states and all(s == "running" for s in states), f"Web Audio did not resume on the touch: {states}")
 
 
+def test_phone_vibrates_on_a_hit(browser, base, shots):
+    levels = stored_solution_levels()
+    if 1 not in levels:
+        raise Skip("no stored solution of level 1")
+    page = browser.open("about:blank", **PHONE)
+    # The page's own vibrate is replaced before the game starts, to count what it is asked.
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source":
+              "window.tintossVibrations = []; navigator.vibrate = function (ms) "
+              "{ window.tintossVibrations.push(ms); return true; };"})
+    play_solution(page, base, 1)
+    felt = page.evaluate("window.tintossVibrations")
+    check(felt, "no vibration while the ball knocked the cans down")
+    check(all(isinstance(ms, int) and 0 < ms <= 2000 for ms in felt), f"vibrations out of range: {felt}")
+
+
 def take_screenshots(browser, base, shots):
     """The menu and a level at phone size, for a person to look at."""
     if not shots:
@@ -345,7 +361,8 @@ def take_screenshots(browser, base, shots):
 
 
 TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_menu_has_no_way_out_of_the_page,
-         test_touch_throw_and_the_back_button, test_save_survives_a_reload, test_address_options]
+         test_touch_throw_and_the_back_button, test_save_survives_a_reload, test_address_options,
+         test_phone_vibrates_on_a_hit]
 
 
 def main():

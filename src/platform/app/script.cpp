@@ -8,6 +8,7 @@
 #ifdef TT_HAVE_UI
 #include "platform/ui/actions.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -353,11 +354,52 @@ bool ScriptPlayer::parseLine(std::string line, std::string& error, bool added) {
         if (e.target.front() == '/' || e.target.back() == '/' || e.target.find("//") != std::string::npos)
           return bad(verb + " \"" + e.target + "\": an object path has a name between each '/'");
       }
-    } else if (verb == "key") {
-      std::string k;
+    } else if (verb == "key" || verb == "pad") {
+      static const std::vector<std::pair<std::string, Key>> kKeys = {
+          {"escape", Key::Escape}, {"enter", Key::Enter}, {"space", Key::Space}, {"tab", Key::Tab},
+          {"shift", Key::Shift},   {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
+          {"down", Key::Down},     {"w", Key::W},         {"s", Key::S},         {"plus", Key::Plus},
+          {"minus", Key::Minus},   {"f11", Key::F11}};
+      // B and Start are the back key, as the desktop backend reports them.
+      static const std::vector<std::pair<std::string, Key>> kPad = {
+          {"a", Key::PadA},        {"b", Key::Escape},      {"start", Key::Escape},
+          {"x", Key::PadX},        {"y", Key::PadY},        {"up", Key::PadUp},
+          {"down", Key::PadDown},  {"left", Key::PadLeft},  {"right", Key::PadRight},
+          {"lb", Key::PadLeftShoulder}, {"rb", Key::PadRightShoulder},
+          {"lt", Key::PadLeftTrigger},  {"rt", Key::PadRightTrigger}};
+      const auto& names = verb == "key" ? kKeys : kPad;
+      std::string k, how;
       ls >> k;
-      if (k != "escape") return bad("key takes escape (the back key)");
-      e.verb = ScriptEvent::Verb::Key;
+      std::string list;
+      for (auto& [n, key] : names) list += (list.empty() ? "" : ", ") + n;
+      if (verb == "pad" && k == "stick") {
+        e.verb = ScriptEvent::Verb::Stick;
+        std::string xs, ys;
+        auto number = [](const std::string& t, float& v) {
+          try {
+            size_t used = 0;
+            v = std::stof(t, &used);
+            return used == t.size() && std::isfinite(v);
+          } catch (...) {
+            return false;
+          }
+        };
+        if (!(ls >> xs >> ys) || !number(xs, e.point.x) || !number(ys, e.point.y) || std::fabs(e.point.x) > 1 ||
+            std::fabs(e.point.y) > 1)
+          return bad("pad stick takes X Y, each from -1 to 1");
+      } else {
+        auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == k; });
+        if (it == names.end())
+          return bad(verb + " takes " + (verb == "pad" ? "stick X Y or a button: " : "a key: ") + list +
+                     (k.empty() ? "" : " (not \"" + k + "\")"));
+        e.verb = ScriptEvent::Verb::Key;
+        e.key = it->second;
+        if (ls >> how) {
+          if (how == "down") e.keyHow = ScriptEvent::KeyHow::Down;
+          else if (how == "up") e.keyHow = ScriptEvent::KeyHow::Up;
+          else return bad(verb + " " + k + " takes nothing (a tap), down or up, not \"" + how + "\"");
+        }
+      }
     } else if (verb == "click") {
       e.verb = ScriptEvent::Verb::Click;
       rest = true;
@@ -409,11 +451,11 @@ bool ScriptPlayer::parseLine(std::string line, std::string& error, bool added) {
       rest = true;
       std::string f;
       while (ls >> f) {
-        if (f != "scene") {
+        if (f != "scene" && f != "focus") {
           std::vector<Segment> segs;
           std::string why;
           if (f.find('.') == std::string::npos)
-            return bad("dump takes Component.field names or scene, not \"" + f + "\"");
+            return bad("dump takes Component.field names, scene or focus, not \"" + f + "\"");
           if (!splitQuery(f, segs, why) || !checkQuery(segs, why)) return bad("dump " + why);
         }
         e.fields.push_back(f);
@@ -422,7 +464,7 @@ bool ScriptPlayer::parseLine(std::string line, std::string& error, bool added) {
     } else if (verb == "quit") {
       e.verb = ScriptEvent::Verb::Quit;
     } else {
-      return bad("unknown verb \"" + verb + "\" (press, drag, release, key, click, slide, dump, quit)");
+      return bad("unknown verb \"" + verb + "\" (press, drag, release, key, pad, click, slide, dump, quit)");
     }
     std::string extra;
     if (!rest && (ls >> extra)) return bad("unexpected \"" + extra + "\" at the end of the line");
@@ -631,8 +673,17 @@ void ScriptPlayer::apply(double now, double span, RawInput& raw, Engine& engine)
         pointerEventAt = e.time;
         drivesPointer_ = true;
         break;
-      case ScriptEvent::Verb::Key:
-        raw.keysTapped.push_back(e.key);
+      case ScriptEvent::Verb::Key: {
+        auto held = std::find(keysHeld_.begin(), keysHeld_.end(), e.key);
+        if (e.keyHow == ScriptEvent::KeyHow::Down && held == keysHeld_.end()) keysHeld_.push_back(e.key);
+        if (e.keyHow != ScriptEvent::KeyHow::Down && held != keysHeld_.end()) keysHeld_.erase(held);
+        // Let go, or pressed and let go: down and up since the last frame, as a device reports it.
+        if (e.keyHow != ScriptEvent::KeyHow::Down) raw.keysTapped.push_back(e.key);
+        break;
+      }
+      case ScriptEvent::Verb::Stick:
+        stick_ = e.point;
+        drivesStick_ = true;
         break;
       case ScriptEvent::Verb::Click:
         click(e, engine);
@@ -648,6 +699,9 @@ void ScriptPlayer::apply(double now, double span, RawInput& raw, Engine& engine)
         break;
     }
   }
+  for (Key k : keysHeld_)
+    if (std::find(raw.keysHeld.begin(), raw.keysHeld.end(), k) == raw.keysHeld.end()) raw.keysHeld.push_back(k);
+  if (drivesStick_) raw.padStick = stick_;
   // Until the script presses, drags or releases, the pointer is the player's own: a script of
   // dumps can watch a game that someone plays by hand (the browser test's touch throw).
   if (!drivesPointer_) return;
@@ -669,6 +723,15 @@ void ScriptPlayer::dump(const ScriptEvent& e, double now, Engine& engine) {
   nlohmann::ordered_json line;
   line["t"] = std::round(now * 1e6) / 1e6;
   for (const std::string& f : e.fields) {
+    if (f == "focus") {
+      Json path = nullptr;
+#ifdef TT_HAVE_UI
+      if (auto* nav = engine.findSubsystem<FocusNavigator>(); nav && nav->ringVisible())
+        path = nav->focused()->gameObject().path();
+#endif
+      line["focus"] = path;
+      continue;
+    }
     if (f == "scene") {
       Json bodies = Json::array();
       const ComponentType* rb = Registry::global().find("Rigidbody");

@@ -12,7 +12,13 @@
 //                           of the line), as the main camera sees it when the event applies:
 //                           a bot aims at a can by name. None, several, or one behind the
 //                           camera or off the screen stops the run with the script's line
-//   1.00 key escape
+//   1.00 key escape         a key pressed and let go (escape is the back key; also enter,
+//                           space, tab, shift, left, right, up, down, w, s, plus, minus, f11)
+//   1.00 key right down     held from then on ...   1.40 key right up   ... until let go
+//   1.00 pad a              a gamepad button pressed and let go (a, b, x, y, start, up, down,
+//                           left, right, lb, rb, lt, rt; b and start are the back key), or
+//                           `pad a down` / `pad a up` as for keys
+//   1.00 pad stick 0.5 -1   the left stick leant so far (x right, y up, -1..1) until moved again
 //   2.00 click Canvas/PausePanel/Resume    a player's press on the button at that object path
 //   2.00 click "Next"                      ... on the one active button whose label reads Next
 //   2.00 click GameManager.NextLevel       ... on the one active button bound to that call
@@ -25,6 +31,7 @@
 //                           name, a list maps the rest over its entries or takes [i]
 //   3.00 dump scene         path, world position and screen point of every active rigid body
 //                           (viewport coordinates as press takes them, null behind the camera)
+//   3.00 dump focus         the path of the widget the keyboard focus ring is on (null: none)
 //   9.00 quit
 // Blank lines and lines starting with # are ignored. Events apply at the first frame whose time
 // reaches them, in file order (a press, drag or release in the frame whose span holds it, dated
@@ -46,14 +53,16 @@ namespace tt {
 
 struct ScriptEvent {
   double time = 0;
-  enum class Verb { Press, Drag, Release, Key, Click, Slide, Dump, Quit } verb = Verb::Quit;
+  enum class Verb { Press, Drag, Release, Key, Stick, Click, Slide, Dump, Quit } verb = Verb::Quit;
   Vec2 point{0, 0};
   // press/drag/release: at `point`, at the throw spot, or at the object at the path `target`
   enum class Aim { Point, Spot, Object } aim = Aim::Point;
   Key key = Key::Escape;
+  enum class KeyHow { Tap, Down, Up } keyHow = KeyHow::Tap;  // key and pad buttons
   enum class ClickBy { Path, Label, Call } clickBy = ClickBy::Path;
   std::string target;  // click: the path, label or call; slide: Type.field; aim: the path
   float value = 0;     // slide
+  // The stick's lean (pad stick) is in `point`.
   std::vector<std::string> fields;  // dump queries
   int line = 0;
 };
@@ -110,6 +119,9 @@ class ScriptPlayer {
   bool held_ = false;
   Vec2 pointer_{0, 0};
   bool drivesPointer_ = false;  // a press, drag or release has been played
+  std::vector<Key> keysHeld_;   // held by key/pad ... down until ... up
+  bool drivesStick_ = false;    // a pad stick has been played
+  Vec2 stick_{0, 0};
 };
 
 }  // namespace tt

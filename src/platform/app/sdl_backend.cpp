@@ -4,6 +4,7 @@
 #include "platform/app/sdl_window_icon.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/haptics.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/render_system.h"
@@ -15,6 +16,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,8 +42,44 @@ bool mapKey(SDL_Scancode sc, Key& out) {
     case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
     case SDL_SCANCODE_UP: out = Key::Up; return true;
     case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+    case SDL_SCANCODE_TAB: out = Key::Tab; return true;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: out = Key::Shift; return true;
+    case SDL_SCANCODE_W: out = Key::W; return true;
+    case SDL_SCANCODE_S: out = Key::S; return true;
+    case SDL_SCANCODE_EQUALS:  // the key that has + on it
+    case SDL_SCANCODE_KP_PLUS: out = Key::Plus; return true;
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS: out = Key::Minus; return true;
     default: return false;
   }
+}
+
+// A game controller's button as the game's key: B and Start are the back key.
+bool mapPadButton(Uint8 button, Key& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: out = Key::PadA; return true;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: out = Key::Escape; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = Key::PadX; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = Key::PadY; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::PadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::PadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::PadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::PadRight; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = Key::PadLeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = Key::PadRightShoulder; return true;
+    default: return false;
+  }
+}
+
+// The stick's axis, -1..1, with the dead zone around its centre taken out (a resting stick
+// reads a few percent off).
+float stickAxis(Sint16 v) {
+  constexpr float kDead = 0.2f;
+  const float a = std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
+  if (std::fabs(a) < kDead) return 0;
+  return (a - std::copysign(kDead, a)) / (1 - kDead);
 }
 
 }  // namespace
@@ -85,6 +123,11 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
             "or SDL_VIDEODRIVER=offscreen for a window nobody sees";
     return false;
   }
+  // Gamepads: the ones plugged in now arrive as added events on the first poll, like those
+  // plugged in later. A machine without joystick support plays on with keys and the mouse.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsStarted_) std::fprintf(stderr, "tintoss: no gamepads: %s\n", SDL_GetError());
+  rumbleOutput_ = engine.subsystem<Haptics>().addOutput([this](float strength, float seconds) { rumble(strength, seconds); });
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings_.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -266,6 +309,29 @@ bool SdlBackend::poll(RawInput& raw) {
         }
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED: openPad(ev.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: closePad(ev.cdevice.which); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        Key k;
+        if (Pad* pad = findPad(ev.cbutton.which); pad && mapPadButton(ev.cbutton.button, k))
+          padKey(*pad, k, ev.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION:
+        if (Pad* pad = findPad(ev.caxis.which)) {
+          const Uint8 axis = ev.caxis.axis;
+          if (axis == SDL_CONTROLLER_AXIS_LEFTX) pad->stick.x = stickAxis(ev.caxis.value);
+          if (axis == SDL_CONTROLLER_AXIS_LEFTY) pad->stick.y = -stickAxis(ev.caxis.value);  // SDL's y runs down
+          if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            // Pulled past half way is held; let go below a quarter (no flicker at the edge).
+            const Key k = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? Key::PadLeftTrigger : Key::PadRightTrigger;
+            const bool held = std::find(pad->held.begin(), pad->held.end(), k) != pad->held.end();
+            if (!held && ev.caxis.value > 16384) padKey(*pad, k, true);
+            if (held && ev.caxis.value < 8192) padKey(*pad, k, false);
+          }
+        }
+        break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID && touchFinger_ < 0) toPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
         break;
@@ -330,7 +396,13 @@ bool SdlBackend::poll(RawInput& raw) {
     raw.pointerEventAge = now >= pointerEventTicks ? (now - pointerEventTicks) / 1000.0 : 0.0;
   }
   raw.keysHeld = held_;
+  for (const Pad& pad : pads_)
+    for (Key k : pad.held)
+      if (std::find(raw.keysHeld.begin(), raw.keysHeld.end(), k) == raw.keysHeld.end()) raw.keysHeld.push_back(k);
   raw.keysTapped = tappedKeys_;
+  raw.padStick = Vec2(0, 0);
+  for (const Pad& pad : pads_)
+    if (glm::length(pad.stick) > glm::length(raw.padStick)) raw.padStick = pad.stick;
   return open;
 }
 
@@ -418,8 +490,65 @@ bool SdlBackend::screenshot(const std::string& path, std::string& error) {
   return writePng(img, path, &error);
 }
 
+SdlBackend::Pad* SdlBackend::findPad(int instance) {
+  for (Pad& p : pads_)
+    if (p.instance == instance) return &p;
+  return nullptr;
+}
+
+void SdlBackend::openPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    std::fprintf(stderr, "tintoss: gamepad %d: %s\n", deviceIndex, SDL_GetError());
+    return;
+  }
+  const int instance = static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)));
+  // The pads there at the start can be announced twice (the subsystem's start, then the poll).
+  if (findPad(instance)) {
+    SDL_GameControllerClose(c);
+    return;
+  }
+  pads_.push_back({instance, c, {}, Vec2(0, 0)});
+}
+
+void SdlBackend::closePad(int instance) {
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    if (it->instance != instance) continue;
+    // What it held is let go: a pad pulled out mid-aim does not hold the throw for ever.
+    for (Key k : it->held) tappedKeys_.push_back(k);
+    SDL_GameControllerClose(it->controller);
+    pads_.erase(it);
+    return;
+  }
+}
+
+void SdlBackend::padKey(Pad& pad, Key k, bool down) {
+  auto it = std::find(pad.held.begin(), pad.held.end(), k);
+  if (down && it == pad.held.end()) pad.held.push_back(k);
+  if (!down && it != pad.held.end()) {
+    pad.held.erase(it);
+    tappedKeys_.push_back(k);
+  }
+}
+
+void SdlBackend::rumble(float strength, float seconds) {
+  const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
+  const auto ms = static_cast<Uint32>(std::lround(seconds * 1000.0f));
+  // A pad without motors says so and feels nothing; nothing to tell the player.
+  for (const Pad& p : pads_) SDL_GameControllerRumble(p.controller, level, level, ms);
+}
+
 void SdlBackend::shutdown() {
   if (windowControls() == this) setWindowControls(nullptr);
+  if (engine_ && rumbleOutput_) {
+    if (auto* h = engine_->findSubsystem<Haptics>()) h->removeOutput(rumbleOutput_);
+    rumbleOutput_ = 0;
+  }
+  for (const Pad& p : pads_) SDL_GameControllerClose(p.controller);
+  pads_.clear();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsStarted_ = false;
   if (context_) showFrame();
   if (engine_ && context_) {
     if (auto* rs = engine_->findSubsystem<RenderSystem>()) rs->shutdownGl();

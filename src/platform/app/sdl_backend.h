@@ -1,6 +1,8 @@
 #pragma once
 // The desktop backend: an SDL2 window with a GL 3.3 core context, mouse and first-touch pointer,
-// keys (Escape is the back key, F11 and Alt+Enter toggle full screen), and the renderer.
+// keys (Escape is the back key, F11 and Alt+Enter toggle full screen), gamepads through SDL's
+// game controller API (plugged in or out at any time; their rumble is a haptics output), and the
+// renderer.
 //
 // Window life: the window cannot be made smaller than kMinWidth x kMinHeight points, or than it
 // was asked to be when that is less (every
@@ -18,6 +20,7 @@
 #include <string>
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace tt {
 
@@ -74,6 +77,17 @@ class SdlBackend : public Backend, public WindowControls {
 
  private:
   void updateSize();
+  struct Pad {
+    int instance;  // SDL's joystick instance id
+    _SDL_GameController* controller;
+    std::vector<Key> held;
+    Vec2 stick;
+  };
+  Pad* findPad(int instance);
+  void openPad(int deviceIndex);
+  void closePad(int instance);
+  void padKey(Pad& pad, Key k, bool down);
+  void rumble(float strength, float seconds);
   // Holds copied-out frames to the display's rate (see render).
   void pace();
   bool paced() const { return settings_.vsync && settings_.fixedStep <= 0; }
@@ -106,6 +120,9 @@ class SdlBackend : public Backend, public WindowControls {
   float px_ = 0, py_ = 0;       // drawable pixels, y up
   bool pointerPresent_ = false;
   std::vector<Key> held_, tappedKeys_;
+  std::vector<Pad> pads_;
+  bool padsStarted_ = false;
+  int rumbleOutput_ = 0;  // the haptics output's id
   // Minimised (until restored, maximised or shown): render draws nothing and waits this long.
   bool minimised_ = false;
   int idleFrames_ = 0;

@@ -8,6 +8,8 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace tt {
 
@@ -18,7 +20,10 @@ bool InputSystem::has(const std::vector<Key>& ks, Key k) {
 void InputSystem::beginFrame(const RawInput& raw) {
   prev_ = cur_;
   cur_ = raw;
+  updateNavigation(raw);
   if (filter_) filter_(cur_);
+  cur_.pointerFromKeys = false;
+  if (source_) source_(cur_);
   if (cur_.pointerPresent || cur_.pointerHeld || cur_.pointerTapped) position_ = cur_.pointer;
   // A tap (down and up since the last frame) counts as a press and a release in this frame.
   // A release and a new press both since the last frame are lost: the button looks held.
@@ -26,6 +31,62 @@ void InputSystem::beginFrame(const RawInput& raw) {
   down_ = !was && (cur_.pointerHeld || cur_.pointerTapped);
   up_ = (was && !cur_.pointerHeld) || (!was && !cur_.pointerHeld && cur_.pointerTapped);
   pressAt_ = down_ && cur_.pressPointKnown ? cur_.pressPoint : position_;
+}
+
+void InputSystem::updateNavigation(const RawInput& d) {
+  // Held now (keys, or the stick along its stronger axis past half way), or pressed and let go
+  // since the last frame (a tap fires once and holds nothing).
+  const Vec2 s = d.padStick;
+  const bool across = std::abs(s.x) >= std::abs(s.y);
+  const float kStick = 0.5f;
+  const bool shift = has(d.keysHeld, Key::Shift);
+  struct Source {
+    std::initializer_list<Key> keys;
+    bool stick;
+    bool shifted;  // Tab only: with Shift or without
+  };
+  const Source sources[7] = {
+      {{Key::Up, Key::PadUp}, !across && s.y > kStick, false},
+      {{Key::Down, Key::PadDown}, !across && s.y < -kStick, false},
+      {{Key::Left, Key::PadLeft}, across && s.x < -kStick, false},
+      {{Key::Right, Key::PadRight}, across && s.x > kStick, false},
+      {{Key::Tab}, false, false},
+      {{Key::Tab}, false, true},
+      {{Key::Enter, Key::Space, Key::PadA}, false, false},
+  };
+  const double t = engine_.clock.realtimeSinceStartup;
+  for (int i = 0; i < 7; ++i) {
+    const Source& src = sources[i];
+    const bool tabLike = i == static_cast<int>(NavAction::Next) || i == static_cast<int>(NavAction::Previous);
+    const bool fits = !tabLike || shift == src.shifted;
+    bool down = src.stick, tapped = false;
+    for (Key k : src.keys) {
+      down = down || (fits && has(d.keysHeld, k));
+      tapped = tapped || (fits && has(d.keysTapped, k));
+    }
+    NavState& n = nav_[i];
+    n.fired = false;
+    if ((down || tapped) && !n.held) {
+      n.fired = true;
+      n.next = t + kNavRepeatDelay;
+    } else if (down && t + 1e-9 >= n.next && i != static_cast<int>(NavAction::Press)) {
+      // A held direction or Tab walks on; a held Enter presses once.
+      n.fired = true;
+      n.next = t + kNavRepeatEvery;
+    }
+    n.held = down;
+  }
+  keysUsed_ = !d.keysTapped.empty() || (glm::length(d.padStick) > kStick && !(glm::length(prevDevice_.padStick) > kStick));
+  for (Key k : d.keysHeld) keysUsed_ = keysUsed_ || !has(prevDevice_.keysHeld, k);
+  pointerUsed_ = (d.pointerHeld && !prevDevice_.pointerHeld) || d.pointerTapped ||
+                 (d.pointerPresent && prevDevice_.pointerPresent && d.pointer != prevDevice_.pointer);
+  prevDevice_ = d;
+}
+
+bool InputSystem::anyNavigation() const {
+  for (const NavState& n : nav_)
+    if (n.fired) return true;
+  return false;
 }
 
 bool InputSystem::key(Key k) const { return has(cur_.keysHeld, k) || has(cur_.keysTapped, k); }
@@ -67,6 +128,7 @@ void InputSystem::send(void (Component::*callback)()) {
 }
 
 void InputSystem::dispatchPointer() {
+  if (ui_.navigate) ui_.navigate();
   const Vec2 p = position_;
   if (down_) {
     pressing_ = true;

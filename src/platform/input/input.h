@@ -22,6 +22,11 @@ namespace tt {
 
 struct Ray;  // platform/render/camera.h
 
+// What moves the keyboard and gamepad focus between widgets (platform/ui/focus_navigator.h):
+// the arrows, the D-pad and the left stick move it; Tab and Shift+Tab step through the reading
+// order; Enter, Space and the pad's A press.
+enum class NavAction { Up, Down, Left, Right, Next, Previous, Press };
+
 class InputSystem : public Subsystem {
  public:
   explicit InputSystem(Engine& engine) : engine_(engine) {}
@@ -42,12 +47,30 @@ class InputSystem : public Subsystem {
   bool keyWentUp(Key k) const;
   // The window lost focus, or was minimised or hidden, since the last frame (RawInput::focusLost).
   bool focusLost() const { return cur_.focusLost; }
+  // The gamepads' left stick (RawInput::padStick), as the game sees it.
+  Vec2 padStick() const { return cur_.padStick; }
+  // The pointer this frame was pressed or moved by keys or a pad (RawInput::pointerFromKeys).
+  bool pointerFromKeys() const { return cur_.pointerFromKeys; }
+
+  // A navigation action this frame: it went down, or it is held and repeats (the first repeat
+  // after kNavRepeatDelay, then every kNavRepeatEvery seconds of real time). Read from the
+  // devices before the filter: a card that keeps the keys from the game still has its own
+  // buttons reached by them (the widgets it covers are out of reach anyway).
+  bool navigated(NavAction a) const { return nav_[static_cast<int>(a)].fired; }
+  bool anyNavigation() const;
+  // The player's own pointer (not one driven by keys) went down or moved this frame.
+  bool pointerUsed() const { return pointerUsed_; }
+  // A key or pad button went down, or the stick was pushed, this frame (before the filter).
+  bool keysUsed() const { return keysUsed_; }
+  static constexpr double kNavRepeatDelay = 0.4, kNavRepeatEvery = 0.1;
 
   // Set by the UI (platform/ui/ui_system.cpp). press returns true when the UI takes it.
   struct UIHooks {
     std::function<bool(Vec2)> press;
     std::function<void(Vec2)> drag;
     std::function<void(Vec2)> release;
+    // Called first in each dispatchPointer, for the keyboard and gamepad focus.
+    std::function<void()> navigate;
   };
   void setUIHooks(UIHooks hooks) { ui_ = std::move(hooks); }
 
@@ -62,11 +85,18 @@ class InputSystem : public Subsystem {
   using Filter = std::function<void(RawInput&)>;
   void setFilter(Filter f) { filter_ = std::move(f); }
 
+  // Sees each frame's device state after the filter and may drive the pointer in it (press,
+  // move, let go) from keys or a gamepad, setting RawInput::pointerFromKeys while it does: a
+  // level's throw by keys goes through the very press, drag and release a finger makes.
+  using PointerSource = std::function<void(RawInput&)>;
+  void setPointerSource(PointerSource s) { source_ = std::move(s); }
+
   // The object that the held press began on, while it is held.
   GameObject* pointerTarget() const { return target_.get(); }
 
  private:
   static bool has(const std::vector<Key>& ks, Key k);
+  void updateNavigation(const RawInput& device);
   GameObject* objectUnder(Vec2 screen) const;
   void send(void (Component::*callback)());
 
@@ -78,6 +108,16 @@ class InputSystem : public Subsystem {
   UIHooks ui_;
   Raycast raycast_;
   Filter filter_;
+  PointerSource source_;
+  struct NavState {
+    bool held = false;
+    bool fired = false;
+    double next = 0;  // real time of the next repeat
+  };
+  NavState nav_[7];
+  bool pointerUsed_ = false;
+  bool keysUsed_ = false;
+  RawInput prevDevice_;
   bool pressing_ = false;  // a press is in progress (from its down edge to its up edge)
   bool uiPress_ = false;   // ... and the UI took it
   Ref<GameObject> target_;

@@ -1,13 +1,22 @@
 #pragma once
 // What a backend reports of the devices at the start of a frame: the pointer (mouse or the
-// first touch), the held keys and the window's loss of focus. platform/input turns two of these into per-frame edges.
+// first touch), the held keys and gamepad buttons, the gamepad's stick and the window's loss of
+// focus. platform/input turns two of these into per-frame edges.
 #include "platform/core/math.h"
 
 #include <vector>
 
 namespace tt {
 
-enum class Key { Escape, Space, Enter, F11, Left, Right, Up, Down };
+// Escape is the back key: the keyboard's Escape, Android's back and the gamepad's B and Start
+// all arrive as it. The other gamepad buttons (SDL's game controller layout: A at the bottom,
+// the D-pad, the shoulders; a trigger pulled past half way counts as held) are keys of their own.
+enum class Key {
+  Escape, Space, Enter, F11, Left, Right, Up, Down,
+  Tab, Shift, W, S, Plus, Minus,
+  PadA, PadX, PadY, PadUp, PadDown, PadLeft, PadRight,
+  PadLeftShoulder, PadRightShoulder, PadLeftTrigger, PadRightTrigger,
+};
 
 struct RawInput {
   bool pointerPresent = false;  // a mouse is there or a finger is on the screen
@@ -27,6 +36,13 @@ struct RawInput {
   // The window lost the keyboard focus, or was minimised or hidden (in the browser: the tab
   // went to the background), since the last snapshot. The game decides what that means.
   bool focusLost = false;
+  // The gamepads' left stick, each axis -1..1 (x to the right, y up), the dead zone around the
+  // centre already taken out; the one pushed furthest when several pads are plugged in.
+  Vec2 padStick{0, 0};
+  // The pointer is not a device's: a level aims a throw with keys or a gamepad by pressing,
+  // moving and letting go of it (set by InputSystem's pointer source; the focus ring's renderer
+  // draws a cross hair there).
+  bool pointerFromKeys = false;
 };
 
 }  // namespace tt

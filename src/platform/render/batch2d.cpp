@@ -31,6 +31,19 @@ void Batch2D::roundedRect(const Frame2D& f, glm::vec2 p0, glm::vec2 p1, float ra
        glm::vec4(half * s, radius * s, softness * s), kRounded);
 }
 
+void Batch2D::roundedRing(const Frame2D& f, glm::vec2 p0, glm::vec2 p1, float radius, float thickness,
+                          glm::vec4 color) {
+  const glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+  const glm::vec2 half = (hi - lo) * 0.5f;
+  if (half.x <= 0 || half.y <= 0 || !(thickness > 0)) return;
+  radius = glm::clamp(radius, 0.0f, glm::min(half.x, half.y));
+  const float s = f.scale();
+  const glm::vec2 g(1 / glm::max(s, 1e-3f));
+  // A negative softness is the band's width (the shader's MODE 2); its edges are anti-aliased.
+  quad(f, lo - g, hi + g, -(half + g) * s, (half + g) * s, color, color,
+       glm::vec4(half * s, radius * s, -thickness * s), kRounded);
+}
+
 void Batch2D::sprite(const Frame2D& f, glm::vec2 p0, glm::vec2 p1, const SpriteRect& sr, glm::vec4 color) {
   quad(f, p0, p1, {sr.u0, sr.v0}, {sr.u1, sr.v1}, color, color, glm::vec4(0), kSprite);
 }

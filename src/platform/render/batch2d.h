@@ -37,6 +37,9 @@ class Batch2D {
   void roundedRect(const Frame2D& f, glm::vec2 p0, glm::vec2 p1, float radius, glm::vec4 color, float softness = 0) {
     roundedRect(f, p0, p1, radius, color, color, softness);
   }
+  // The outline of that rounded rectangle alone: a band `thickness` local pixels wide inside
+  // its edge (the focus ring, the aim's cross hair).
+  void roundedRing(const Frame2D& f, glm::vec2 p0, glm::vec2 p1, float radius, float thickness, glm::vec4 color);
   void sprite(const Frame2D& f, glm::vec2 p0, glm::vec2 p1, const SpriteRect& s, glm::vec4 color);
   // Laid-out glyphs (see Font::layout) placed at local `at` (the layout box's bottom-left).
   // `grow` thickens them in distance units (0.1 is a bold outline), `softness` blurs.

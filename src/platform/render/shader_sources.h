@@ -321,11 +321,14 @@ void main() {
   float a = 1.0;
 #if MODE == 2
   // Rounded rectangle: vUv is the local position from the centre in pixels, params are the
-  // half size, the corner radius and the edge softness in pixels.
+  // half size, the corner radius and the edge softness in pixels; a negative softness is an
+  // outline that many pixels wide instead, inside the edge.
   vec2 q = abs(vUv) - vParams.xy + vec2(vParams.z);
   float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vParams.z;
   float w = max(vParams.w, 0.75);
+  float band = max(-vParams.w, 0.0);
   a = 1.0 - smoothstep(-w, w, d);
+  a *= band > 0.0 ? smoothstep(-band - 0.75, -band + 0.75, d) : 1.0;
 #endif
 #if MODE == 3
   // Text: params.x widens the glyph (outlines, shadows) in distance units, params.y softens.

@@ -2,7 +2,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -161,6 +163,38 @@ void drawUI(Engine& engine, const Font& font, const SpriteAtlas& sprites, Batch2
         }
       }
     }
+  }
+  drawFocus(engine, out);
+}
+
+void drawFocus(Engine& engine, Batch2D& out) {
+  // The ring: a light band around the widget with a dark rim outside it, so it reads over
+  // light panels and dark scenes alike, in the widget's own frame (it scales with a pulse).
+  if (auto* nav = engine.findSubsystem<FocusNavigator>(); nav && nav->ringVisible()) {
+    const Selectable& s = *nav->focused();
+    const UIRect ur = uiRectOf(s.gameObject());
+    const Frame2D f = frameOf(ur.toScreen);
+    const float px = 1 / std::max(f.scale(), 1e-3f);  // local units per screen pixel
+    const Rect r = ur.local;
+    const float gap = 6 * px, band = 5 * px, rim = 2 * px;
+    // Round widgets get a round ring.
+    bool round = false;
+    for (const Image* img : s.gameObject().getComponents<Image>())
+      round = round || img->sprite == "circle" || img->sprite == "pill";
+    const float minSide = std::min(r.width, r.height);
+    const float rad = (round ? minSide * 0.5f : std::min(28.0f, minSide * 0.5f)) + gap + band;
+    const vec2 lo = r.min() - vec2(gap + band), hi = r.max() + vec2(gap + band);
+    out.roundedRing(f, lo - vec2(rim), hi + vec2(rim), rad + rim, rim + 0.5f * px, vec4(0.05f, 0.06f, 0.12f, 0.7f));
+    out.roundedRing(f, lo, hi, rad, band, vec4(1.0f, 0.84f, 0.2f, 1));
+  }
+  // The aim point of a throw by keys or pad: a cross hair where the pointer is.
+  if (auto* in = engine.findSubsystem<InputSystem>(); in && in->pointerFromKeys() && in->pointerHeld()) {
+    const Frame2D f;
+    const vec2 c = in->pointerPosition();
+    const float r = std::max(10.0f, engine.screenSize.y * 0.018f);
+    out.roundedRing(f, c - vec2(r + 2), c + vec2(r + 2), r + 2, 6, vec4(0.05f, 0.06f, 0.12f, 0.6f));
+    out.roundedRing(f, c - vec2(r), c + vec2(r), r, 3, vec4(1.0f, 0.84f, 0.2f, 1));
+    out.roundedRect(f, c - vec2(2.5f), c + vec2(2.5f), 2.5f, vec4(1.0f, 0.84f, 0.2f, 1));
   }
 }
 

@@ -25,7 +25,9 @@ namespace tt {
 // name is drawn as a plain rectangle (and said once on stderr).
 bool drawsSprite(const std::string& sprite);
 
-// Every active canvas, bottom first, in the UI system's draw order.
+// Every active canvas, bottom first, in the UI system's draw order, then the keyboard focus
+// ring and the cross hair of a throw aimed by keys (drawFocus).
+void drawFocus(Engine& engine, Batch2D& out);
 void drawUI(Engine& engine, const Font& font, const SpriteAtlas& sprites, Batch2D& out);
 // The immediate GUI's commands (rectangles from the top-left of a screen `screenHeight` high).
 void drawGUI(const std::vector<GUICommand>& commands, float screenHeight, const Font& font, Batch2D& out);

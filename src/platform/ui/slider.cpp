@@ -38,6 +38,12 @@ void Slider::setNormalizedValue(float t) {
   set(minValue_ + (maxValue_ - minValue_) * std::clamp(t, 0.0f, 1.0f), true);
 }
 
+void Slider::step(int steps) {
+  const float span = maxValue_ - minValue_;
+  const float one = wholeNumbers ? (span < 0 ? -1.0f : 1.0f) : span / 20.0f;
+  set(value_ + one * static_cast<float>(steps), true);
+}
+
 void Slider::setMinValue(float v) {
   assert(std::isfinite(v) && "slider limits must be finite");
   minValue_ = v;

@@ -38,6 +38,9 @@ class Slider : public Selectable {
   void setValue(float v);
   void setValueWithoutNotify(float v);
   void setNormalizedValue(float t);
+  // Moves the value `steps` steps up (down when negative), with its change event: a step is 1
+  // for whole numbers, else a twentieth of the range. The keys and the gamepad move it so.
+  void step(int steps);
 
   void Awake() override;
   void OnEnable() override { updateVisuals(); }

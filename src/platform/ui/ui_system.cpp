@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/rect_transform.h"
 
@@ -14,6 +15,7 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
       [this](Vec2 p) { return pointerDown(p); },
       [this](Vec2 p) { pointerDrag(p); },
       [this](Vec2 p) { pointerUp(p); },
+      [this] { engine_.subsystem<FocusNavigator>().update(); },
   });
 }
 

@@ -223,9 +223,13 @@ TEST(ScriptTest, BadLinesNameTheFileAndLine) {
       {"# a comment\n\nabc press 0.5 0.5\n", "throw.txt:3: \"abc\" is not a time"},
       {"1 press 0.5 0.5\n0.5 release 0.5 0.5\n", "throw.txt:2: events must come in time order"},
       {"1 press 1.5 0.5\n", "viewport coordinates run from 0 to 1"},
-      {"1 key space\n", "key takes escape"},
+      {"1 key banana\n", "key takes a key: escape, enter, space"},
+      {"1 key right sideways\n", "key right takes nothing (a tap), down or up"},
+      {"1 pad z\n", "pad takes stick X Y or a button: a, b"},
+      {"1 pad stick 0.5\n", "pad stick takes X Y, each from -1 to 1"},
+      {"1 pad stick 2 0\n", "pad stick takes X Y, each from -1 to 1"},
       {"1 jump\n", "unknown verb \"jump\""},
-      {"1 dump Score\n", "dump takes Component.field names or scene"},
+      {"1 dump Score\n", "dump takes Component.field names, scene or focus"},
       {"1 quit now\n", "unexpected \"now\""},
       {"1 click\n", "click takes the path"},
   };
@@ -259,6 +263,36 @@ TEST(ScriptTest, EventsApplyAtTheFirstFrameThatReachesThem) {
   p.apply(0.4, raw, engine);
   EXPECT_TRUE(engine.quitRequested);
   EXPECT_TRUE(p.finished());
+}
+
+// Keys and pad buttons tapped, or held from `down` to `up`; the stick leant until moved again;
+// B and Start are the back key, as the desktop reports them.
+TEST(ScriptTest, KeysAndPadButtonsTapOrHoldAndTheStickLeans) {
+  Engine engine;
+  ScriptPlayer p;
+  std::string err;
+  ASSERT_TRUE(p.parse("0.1 key right down\n0.1 pad a\n0.2 pad stick 0.5 -1\n0.3 key right up\n0.3 pad b\n"
+                      "0.4 pad stick 0 0\n0.4 pad lt down\n",
+                      "s", err)) << err;
+  auto frame = [&](double t) {
+    RawInput raw;  // each frame's device state starts afresh, as a backend's poll
+    p.apply(t, raw, engine);
+    return raw;
+  };
+  RawInput r = frame(0.1);
+  EXPECT_EQ(r.keysHeld, std::vector<Key>{Key::Right});
+  EXPECT_EQ(r.keysTapped, std::vector<Key>{Key::PadA});
+  r = frame(0.2);
+  EXPECT_EQ(r.keysHeld, std::vector<Key>{Key::Right}) << "held on";
+  EXPECT_TRUE(r.keysTapped.empty());
+  EXPECT_EQ(r.padStick, Vec2(0.5f, -1));
+  r = frame(0.3);
+  EXPECT_TRUE(r.keysHeld.empty());
+  EXPECT_EQ(r.keysTapped, (std::vector<Key>{Key::Right, Key::Escape})) << "let go, and b is the back key";
+  EXPECT_EQ(r.padStick, Vec2(0.5f, -1)) << "still leant";
+  r = frame(0.4);
+  EXPECT_EQ(r.padStick, Vec2(0, 0));
+  EXPECT_EQ(r.keysHeld, std::vector<Key>{Key::PadLeftTrigger});
 }
 
 // A player program writes its script as it plays: a line it adds plays among the lines still to
