@@ -161,7 +161,7 @@ RunResult runPlain(const Layout& l, double gameSeconds) {
     info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
     info.m_friction = Values::kFriction;
     info.m_restitution = 0;
-    info.m_angularDamping = tt::physics::damping(angularDrag);
+    info.m_angularDamping = tt::physics::damping(angularDrag, kStep);
     bodies.push_back(std::make_unique<btRigidBody>(info));
     tt::physics::sweepFastMotion(*bodies.back(), mass > 0);
     world.addRigidBody(bodies.back().get());

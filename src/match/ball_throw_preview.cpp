@@ -1,7 +1,7 @@
 // The aim preview: the flight a release now would give, stepped as the physics world steps a
 // free ball, up to the first surface the ball meets.
 //
-// Bullet moves a free body each 0.02 s step by semi-implicit Euler: the step's forces (the
+// Bullet moves a free body each fixed step by semi-implicit Euler: the step's forces (the
 // release push in the first step only, the weight in all) change the velocity, the damping
 // scales it, then the position moves by the new velocity. The preview repeats that in the same
 // order and precision, from the ball's own position and velocity, with its mass, drag, gravity
@@ -52,7 +52,7 @@ void ballThrow::updateAimPath() {
   if (rb.isKinematic()) return;
   tt::PhysicsWorld& world = gameObject().engine().subsystem<tt::PhysicsWorld>();
 
-  constexpr float dt = tt::PhysicsWorld::kFixedStep;
+  const float dt = world.stepSeconds();
   const float mass = rb.mass() > 0 ? rb.mass() : 1e-7f;
   const float inverseMass = 1.0f / mass;
   const int frozen = rb.constraints();
@@ -60,7 +60,7 @@ void ballThrow::updateAimPath() {
                       frozen & tt::FreezePositionZ ? 0 : 1);
   const tt::Vec3 weight = (rb.useGravity() ? world.gravity() : tt::Vec3(0)) * (1.0f / inverseMass) * axes;
   const tt::Vec3 push = throwForce(theManager ? theManager->SpeedSliderValue : 0.0f) * axes;
-  const float kept = tt::PhysicsWorld::velocityKeptPerStep(rb.drag());
+  const float kept = world.velocityKeptPerStep(rb.drag());
   const float radius = sphereRadius();
 
   tt::Vec3 x = transform().position();

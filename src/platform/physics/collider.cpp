@@ -1,18 +1,14 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/engine.h"
-#include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
 
 namespace tt {
 
 void Collider::OnEnable() { gameObject().engine().subsystem<PhysicsWorld>().attach(*this); }
 void Collider::OnDisable() { gameObject().engine().subsystem<PhysicsWorld>().detach(*this); }
 
-void Collider::shapeChanged() {
-  if (link_.body || link_.pending) gameObject().engine().subsystem<PhysicsWorld>().rebuild(*this);
-}
+void Collider::shapeChanged() { PhysicsWorld::shapeChanged(*this); }
 
 void Collider::setIsTrigger(bool on) {
   if (isTrigger_ == on) return;
@@ -22,12 +18,12 @@ void Collider::setIsTrigger(bool on) {
 
 void Collider::setFriction(float f) {
   friction_ = f;
-  if (link_.body) gameObject().engine().subsystem<PhysicsWorld>().materialChanged(*this);
+  PhysicsWorld::materialChanged(*this);
 }
 
 void Collider::setBounciness(float b) {
   bounciness_ = b;
-  if (link_.body) gameObject().engine().subsystem<PhysicsWorld>().materialChanged(*this);
+  PhysicsWorld::materialChanged(*this);
 }
 
 void Collider::setCenter(const Vec3& c) {
@@ -35,18 +31,7 @@ void Collider::setCenter(const Vec3& c) {
   shapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  if (link_.body) {
-    detail::Body* b = link_.body;
-    return b->kind == detail::BodyKind::Dynamic || b->kind == detail::BodyKind::Kinematic ||
-                   b->kind == detail::BodyKind::Trigger
-               ? b->rigidbody
-               : nullptr;
-  }
-  for (Transform* t = &transform(); t; t = t->parent())
-    if (auto* r = t->gameObject().getComponent<Rigidbody>()) return r;
-  return nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorld::attachedRigidbody(*this); }
 
 void BoxCollider::setSize(const Vec3& s) {
   size_ = s;

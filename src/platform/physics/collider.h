@@ -1,5 +1,6 @@
 #pragma once
-// Collision shapes. A collider belongs to the nearest Rigidbody on its object or above it when
+// Collision shapes: their settings and a handle on their body in the PhysicsWorld, which makes
+// every change to the body. A collider belongs to the nearest Rigidbody on its object or above it when
 // it is switched on; without one it is static, and a static collider whose transform is moved
 // (a shelf script setting positions) is teleported there each step, imparting no velocity.
 // Several colliders under one Rigidbody make one compound body.
@@ -12,7 +13,7 @@
 // physics step; `setEnabled(false)` removes it from the world at once.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/physics/body_link.h"
+#include "platform/physics/body_handle.h"
 
 namespace tt {
 
@@ -57,18 +58,21 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // For the PhysicsWorld: what it keeps of this collider's body.
+  detail::BodyHandle& handle() { return handle_; }
+  const detail::BodyHandle& handle() const { return handle_; }
+
  protected:
   // A shape setting changed: the body is rebuilt before the next step.
   void shapeChanged();
 
  private:
-  friend class PhysicsWorld;
   friend void registerPhysicsComponents(Registry& r);
   Vec3 center_{0, 0, 0};
   bool isTrigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0;
-  detail::BodyLink link_;
+  detail::BodyHandle handle_;
 };
 
 class BoxCollider : public Collider {

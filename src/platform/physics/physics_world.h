@@ -1,9 +1,12 @@
 #pragma once
-// The Bullet world of one engine. The frame loop calls fixedStep() once per fixed tick of its
-// own accumulator; each call is exactly one Bullet step of 0.02 s:
+// The Bullet world of one engine, and the one door to it: Rigidbody and Collider hold their
+// settings and a handle, and every change to their bodies is made here. The world takes its
+// step once, from the engine's clock (its fixed step when the world is made). The frame loop
+// calls fixedStep() once per fixed tick of its own accumulator; each call is exactly one
+// Bullet step of that length:
 //   1. bodies made, rebuilt or removed for the components switched on or off since;
 //   2. transforms moved by someone else teleport their bodies (dynamic ones keep velocity);
-//   3. stepSimulation(0.02, 0): one sub-step, so a force added since the last tick acts once;
+//   3. stepSimulation(step, 0): one sub-step, so a force added since the last tick acts once;
 //   4. simulated poses written back to the transforms;
 //   5. touching pairs compared with the last step's: one enter, one stay per step, one exit per
 //      pair, and one trigger enter, delivered to the components of both objects (contacts.h).
@@ -19,6 +22,7 @@ namespace tt {
 
 class Collider;
 class Rigidbody;
+enum class ForceMode;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -36,7 +40,8 @@ class PhysicsWorld : public Subsystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  static constexpr float kFixedStep = 0.02f;  // s
+  // The length of one fixed step, s: the clock's fixedDeltaTime when the world was made.
+  float stepSeconds() const { return step_; }
 
   void fixedStep();
 
@@ -45,7 +50,7 @@ class PhysicsWorld : public Subsystem {
   bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
 
   // The share of a free body's velocity that one step's drag leaves it (1 for no drag).
-  static float velocityKeptPerStep(float drag);
+  float velocityKeptPerStep(float drag) const;
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);  // m/s²
@@ -56,17 +61,33 @@ class PhysicsWorld : public Subsystem {
   long long stepCount() const;
 
   // ---- for the physics components ----
+  // Switched on (its body is made at the next step) or off (its body goes at once).
   void attach(Rigidbody& rb);
   void detach(Rigidbody& rb);
   void attach(Collider& c);
   void detach(Collider& c);
-  // A setting that needs the body rebuilt changed.
-  void rebuild(Rigidbody& rb);
-  void rebuild(Collider& c);
-  // Friction or bounciness changed.
-  void materialChanged(Collider& c);
-  // Mass, drag, gravity switch or constraints changed.
-  void settingsChanged(Rigidbody& rb);
+
+  // Changes to one component's body. Static: a component whose body is not built yet needs no
+  // world (what it asks for waits in its handle and is applied when the body is built); once
+  // built, the body's world makes the change.
+  // The kinematic switch changed: the body is rebuilt before the next step.
+  static void kindChanged(Rigidbody& rb);
+  // Mass, drag, gravity switch or constraints changed: applied to a built body at once.
+  static void settingsChanged(Rigidbody& rb);
+  static Vec3 velocity(const Rigidbody& rb);
+  static void setVelocity(Rigidbody& rb, const Vec3& v);
+  static Vec3 angularVelocity(const Rigidbody& rb);
+  static void setAngularVelocity(Rigidbody& rb, const Vec3& w);
+  static void addForce(Rigidbody& rb, const Vec3& f, ForceMode mode);
+  static void addTorque(Rigidbody& rb, const Vec3& t, ForceMode mode);
+  static bool isSleeping(const Rigidbody& rb);
+  static void wakeUp(Rigidbody& rb);
+  // A shape setting (size, centre, trigger switch) changed: rebuilt before the next step.
+  static void shapeChanged(Collider& c);
+  // Friction or bounciness changed: rebuilt before the next step.
+  static void materialChanged(Collider& c);
+  // The Rigidbody the collider's body moves with; before it is built, the nearest one above.
+  static Rigidbody* attachedRigidbody(const Collider& c);
 
   void onComponentDestroyed(Component& c) override;
   void onSceneUnloaded() override;
@@ -81,6 +102,10 @@ class PhysicsWorld : public Subsystem {
   struct Impl;
 
  private:
+  // The world of a component whose body is built.
+  static Impl& implOf(Component& c);
+
+  float step_;
   std::unique_ptr<Impl> impl_;
 };
 

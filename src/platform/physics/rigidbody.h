@@ -1,14 +1,16 @@
 #pragma once
-// A simulated body. Its pose is the object's transform: the world writes the simulated pose
+// A simulated body: its settings and a handle on its body in the PhysicsWorld, which makes
+// every change to the body. Its pose is the object's transform: the world writes the simulated pose
 // back after every step, and a pose set by anyone else (a script, a moving parent) teleports
 // the body there before the next step, keeping its velocity. A kinematic body only follows
 // its transform.
 //
 // Forces and torques added with ForceMode::Force or Acceleration act during the next physics
-// step only, wherever in the frame they are added: Δv = F · 0.02 s / mass.
+// step only, wherever in the frame they are added: Δv = F · step / mass
+// (the clock's fixed step, 0.02 s).
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/physics/body_link.h"
+#include "platform/physics/body_handle.h"
 
 namespace tt {
 
@@ -39,11 +41,11 @@ enum RigidbodyConstraints : int {
 class Rigidbody : public Component {
  public:
   Rigidbody() = default;
-  Rigidbody(const Rigidbody& o);
+  Rigidbody(const Rigidbody&) = default;  // settings only: the copy gets a body of its own
 
   float mass() const { return mass_; }  // kg
   void setMass(float kg);
-  // Linear and angular drag, 1/s: each step the velocity is divided by (1 + drag · 0.02).
+  // Linear and angular drag, 1/s: each step the velocity is divided by (1 + drag · step).
   float drag() const { return drag_; }
   void setDrag(float d);
   float angularDrag() const { return angularDrag_; }
@@ -72,15 +74,12 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
-  friend class PhysicsWorld;
-  friend void registerPhysicsComponents(Registry& r);
+  // For the PhysicsWorld: what it keeps of this component's body.
+  detail::RigidbodyHandle& handle() { return handle_; }
+  const detail::RigidbodyHandle& handle() const { return handle_; }
 
-  // A body's wishes from before its Bullet body exists (it is made at the next step).
-  struct Pending {
-    Vec3 force{0}, torque{0}, angularAcceleration{0};  // for the next step
-    Vec3 velocity{0}, angularVelocity{0}, torqueImpulse{0};
-  };
+ private:
+  friend void registerPhysicsComponents(Registry& r);
 
   float mass_ = 1;
   float drag_ = 0;
@@ -89,8 +88,7 @@ class Rigidbody : public Component {
   bool isKinematic_ = false;
   bool freezePositionX_ = false, freezePositionY_ = false, freezePositionZ_ = false;
   bool freezeRotationX_ = false, freezeRotationY_ = false, freezeRotationZ_ = false;
-  Pending pending_;
-  detail::BodyLink link_;
+  detail::RigidbodyHandle handle_;
 };
 
 }  // namespace tt

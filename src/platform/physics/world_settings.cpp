@@ -199,10 +199,10 @@ void applyWorldSettings(btDiscreteDynamicsWorld& world) {
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
 }
 
-btScalar damping(float drag) {
+btScalar damping(float drag, float step) {
   if (!(drag > 0)) return 0;  // NaN too
-  const double perStep = 1.0 / (1.0 + double(drag) * kStep);
-  return btScalar(std::clamp(1.0 - std::pow(perStep, 1.0 / kStep), 0.0, 1.0));
+  const double perStep = 1.0 / (1.0 + double(drag) * step);
+  return btScalar(std::clamp(1.0 - std::pow(perStep, 1.0 / step), 0.0, 1.0));
 }
 
 btVector3 inertiaTimes(const btRigidBody& rb, const btVector3& alpha) {

@@ -9,7 +9,6 @@
 namespace tt::physics {
 
 constexpr btScalar kGravity = -9.81f;  // m/s², along y
-constexpr btScalar kStep = 0.02f;      // s, one stepSimulation per fixed tick
 
 // The game's Bullet world. A body that moves further in one step than a fraction of its own
 // width (the thrown ball at full speed moves 0.6 m a step, four times its width) could skip a
@@ -82,9 +81,9 @@ void sweepFastMotion(btRigidBody& rb, bool dynamic);
 // as the level editor's defaults are), and the broadphase update policy.
 void applyWorldSettings(btDiscreteDynamicsWorld& world);
 
-// Bullet's damping for a drag in 1/s. The level editor's drag divides the velocity by
-// (1 + drag · step) each step; Bullet multiplies it by (1 − d)^step.
-btScalar damping(float drag);
+// Bullet's damping for a drag in 1/s and a step in s. The level editor's drag divides the
+// velocity by (1 + drag · step) each step; Bullet multiplies it by (1 − d)^step.
+btScalar damping(float drag, float step);
 
 // Torque that gives `rb` the angular acceleration `alpha` (world axes): R · I · Rᵀ · alpha.
 btVector3 inertiaTimes(const btRigidBody& rb, const btVector3& alpha);

@@ -118,10 +118,10 @@ TEST_F(SweepTest, ABallThrownAtAnythingThinOrThickNeverEndsUpBehindIt) {
             if (o.moving != Vec3(0)) thing->addComponent<Mover>()->velocity = o.moving;
             probe(thing, "thing");
             const Vec3 dir = tilted(o.across, o.sides[side], angle);
-            const float away = 1.0f + kBallRadius + extra * speed * PhysicsWorld::kFixedStep;
+            const float away = 1.0f + kBallRadius + extra * speed * physics().stepSeconds();
             Rigidbody* rb = throwBall(centre - dir * away, dir * speed, 0.5f);
             made.push_back(&rb->gameObject());
-            frames(int(std::ceil((away + 0.5f) / speed / PhysicsWorld::kFixedStep)) + 6);
+            frames(int(std::ceil((away + 0.5f) / speed / physics().stepSeconds())) + 6);
             const Vec3 now = thing->transform().position();
             EXPECT_LT(glm::dot(rb->transform().position() - now, o.across), 0.0f)
                 << "on the side it came from, at " << rb->transform().position().x << " "
@@ -165,11 +165,11 @@ TEST_F(SweepTest, AFastBallHittingARestingCanMovesItAndHitsItOnce) {
           for (int i = 0; asleep && i < 300 && !canBody->IsSleeping(); ++i) frames(1);
           ASSERT_EQ(canBody->IsSleeping(), asleep);
           const Vec3 from = can->transform().position();
-          const float away = 1.0f + extra * speed * PhysicsWorld::kFixedStep;
+          const float away = 1.0f + extra * speed * physics().stepSeconds();
           Rigidbody* rb = throwBall(from - dir * away, dir * speed);
           made.push_back(&rb->gameObject());
           probe(&rb->gameObject(), "ball");
-          frames(int(std::ceil(away / speed / PhysicsWorld::kFixedStep)) + 4);
+          frames(int(std::ceil(away / speed / physics().stepSeconds())) + 4);
           // Pushed on by a ball that keeps 4/5 of its speed at the least.
           EXPECT_GT(glm::dot(canBody->velocity(), dir), 0.8f * speed);
           EXPECT_LT(glm::dot(rb->transform().position() - can->transform().position(), dir), 0.0f)
@@ -215,7 +215,7 @@ TEST_F(SweepTest, ABallBouncesAsMuchAtFullSpeedAsSlowly) {
       }
       Rigidbody* rb = throwBall({0, 1, 0.3f}, {0, 0, speed}, 1);
       made.push_back(&rb->gameObject());
-      frames(int(std::ceil(3 / speed / PhysicsWorld::kFixedStep)) + 3);
+      frames(int(std::ceil(3 / speed / physics().stepSeconds())) + 3);
       const float got = c.can ? canBody->velocity().z : -rb->velocity().z;
       EXPECT_NEAR(got / speed, c.wanted, 0.06f);
       clear();
