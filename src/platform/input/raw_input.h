@@ -27,6 +27,9 @@ struct RawInput {
   // The window lost the keyboard focus, or was minimised or hidden (in the browser: the tab
   // went to the background), since the last snapshot. The game decides what that means.
   bool focusLost = false;
+  // The press that ended since the last snapshot was taken away, not let go: the system took
+  // the touch (a browser's touchcancel: a system gesture, a call coming in).
+  bool pointerCancelled = false;
 };
 
 }  // namespace tt

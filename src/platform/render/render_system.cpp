@@ -80,7 +80,17 @@ bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
 bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures,
                           std::unique_ptr<GlWorker> worker, glm::ivec2 drawable) {
   auto r = std::make_unique<Renderer>();
+  settings_ = settings;
   if (!r->init(settings, error, pictures, std::move(worker), drawable)) return false;
+  renderer_ = std::move(r);
+  return true;
+}
+
+bool RenderSystem::rebuildGl(std::string* error) {
+  renderer_.reset();
+  // The pictures and the font are read or drawn again: their first copies went once uploaded.
+  auto r = std::make_unique<Renderer>();
+  if (!r->init(settings_, error)) return false;
   renderer_ = std::move(r);
   return true;
 }

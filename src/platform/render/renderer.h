@@ -41,6 +41,11 @@ struct RenderSettings {
   // backend presents by copying the changed part of it to the screen, never swapping): a frame
   // then draws there only what changed since the last one, scene or UI, and damage() says where.
   bool windowKeepsPicture = false;
+  // Drawing to the window (not keeping its picture), the screen goes on showing the last frame
+  // drawn there until another is (a browser's canvas: a page that draws nothing in an animation
+  // frame keeps its picture): a frame whose scene and UI are the last one's draws nothing at all,
+  // and damage() is empty.
+  bool windowShowsLastFrame = false;
   // Anisotropic filtering of floor and wall textures; sharper at grazing angles but several
   // times the texture cost on software renderers, so off unless asked for.
   int anisotropy = 1;
@@ -298,6 +303,10 @@ class Renderer {
   std::vector<glm::ivec4> sceneDamage_;
   bool windowDone_ = false;
   glm::ivec4 damage_{0};
+  // windowShowsLastFrame: this frame's scene is the last one's, and its copy to the window waits
+  // to see whether the UI is too (then nothing is drawn).
+  bool copyPending_ = false;
+  void copyFrameToWindow();
   // Brings the window up to date with this frame's scene and UI (see windowKeepsPicture).
   void finishWindow(const Batch2D* batch);
   void drawBatchRuns(const std::vector<BatchVertex>& v);
