@@ -13,7 +13,12 @@ go to the page's console, one JSON object a line; the checks read them there:
   - a throw made with emulated touch events on a phone-sized landscape page moves the ball, the
     touch wakes the page's Web Audio, and the browser's back is the game's back key;
   - a save made in the browser is still there when the page is loaded again;
-  - a bad option in the address gets the game's message on the page, not a blank page.
+  - a bad option in the address gets the game's message on the page, not a blank page;
+  - a lost WebGL context stops the game under "Restoring…", and once restored the level goes
+    on and is won;
+  - a hidden page and the rotate notice pause the timed game, its clock and its sound;
+  - a touchcancel mid-drag throws nothing, and the next touch throws;
+  - the HUD keeps inside the safe-area insets.
 Ends with one line "web: N passed, N failed[, N skipped]"; exits 1 when any failed. A check
 whose stored solution is not in the tree yet is skipped, and says so.
 """
@@ -360,6 +365,9 @@ def test_lost_context_is_restored_mid_level(browser, base, shots):
         page.screenshot(os.path.join(shots, "tintoss-phone-restoring.png"))
     page.evaluate(canvas_gl("restoreContext"))
     page.wait(lambda: not shown(page, "restoring"), 30, "the game to restore its graphics")
+    if shots:
+        time.sleep(0.3)
+        page.screenshot(os.path.join(shots, "tintoss-phone-restored.png"))
     wait_for_end(page)
     state = dump_with(page, "playerHealth.canCount")
     check(state and state["playerHealth.canCount"] >= state["playerHealth.totalCan"] and not state["playerHealth.flag"],
@@ -392,6 +400,9 @@ def test_leaving_the_page_pauses_the_timed_game(browser, base, shots):
     sound = page.evaluate("window.tintossAudioState()")
     check("running" not in sound, f"the sound went on with the page hidden: {sound}")
     set_hidden(page, False)
+    if shots:
+        time.sleep(0.5)
+        page.screenshot(os.path.join(shots, "tintoss-phone-back-from-hidden.png"))
     page.wait(lambda: len(dumps(page)) >= 5, 30, "the game to be resumed")
     sound = page.evaluate("window.tintossAudioState()")
     check("suspended" not in sound, f"the sound stayed off with the page back: {sound}")
@@ -448,6 +459,33 @@ def test_touchcancel_keeps_the_ball(browser, base, shots):
           f"the touch after the cancelled one threw nothing: {last}")
 
 
+def rightmost_yellow(page, y):
+    """The rightmost CSS pixel of the yellow pause button along the row `y` (CSS pixels)."""
+    w, _, rows = read_png(page.screenshot(clip=(0, y, PHONE["width"], 1)))
+    xs = [x for x, (r, g, b) in enumerate(rows[0]) if r > 200 and 150 < g < 220 and b < 80]
+    check(xs, f"no yellow pause button along y = {y}")
+    return xs[-1] * PHONE["width"] / w
+
+
+def test_safe_area_keeps_the_hud_in(browser, base, shots):
+    """The HUD keeps inside the safe-area insets the page reports (a notch on either side of a
+    phone held sideways): the pause button in the top-right corner moves in by the inset."""
+    y = PHONE["height"] * 0.09
+    right = {}
+    for inset in (0, 48):
+        page = browser.open("about:blank", **PHONE)
+        page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"left": inset, "right": inset, "bottom": 21 if inset else 0}})
+        page.navigate(address(base, scene="TimeLimit"))
+        page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 10, 60,
+                  "the timed game to draw")
+        time.sleep(0.5)
+        right[inset] = rightmost_yellow(page, y)
+        if inset and shots:
+            page.screenshot(os.path.join(shots, "tintoss-phone-safe-area.png"))
+    moved = right[0] - right[48]
+    check(44 <= moved <= 52, f"the pause button moved in by {moved:.0f} CSS pixels for a 48-pixel inset: {right}")
+
+
 def take_screenshots(browser, base, shots):
     """The menu and a level at phone size, for a person to look at."""
     if not shots:
@@ -479,7 +517,7 @@ def take_screenshots(browser, base, shots):
 TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_menu_has_no_way_out_of_the_page,
          test_touch_throw_and_the_back_button, test_save_survives_a_reload, test_address_options,
          test_lost_context_is_restored_mid_level, test_leaving_the_page_pauses_the_timed_game,
-         test_touchcancel_keeps_the_ball]
+         test_touchcancel_keeps_the_ball, test_safe_area_keeps_the_hud_in]
 
 
 def main():
