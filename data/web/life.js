@@ -33,6 +33,7 @@
   var portrait = matchMedia('(orientation: portrait) and (pointer: coarse)');  // as #turn's rule
   var away = false;
   var left = false;  // the game has not heard of the last leaving yet
+  var shown = false;  // ... nor of the page being seen again (its picture may be gone)
   var heldAudio = [];  // the contexts this page suspended, to resume on return
   function audioContexts() { return window.tintossAudioContexts ? window.tintossAudioContexts() : []; }
   function update() {
@@ -44,6 +45,7 @@
       heldAudio = audioContexts().filter(function (c) { return c.state === 'running'; });
       heldAudio.forEach(function (c) { c.suspend(); });
     } else {
+      shown = true;
       heldAudio.forEach(function (c) { if (c.state === 'suspended') c.resume(); });
       heldAudio = [];
     }
@@ -93,6 +95,11 @@
     takeLeaving: function () {
       var was = left;
       left = false;
+      return was;
+    },
+    takeShown: function () {
+      var was = shown;
+      shown = false;
       return was;
     },
     away: function () { return away; },

@@ -171,7 +171,8 @@ def test_address_options(browser, base, shots):
         check(shown and says in shown, f"{options}: the page says {shown!r}, not the game's {says!r}")
     # No window would leave the page black, with nothing to say why.
     page.navigate(address(base, scene="0", headless=""))
-    page.wait(lambda: (page.evaluate("Module.framesDrawn") or 0) > 5, 60, "the menu to draw with ?headless")
+    page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 5, 60,
+              "the menu to draw with ?headless")
     check(page.evaluate("window.tintossExitCode") is None, "the game ended with ?headless")
 
 
@@ -365,8 +366,10 @@ def test_lost_context_is_restored_mid_level(browser, base, shots):
         page.screenshot(os.path.join(shots, "tintoss-phone-restoring.png"))
     page.evaluate(canvas_gl("restoreContext"))
     page.wait(lambda: not shown(page, "restoring"), 30, "the game to restore its graphics")
+    time.sleep(0.3)
+    # The level is on the screen again (a still one too: nothing moves before the first throw).
+    find_ball(page, PHONE)
     if shots:
-        time.sleep(0.3)
         page.screenshot(os.path.join(shots, "tintoss-phone-restored.png"))
     wait_for_end(page)
     state = dump_with(page, "playerHealth.canCount")

@@ -13,20 +13,24 @@ void RenderScale::setDensity(double devicePixelRatio) {
   raiseWait_ = settings_.raiseAfter;
   sinceRaise_ = 1e9;
   changed();
+  settle_ = settings_.settleAtStart;
 }
 
 void RenderScale::changed() {
-  average_ = 0;
-  samples_ = 0;
+  averaging_ = false;
+  settle_ = settings_.settleAfterChange;
   longFor_ = fastFor_ = 0;
 }
 
 bool RenderScale::frame(double seconds) {
   if (!(seconds > 0) || seconds > 0.25) return false;
   sinceRaise_ += seconds;
-  // The first frames after a change carry its cost (new targets): the average starts after them.
-  if (++samples_ <= 2) return false;
-  average_ = samples_ == 3 ? seconds : average_ + (seconds - average_) * 0.1;
+  if (settle_ > 0) {
+    settle_ -= seconds;
+    return false;
+  }
+  average_ = averaging_ ? average_ + (seconds - average_) * 0.1 : seconds;
+  averaging_ = true;
   longFor_ = average_ > settings_.longFrame ? longFor_ + seconds : 0;
   fastFor_ = average_ < settings_.fastFrame ? fastFor_ + seconds : 0;
   if (longFor_ >= settings_.lowerAfter && scale_ > lowest_) {

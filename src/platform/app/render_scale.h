@@ -24,6 +24,10 @@ class RenderScale {
     double raiseAfter = 3.0;      // seconds of fast frames before a step up...
     double raiseAfterMost = 48.0; // ... doubled each time a step up is taken back, up to this
     double takenBackWithin = 5.0; // a step down this soon after a step up takes that one back
+    // Seconds of frames not counted at the start (the page compiles its programs and uploads
+    // its pictures then) and after each change (new targets at the new size).
+    double settleAtStart = 1.0;
+    double settleAfterChange = 0.25;
   };
 
   RenderScale() : RenderScale(Settings{}) {}
@@ -45,7 +49,8 @@ class RenderScale {
   Settings settings_;
   double scale_ = 1, highest_ = 1, lowest_ = 1;
   double average_ = 0;      // of the frame times since the last change, smoothed
-  int samples_ = 0;
+  bool averaging_ = false;  // average_ holds a frame time
+  double settle_ = 0;       // seconds of frames still not counted
   double longFor_ = 0, fastFor_ = 0;  // seconds the average has been long / fast
   double sinceRaise_ = 1e9;           // seconds since the last step up
   double raiseWait_ = 0;              // seconds of fast frames the next step up waits for

@@ -114,8 +114,7 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0);
   // A software driver on X11: frames go out as the part of the window that changed.
   presentByCopy_ = !settings_.gles && canPresentByCopy();
-  settings_.render.windowKeepsPicture =
-      presentByCopy_ && settings_.render.drawToWindow && !settings_.render.windowShowsLastFrame;
+  settings_.render.windowKeepsPicture = presentByCopy_ && settings_.render.drawToWindow;
   updateSize();
   keptW_ = drawW_;
   keptH_ = drawH_;

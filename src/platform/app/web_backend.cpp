@@ -109,6 +109,7 @@ bool WebBackend::poll(RawInput& raw) {
   if (lifeInt("takeLeaving") && fixedStep_ <= 0) raw.focusLost = true;
   // The insets changed without a resize (the page went to full screen, say).
   if (lifeInt("takeInsetsChanged")) updateSize();
+  if (lifeInt("takeShown")) redraw_ = kRedrawFrames;
   return open;
 }
 
@@ -139,6 +140,7 @@ WebBackend::Graphics WebBackend::graphics(std::string& error) {
   }
   lost_ = false;
   lastDrew_ = false;
+  redraw_ = kRedrawFrames;
   // The time the game stood still is no frame step.
   restartClock();
   EM_ASM({ if (Module.tintossLife) Module.tintossLife.restored(); });
@@ -146,8 +148,12 @@ WebBackend::Graphics WebBackend::graphics(std::string& error) {
 }
 
 void WebBackend::render(Engine& engine) {
-  SdlBackend::render(engine);
   RenderSystem& rs = engine.subsystem<RenderSystem>();
+  if (redraw_ > 0 && rs.ready()) {
+    rs.renderer().forgetShownFrame();
+    --redraw_;
+  }
+  SdlBackend::render(engine);
   const bool drew = rs.ready() && rs.renderer().damage().z > 0;
   // For the page and its measurements (bench/web): when the first frame was drawn, how many
   // have been since, and how many of them drew nothing (the same as the one before).
@@ -175,9 +181,9 @@ std::unique_ptr<Backend> makeWebBackend(const Options& o) {
   s.gles = true;
   // The browser paces frames to the display whatever the swap interval says.
   s.vsync = false;
-  // Smoothed straight into the canvas, and a frame the same as the last draws nothing: the
-  // canvas keeps showing what was drawn into it last.
-  s.render.drawToWindow = true;
+  // A frame the same as the last draws nothing: the canvas keeps showing what was drawn into
+  // it last. (Not drawn straight into the canvas: the scene kept for the next frames there
+  // came out black in Chromium's WebGL for the main menu.)
   s.render.windowShowsLastFrame = true;
   // A background tab arrives as a hidden window (SDL's emscripten port, on visibilitychange).
   s.reportLeaving = !o.dtGiven && o.script.empty();

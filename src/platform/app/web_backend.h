@@ -48,6 +48,10 @@ class WebBackend : public SdlBackend {
   double lastRenderAt_ = -1;   // ms (performance.now) of the last render
   bool lastDrew_ = false;      // ... and whether it drew anything
   bool lost_ = false;          // the renderer went with a lost context
+  // Frames still drawn whatever they show: the page may have dropped its picture (shown again
+  // after hidden, a new context), and a still frame would leave it blank.
+  int redraw_ = 0;
+  static constexpr int kRedrawFrames = 3;
 };
 
 // For runGame in the browser build: the browser backend from the command line.

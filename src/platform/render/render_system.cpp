@@ -110,6 +110,11 @@ void RenderSystem::render(int width, int height, const std::function<void()>& be
   drawUI(engine_, r.font(), r.sprites(), batch_);
   // OnGUI runs here, while the GUI records; its boxes and labels go over everything else.
   drawGUI(GUI::record(engine_), static_cast<float>(r.height()), r.font(), batch_);
+  // Where the screen keeps the last frame (a browser's canvas), the same frame again is not drawn.
+  if (r.showsLastFrame(scene ? scene_ : SceneDesc{}, batch_)) {
+    if (beforeDrawing) beforeDrawing();
+    return;
+  }
   if (scene) r.drawScene(scene_);
   if (beforeDrawing) beforeDrawing();
   r.resolve();

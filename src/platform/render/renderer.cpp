@@ -598,7 +598,7 @@ void Renderer::beginFrame(int width, int height) {
   if (width != width_ || height != height_ || !sceneTarget()) createTargets(width, height);
   drawCalls_ = 0;
   sceneThisFrame_ = sceneReused_ = shadowsSent_ = false;
-  wholeWindow_ = windowDone_ = copyPending_ = false;
+  wholeWindow_ = windowDone_ = unchanged_ = sceneShown_ = false;
   sceneDamage_.clear();
   damage_ = glm::ivec4(0, 0, width_, height_);
 }
@@ -1216,6 +1216,8 @@ void Renderer::drawScene(const SceneDesc& scene) {
   if (!shadowsSent_) drawShadows(scene);
   shadowsSent_ = false;
   if (sceneReused_) return;
+  // Only the UI changed since the last frame shown: the scene target holds this scene still.
+  if (sceneShown_) return;
   const Mat4& lightViewProj = frameLightViewProj_;
   if (partial_ && areas_.empty()) return;  // a change out of sight
   glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
@@ -1325,19 +1327,17 @@ void Renderer::resolve() {
       // part the UI changed (finishWindow).
       return;
     }
-    wholeWindow_ = true;
-    if (settings_.windowShowsLastFrame && smoothedValid_ && !partial_) {
-      // The window still shows this scene: drawBatch decides whether anything goes there.
-      copyPending_ = true;
-      return;
-    }
     if (!smoothedValid_) {
       smoothEdges(frameFbo_);
       smoothedValid_ = true;
     } else {
       for (const glm::ivec4& around : sceneDamage_) smoothEdges(frameFbo_, &around);
     }
-    copyFrameToWindow();
+    wholeWindow_ = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
   if (!samples_ && settings_.fxaa) {
@@ -1351,31 +1351,31 @@ void Renderer::resolve() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::copyFrameToWindow() {
-  copyPending_ = false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+bool Renderer::showsLastFrame(const SceneDesc& scene, const Batch2D& batch) {
+  unchanged_ = false;
+  if (!settings_.windowShowsLastFrame || toWindow() || !reuseStill_) return false;
+  // The size is in the signature: a resized window shows nothing yet.
+  const uint64_t sig = sceneSignature(scene, true);
+  const std::vector<BatchVertex>& v = batch.vertices();
+  sceneShown_ = sig == shownScene_;
+  unchanged_ = sig == shownScene_ && v.size() == shownBatch_.size() &&
+               (v.empty() || std::memcmp(v.data(), shownBatch_.data(), v.size() * sizeof(BatchVertex)) == 0);
+  if (unchanged_) {
+    damage_ = glm::ivec4(0);
+    return true;
+  }
+  shownScene_ = sig;
+  shownBatch_ = v;
+  return false;
 }
 
 void Renderer::drawBatch(const Batch2D& batch) {
+  if (unchanged_) return;
   if (keepsWindow()) {
     finishWindow(&batch);
     return;
   }
-  const std::vector<BatchVertex>& v = batch.vertices();
-  if (copyPending_) {
-    // The scene and the UI both the last frame's, at its size: that frame is on the screen.
-    if (batchScreen_ == glm::ivec2(width_, height_) && v.size() == batchUploaded_.size() &&
-        (v.empty() || std::memcmp(v.data(), batchUploaded_.data(), v.size() * sizeof(BatchVertex)) == 0)) {
-      copyPending_ = false;
-      damage_ = glm::ivec4(0);
-      return;
-    }
-    copyFrameToWindow();
-  }
-  drawBatchRuns(v);
+  drawBatchRuns(batch.vertices());
 }
 
 void Renderer::drawBatchRuns(const std::vector<BatchVertex>& v) {
@@ -1477,9 +1477,9 @@ void Renderer::finishWindow(const Batch2D* batch) {
 }
 
 void Renderer::present(int windowWidth, int windowHeight) {
+  if (unchanged_) return;  // the window shows it already
   assert((!toWindow() || (windowWidth == width_ && windowHeight == height_)) && "a frame drawn to the window is its size");
   if (keepsWindow()) finishWindow(nullptr);  // a frame without a UI batch
-  if (copyPending_) copyFrameToWindow();
   if (toWindow()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

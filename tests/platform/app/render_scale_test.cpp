@@ -48,6 +48,8 @@ TEST(RenderScale, StartsAtTheDensityCappedAtTwo) {
 TEST(RenderScale, LongFramesLowerItStepByStepToTheFloorAndFastOnesRaiseItBack) {
   RenderScale r;
   r.setDensity(3);
+  EXPECT_EQ(run(r, kSlow, 1.0), std::vector<double>{});  // the page starting: not counted
+  EXPECT_EQ(run(r, kFast, 1.0), std::vector<double>{});
   EXPECT_EQ(run(r, kSlow, 0.3), std::vector<double>{});  // a moment of long frames: no change
   EXPECT_EQ(run(r, kSlow, 10), (std::vector<double>{1.75, 1.5, 1.25, 1.0, 0.75}));
   EXPECT_EQ(r.scale(), 0.75);
@@ -63,7 +65,7 @@ TEST(RenderScale, LongFramesLowerItStepByStepToTheFloorAndFastOnesRaiseItBack) {
 TEST(RenderScale, AStepUpTakenBackWaitsLongerEachTime) {
   RenderScale r;
   r.setDensity(2);
-  ASSERT_LT(untilChanged(r, kSlow), 1.0);
+  ASSERT_LT(untilChanged(r, kSlow), 1.6);  // the start's second, and half a second of long frames
   ASSERT_EQ(r.scale(), 1.75);
   // Fast at 1.75, long at 2: each step up is taken back, and the fast time it waits for
   // doubles (3, 6, 12 s...) instead of going up and down every few seconds.
@@ -74,8 +76,8 @@ TEST(RenderScale, AStepUpTakenBackWaitsLongerEachTime) {
     ASSERT_LT(untilChanged(r, kSlow), 1.0);
     ASSERT_EQ(r.scale(), 1.75);
   }
-  EXPECT_NEAR(waits[0], 3.0, 0.2);
-  for (size_t i = 1; i < waits.size(); ++i) EXPECT_NEAR(waits[i], 2 * waits[i - 1], 0.2) << i;
+  EXPECT_NEAR(waits[0], 3.25, 0.2);  // after the quarter second that settles a change
+  for (size_t i = 1; i < waits.size(); ++i) EXPECT_NEAR(waits[i] - 0.25, 2 * (waits[i - 1] - 0.25), 0.2) << i;
   // A step up that holds for a while is not taken back by a later slow spell: the wait stays.
   EXPECT_GT(untilChanged(r, kFast), 40.0);
   ASSERT_EQ(r.scale(), 2.0);
@@ -86,7 +88,7 @@ TEST(RenderScale, AStepUpTakenBackWaitsLongerEachTime) {
   EXPECT_LT(wait, 49.0);
   // A new density starts over at the short wait.
   r.setDensity(2);
-  ASSERT_LT(untilChanged(r, kSlow), 1.0);
+  ASSERT_LT(untilChanged(r, kSlow), 1.6);
   EXPECT_NEAR(untilChanged(r, kFast), waits[0], 0.2);
 }
 

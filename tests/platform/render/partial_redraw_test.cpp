@@ -184,13 +184,13 @@ TEST_F(PartialRedraw, ACreepTooSmallToSeeIsDrawnOnlyOnceItAddsUp) {
   EXPECT_LE(off, 12);
 }
 
-// A screen that goes on showing the last frame drawn into the window until another is (a
-// browser's canvas): a frame the same as the one before draws nothing, and one that is not is
-// drawn whole, as a whole redraw draws it.
+// A screen that goes on showing the last frame presented until another is (a browser's
+// canvas): a frame the same as the one before draws nothing, and one that is not is drawn
+// whole, as a whole redraw draws it.
 class StillFrames : public PartialRedraw {
  protected:
   void configure(SdlSettings& s) override {
-    s.render.drawToWindow = true;
+    s.render.drawToWindow = false;
     s.render.windowShowsLastFrame = true;
   }
 };
@@ -206,7 +206,6 @@ TEST_F(StillFrames, AFrameTheSameAsTheLastDrawsNothingAndAChangedOneIsDrawnWhole
   };
   const Bitmap first = frame();
   EXPECT_EQ(r.damage(), whole);
-  frame();  // the scene kept for the frames after it
   const struct {
     const char* what;
     std::function<void()> change;  // null: nothing changes
@@ -230,11 +229,11 @@ TEST_F(StillFrames, AFrameTheSameAsTheLastDrawsNothingAndAChangedOneIsDrawnWhole
     const Bitmap now = frame();
     EXPECT_EQ(r.damage(), step.drawn ? whole : nothing);
     if (step.drawn) shown = now;
-    // Drawn or not, the window holds this frame as a whole redraw draws it.
+    // Drawn or not, what is shown is this frame as a whole redraw draws it (the frame's own
+    // target keeps the last frame drawn).
     EXPECT_EQ(visiblyDifferent(now, shown), 0);
     EXPECT_EQ(visiblyDifferent(shown, wholeRedraw()), 0);
-    frame();  // after the whole redraw, the renderer's own frame again (drawn: the scene changed)
-    frame();  // and one still frame
+    frame();  // the same again after the whole redraw
     EXPECT_EQ(r.damage(), nothing);
   }
   EXPECT_GT(visiblyDifferent(first, shown), 100) << "the changes did show";
