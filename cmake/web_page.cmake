@@ -2,7 +2,7 @@
 #   index.html        the page: a canvas that fills the window, the address's options
 #   tintoss.svg       its icon (the desktop's)
 #   tintoss.js/.wasm  the game, single-threaded, WebGL 2, OpenAL on Web Audio
-#   tintoss.data(.js) the scenes, the sounds and the font, packaged apart from the code so a
+#   tintoss.data(.js) the scenes, the sounds, the pictures and the font, packaged apart from the code so a
 #                     change of a scene repackages them without linking the game again
 set(TINTOSS_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(web_src ${CMAKE_SOURCE_DIR}/data/web)
@@ -28,11 +28,12 @@ add_custom_command(
           ${Python3_EXECUTABLE} ${TINTOSS_FILE_PACKAGER} ${TINTOSS_SITE_DIR}/tintoss.data
           --preload ${CMAKE_SOURCE_DIR}/scenes@/scenes
                     ${TINTOSS_ASSET_DIR}/sounds@/assets/sounds
+                    ${TINTOSS_ASSET_DIR}/pictures@/assets/pictures
                     ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf
                     ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf
           --js-output=${TINTOSS_SITE_DIR}/tintoss.data.js
-  DEPENDS ${web_scene_files} sounds
-  COMMENT "Packaging the scenes, sounds and font for the browser"
+  DEPENDS ${web_scene_files} sounds pictures ${TINTOSS_ASSET_DIR}/pictures/index.txt
+  COMMENT "Packaging the scenes, sounds, pictures and font for the browser"
   VERBATIM)
 add_custom_target(web_data ALL DEPENDS ${TINTOSS_SITE_DIR}/tintoss.data ${TINTOSS_SITE_DIR}/tintoss.data.js)
 

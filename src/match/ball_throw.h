@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace tt {
+class GameObject;
 class Rigidbody;
 }
 class GameManager;
@@ -49,6 +50,7 @@ class ballThrow : public tt::Component {
   bool aimHits = false;        // the path ends on a surface (not out of range)
   tt::Vec3 aimHitPoint{0};     // where the ball's surface meets it
   tt::Vec3 aimHitNormal{0, 1, 0};
+  tt::Ref<tt::GameObject> aimHitObject;  // what it meets there
 
   void Start() override;
   void FixedUpdate() override;
@@ -71,7 +73,7 @@ class ballThrow : public tt::Component {
   float sphereRadius() const;
   // Refreshes aimPath for the aim as it is now (ball_throw_preview.cpp), and the dotted guide
   // that shows it (a PathGuide on the ball). Nothing while the pointer is on the ball, once the
-  // ball is thrown, or with the preference "aimPreview" at 0.
+  // ball is thrown, or with the setting "aimPreview" at 0 (persistence/setting_keys.h).
   void updateAimPath();
   // Empties aimPath and the guide.
   void clearAimPath();

@@ -13,6 +13,8 @@
 
 #include "match/game_manager.h"
 #include "persistence/pref_keys.h"
+#include "persistence/setting_keys.h"
+#include "platform/storage/settings_file.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -29,11 +31,15 @@ constexpr float kMaxLength = 60.0f;    // metres of path
 
 }  // namespace
 
-bool ballThrow::aimPreviewOn() { return tt::Prefs::getInt(PrefKey::aimPreview, 1) != 0; }
+bool ballThrow::aimPreviewOn() {
+  if (tt::Settings::has(SettingKey::aimPreview)) return tt::Settings::getBool(SettingKey::aimPreview);
+  return tt::Prefs::getInt(PrefKey::aimPreview, 1) != 0;
+}
 
 void ballThrow::clearAimPath() {
   aimPath.clear();
   aimHits = false;
+  aimHitObject = nullptr;
   if (auto* g = gameObject().getComponent<tt::PathGuide>()) g->clear();
 }
 
@@ -72,6 +78,7 @@ void ballThrow::updateAimPath() {
       aimHits = true;
       aimHitPoint = hit.point;
       aimHitNormal = hit.normal;
+      aimHitObject = hit.gameObject;
       break;
     }
     length += glm::length(next - x);

@@ -93,6 +93,9 @@ def wait_for_end(page, timeout=180):
     # WebGL refuses what desktop GL allows in places; Chromium logs each refusal.
     gl = [line for line in page.log if "WebGL" in line or "GL_INVALID" in line]
     check(not gl, f"WebGL complained: {gl[:3]}")
+    # The pictures come drawn in the data package; the game draws one itself only when it is not.
+    drawn = [line for line in page.console if "instead" in line and "picture" in line]
+    check(not drawn, f"pictures missing from the data package: {drawn[:3]}")
 
 
 def play_solution(page, base, level):

@@ -8,6 +8,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/settings_file.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/web_backend.h"
 #endif
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -94,7 +96,17 @@ void markFrame() {
   [[maybe_unused]] const auto written = ::write(frameMarkFd(), &byte, 1);
 }
 
+std::map<std::string, MakePlayer>& players() {
+  static std::map<std::string, MakePlayer> all;
+  return all;
+}
+
+// A script file or a player program drives the input.
+bool scripted(const Options& o) { return !o.script.empty() || !o.player.empty(); }
+
 }  // namespace
+
+void registerPlayer(const std::string& name, MakePlayer make) { players()[name] = std::move(make); }
 
 struct GameRun::State {
   Options options;
@@ -161,6 +173,10 @@ bool checkOutputs(const Options& o, bool headless) {
 std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup) {
   if (!checkOutputs(o, o.headless || !makeWindowed)) return 2;
   if (!o.dataDir.empty()) setDataFolder(o.dataDir);
+  if (!o.configDir.empty()) setSettingsFolder(o.configDir);
+  // A replay (a script, a fixed step) plays alike on every machine: the player's settings are
+  // not read or changed, unless --config-dir names the folder to use.
+  Settings::setInMemoryOnly(o.configDir.empty() && (!o.script.empty() || o.dtGiven));
   s_ = std::make_unique<State>();
   State* st = s_.get();
   st->options = o;
@@ -209,6 +225,20 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
       return 2;
     }
   }
+  if (!o.player.empty()) {
+    const size_t colon = o.player.find(':');
+    const std::string name = o.player.substr(0, colon), arg = colon == std::string::npos ? "" : o.player.substr(colon + 1);
+    auto found = players().find(name);
+    if (found == players().end()) {
+      std::fprintf(stderr, "tintoss: --player %s: no such player (careful)\n", o.player.c_str());
+      return 2;
+    }
+    st->script.writer = found->second(arg, error);
+    if (!st->script.writer) {
+      std::fprintf(stderr, "tintoss: --player %s: %s\n", o.player.c_str(), error.c_str());
+      return 2;
+    }
+  }
 
   if (o.watch) {
     std::error_code fsErr;
@@ -226,7 +256,7 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   }
 
   st->loop = std::make_unique<FrameLoop>(engine, *st->backend);
-  if (!o.script.empty()) {
+  if (scripted(o)) {
     st->loop->beforeInput = [st](RawInput& raw) {
       if (st->scriptStart < 0) return;
       // The span the frame will cover: the fixed step when there is one, else the last frame's.
@@ -235,7 +265,7 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
     };
   }
   st->loop->afterSceneLoad = [st] {
-    if (!st->options.script.empty() && st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
+    if (scripted(st->options) && st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
     if (st->watcher) {
       st->watcher->watch(st->engine.scenes().activeScene().files);
       showSceneError(st->engine, "");
