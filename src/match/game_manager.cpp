@@ -8,6 +8,7 @@
 #include "services/ads_manager.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/leader_board_script.h"
+#include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -98,9 +99,12 @@ void GameManager::Start() {
 void GameManager::Update() {
   if (tt::Input::getKeyDown(tt::Key::Escape)) PauseGame();
   if (tt::Input::focusLost() && inPlay()) PauseGame();
+  tt::Application::KeepScreenOn(inPlay());
   if (timeFlag) time += tt::Time::deltaTime();
   if (speedSlider) SpeedSliderValue = speedSlider->value();
 }
+
+void GameManager::OnDestroy() { tt::Application::KeepScreenOn(false); }
 
 void GameManager::ScoreUpdate(int s) {
   Score = s;

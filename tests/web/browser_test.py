@@ -91,8 +91,11 @@ def wait_for_end(page, timeout=180):
 
 
 def play_solution(page, base, level):
-    page.navigate(address(base, scene=str(level), script=f"solutions/level_{level:02d}.txt",
-                          dt=SOLUTION_STEP, seed=SOLUTION_SEED))
+    # The site leaves the stored solutions out (a player never needs them): the test brings its
+    # own, in the address.
+    with open(os.path.join(ROOT, "scenes", "solutions", f"level_{level:02d}.txt"), encoding="utf-8") as f:
+        solution = f.read()
+    page.navigate(address(base, scene=str(level), script_text=solution, dt=SOLUTION_STEP, seed=SOLUTION_SEED))
     wait_for_end(page)
     state = dump_with(page, "playerHealth.canCount")
     check(state is not None, "the solution's script dumped no playerHealth.canCount")
