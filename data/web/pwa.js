@@ -36,7 +36,10 @@
   }
   progress();
   var started = Module.onRuntimeInitialized;
+  // Marks for the benchmark (bench/web): both files in, the wasm compiled, main about to run.
+  function mark(name) { if (performance.mark) performance.mark(name); }
   Module.onRuntimeInitialized = function () {
+    mark('tintoss-main');
     track.remove();
     if (started) started.apply(this, arguments);
   };
@@ -94,32 +97,41 @@
     Module.getPreloadedPackage = function () { return buffer; };
     return script(url('tintoss.data.js'));
   });
+  // The wasm compiles as it streams in; the game's run starts once the package is in too.
+  var compiled = wasm.then(function (r) {
+    return WebAssembly.instantiateStreaming ? r : r.arrayBuffer();
+  });
   Module.instantiateWasm = function (imports, receive) {
-    var compiled = wasm.then(function (r) {
-      return WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(r, imports)
-                                              : r.arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
+    var instance = compiled.then(function (r) {
+      return r instanceof ArrayBuffer ? WebAssembly.instantiate(r, imports) : WebAssembly.instantiateStreaming(r, imports);
     });
-    Promise.all([compiled, data]).then(function (done) {
+    instance.then(function () { mark('tintoss-compiled'); }, function () {});
+    data.then(function () { mark('tintoss-data'); }, function () {});
+    var both = Promise.all([instance, data]);
+    both.then(function (done) {
       receive(done[0].instance, done[0].module);
     }).catch(failed);
+    offlineCopy(both);
     return {};
   };
   script(url('tintoss.js')).catch(failed);
 
   // Once the game's files are in (so the worker's copies come from the browser's cache, not a
   // second download): the service worker, and a request to keep this site's storage.
-  Promise.all([wasm, data]).then(function () {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.warn('tintoss: no offline copy: ' + e.message);
-      });
-    }
-    if (navigator.storage && navigator.storage.persist) {
-      navigator.storage.persisted().then(function (kept) {
-        return kept || navigator.storage.persist();
-      }).then(function (kept) { window.tintossStoragePersisted = kept; }, function () {});
-    }
-  }, function () {});
+  function offlineCopy(filesIn) {
+    filesIn.then(function () {
+      if ('serviceWorker' in navigator && window.isSecureContext) {
+        navigator.serviceWorker.register('sw.js').catch(function (e) {
+          console.warn('tintoss: no offline copy: ' + e.message);
+        });
+      }
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persisted().then(function (kept) {
+          return kept || navigator.storage.persist();
+        }).then(function (kept) { window.tintossStoragePersisted = kept; }, function () {});
+      }
+    }, function () {});
+  }
 
   // The screen wake lock, held while the game wants it and the page is shown (the browser lets
   // go of it when the page is hidden; it is taken again on return).
