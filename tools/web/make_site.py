@@ -240,6 +240,15 @@ def main():
     page = open(os.path.join(args.page, "index.html"), encoding="utf-8").read()
     for name, hashed in names.items():
         page = re.sub(rf'(\b(?:src|href)=")(?:\./)?{re.escape(name)}"', rf'\g<1>{hashed}"', page)
+    # The downloads start while the page is still read, not once its loader runs (pwa.js's
+    # fetch() takes them from there: same address, same mode).
+    preload = "".join(f'<link rel="preload" href="{names[n]}" as="{kind}"{cors}>\n'
+                      for n, kind, cors in (("tintoss.wasm", "fetch", ' crossorigin="anonymous"'),
+                                            ("tintoss.data", "fetch", ' crossorigin="anonymous"'),
+                                            ("tintoss.js", "script", "")))
+    if "</head>" not in page:
+        fail(f"{args.page}/index.html has no </head>")
+    page = page.replace("</head>", preload + "</head>", 1)
     tag = f'<script src="{names["pwa.js"]}"></script>'
     if tag not in page:
         fail(f"{args.page}/index.html does not load pwa.js")
