@@ -24,6 +24,7 @@ Ends with one line "web: N passed, N failed[, N skipped]"; exits 1 when any fail
 whose stored solution is not in the tree yet is skipped, and says so.
 """
 import argparse
+import base64
 import gzip
 import http.client
 import json
@@ -31,7 +32,9 @@ import os
 import re
 import socket
 import struct
+import subprocess
 import sys
+import tempfile
 import time
 import traceback
 import urllib.parse
@@ -389,6 +392,11 @@ def test_server_sends_compressed_cached_files_on_one_connection(browser, base, s
     check(not missing, f"index.html names files the site lacks: {missing}")
 
 
+def character_map(font):
+    xml = subprocess.run(["ttx", "-q", "-t", "cmap", "-o", "-", font], capture_output=True, text=True, check=True).stdout
+    return {int(c, 16) for c in re.findall(r'<map code="(0x[0-9a-fA-F]+)"', xml)}
+
+
 def test_a_small_package_that_plays_with_sound(browser, base, shots):
     """The data package holds no stored solutions, the fonts only the characters the game
     draws, the sounds as Ogg Vorbis; the game reads every sound of a level from it (none
@@ -404,6 +412,22 @@ def test_a_small_package_that_plays_with_sound(browser, base, shots):
     check(not fs["solutions"], "the package carries scenes/solutions")
     check(fs["sounds"] and all(n.endswith(".ogg") for n in fs["sounds"]), f"sounds not all Ogg Vorbis: {fs['sounds']}")
     check(all(0 < n < 100_000 for n in fs["fonts"]), f"the fonts are not cut down: {fs['fonts']} bytes")
+    # Every character of the game's text atlas that DejaVu has is in the cut-down fonts (their
+    # character maps read with fonttools' ttx, which the build's pyftsubset comes with).
+    sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
+    import make_site
+    wanted = make_site.charset(os.path.join(ROOT, "src", "platform", "render", "font.cpp"))
+    for name in make_site.FONTS:
+        shipped = base64.b64decode(page.evaluate(
+            f"(function () {{ var b = FS.readFile('{make_site.FONT_DIR}/{name}'), s = '';"
+            " for (var i = 0; i < b.length; i++) s += String.fromCharCode(b[i]); return btoa(s); })()"))
+        with tempfile.NamedTemporaryFile(suffix=".ttf") as f:
+            f.write(shipped)
+            f.flush()
+            have = character_map(f.name)
+        full = character_map(os.path.join(make_site.FONT_DIR, name))
+        lost = [f"U+{c:04X}" for c in wanted if c in full and c not in have]
+        check(not lost, f"{name} in the package lacks characters the game draws: {lost[:10]}")
     silent = [line for line in page.console if "will be silent" in line or "font" in line.lower()]
     check(not silent, f"the game could not read its files: {silent[:3]}")
     check(not page.errors, f"the page threw: {page.errors}")
@@ -505,6 +529,19 @@ def test_manifest_is_installable(browser, base, shots):
         check((w, h) == (size, size), f"{name} is {w}x{h}, not {size}x{size}")
 
 
+def test_fullscreen_asked_again_after_leaving_it(browser, base, shots):
+    """On a phone the first touch takes the whole screen; after the player leaves it, the next
+    touch takes it again."""
+    page = browser.open(address(base, scene="0"), **PHONE)
+    page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 10, 60, "the menu")
+    full = "!!document.fullscreenElement"
+    for attempt in ("the first touch", "the touch after leaving it"):
+        tap(page, PHONE["width"] / 2, PHONE["height"] * 0.15)  # the title: no button there
+        page.wait(lambda: page.evaluate(full), 10, f"fullscreen on {attempt}")
+        page.evaluate("document.exitFullscreen()")
+        page.wait(lambda: not page.evaluate(full), 10, "the page to leave fullscreen")
+
+
 def test_screen_stays_on_while_a_level_plays(browser, base, shots):
     """The page holds a screen wake lock while a level is in play, and lets go of it when the
     level is paused."""
@@ -555,7 +592,8 @@ TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_menu_has_no_
          test_touch_throw_and_the_back_button, test_save_survives_a_reload, test_address_options,
          test_server_sends_compressed_cached_files_on_one_connection, test_a_small_package_that_plays_with_sound,
          test_progress_bar_counts_the_data_and_the_wasm, test_starts_offline_after_one_visit,
-         test_manifest_is_installable, test_screen_stays_on_while_a_level_plays]
+         test_manifest_is_installable, test_fullscreen_asked_again_after_leaving_it,
+         test_screen_stays_on_while_a_level_plays]
 
 
 def main():
