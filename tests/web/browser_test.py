@@ -511,7 +511,8 @@ def test_starts_offline_after_one_visit(browser, base, shots):
 
 def test_manifest_is_installable(browser, base, shots):
     """Chrome finds nothing missing to install the page as an app (name, icons, display, a
-    service worker), and the icons are the sizes the manifest and iOS ask for."""
+    service worker), the icons are the sizes the manifest and iOS ask for, and the app installed
+    and launched plays."""
     page = browser.open(address(base, scene="0"), **PHONE)
     wait_for_the_offline_copy(page)
     errors = page.send("Page.getInstallabilityErrors").get("installabilityErrors")
@@ -527,6 +528,24 @@ def test_manifest_is_installable(browser, base, shots):
         with open(os.path.join(SITE, name), "rb") as f:
             w, h = struct.unpack(">II", f.read(24)[16:24])
         check((w, h) == (size, size), f"{name} is {w}x{h}, not {size}x{size}")
+    # Installed and started as an app, it opens at its start address and plays.
+    app_id = page.send("Page.getAppId").get("appId")
+    check(app_id == base, f"the app's id is {app_id}, not the site's {base}")
+    page.send("PWA.install", {"manifestId": app_id})
+    page.send("PWA.launch", {"manifestId": app_id})
+    started = []
+    deadline = time.monotonic() + 30
+    while not started and time.monotonic() < deadline:
+        started = [t for t in browser.send("Target.getTargets")["targetInfos"]
+                   if t["type"] == "page" and t["url"] == base and t["targetId"] != page.target]
+        time.sleep(0.2)
+    check(started, "the installed app opened no window at its start address")
+    session = browser.send("Target.attachToTarget", {"targetId": started[0]["targetId"], "flatten": True})["sessionId"]
+    app = cdp.Page(browser, session, started[0]["targetId"])
+    app.wait(lambda: (app.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 10, 60,
+             "the installed app to draw")
+    if shots:
+        app.screenshot(os.path.join(shots, "tintoss-installed-app.png"))
 
 
 def test_fullscreen_asked_again_after_leaving_it(browser, base, shots):
