@@ -10,13 +10,26 @@
 #   PREFIX/share/doc/tintoss/LICENSE            the licence (zlib)
 #
 # Every file is listed by name and none is OPTIONAL: an install from a build that lacks one (the
-# sounds are made by the `sounds` target) stops with an error instead of making a silent game.
+# sounds are made by the `sounds` target, the pictures by `pictures`) stops with an error instead of making a silent game.
 set(TINTOSS_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tintoss)
 
 install(TARGETS tintoss RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenes/ DESTINATION ${TINTOSS_INSTALL_DATA}/scenes)
 get_property(tintoss_sound_files GLOBAL PROPERTY TINTOSS_SOUND_FILES)
 install(FILES ${tintoss_sound_files} DESTINATION ${TINTOSS_INSTALL_DATA}/assets/sounds)
+# The pictures: their folders, then a check that every file their index names was installed.
+get_property(tintoss_picture_dir GLOBAL PROPERTY TINTOSS_PICTURE_DIR)
+install(FILES ${tintoss_picture_dir}/index.txt DESTINATION ${TINTOSS_INSTALL_DATA}/assets/pictures)
+install(DIRECTORY ${tintoss_picture_dir}/textures ${tintoss_picture_dir}/sprites
+        DESTINATION ${TINTOSS_INSTALL_DATA}/assets/pictures)
+install(CODE "
+  set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TINTOSS_INSTALL_DATA}/assets/pictures\")
+  file(STRINGS \"${tintoss_picture_dir}/index.txt\" pictures)
+  foreach(p \${pictures})
+    if(NOT EXISTS \"\${dest}/\${p}\")
+      message(FATAL_ERROR \"\${dest}/\${p}: not installed (the pictures' index names it; build the pictures target)\")
+    endif()
+  endforeach()")
 install(FILES ${CMAKE_SOURCE_DIR}/data/tintoss.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/tintoss.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 get_property(tintoss_window_icon GLOBAL PROPERTY TINTOSS_WINDOW_ICON)

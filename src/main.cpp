@@ -11,6 +11,7 @@
 #endif
 #include "services/persistent_objects.h"
 #include "services/services.h"
+#include "careful_player.h"  // tools/solve: `--player careful`
 #include "solve_command.h"  // tools/solve: `tintoss solve`
 
 #include "build_config.h"
@@ -26,6 +27,7 @@ namespace {
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   registerGameComponents();
+  solve::registerCarefulPlayer();
   std::string dataRoot, rootError;
   if (!tt::takeDataRoot(args, dataRoot, rootError)) {
     std::fprintf(stderr, "tintoss: %s\n", rootError.c_str());

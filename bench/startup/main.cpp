@@ -6,7 +6,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/startup/bench_startup [runs]
 //
 // The game writes a byte to the descriptor named in TINTOSS_FRAME_FD after each frame it
-// shows. The first run of each kind fills the cache and is reported on its own ("cold").
+// shows. Each kind is started as often again with an empty cache folder (a player's first start:
+// no glyphs, no GL programs, and none of the driver's own compiled shaders, which it keeps there
+// too), and those "empty cache" starts are reported beside the warm ones, with their ratio.
 //
 // Half-way through the frames, the child's resident memory is read from /proc and split into
 // the GL driver's own libraries (a software driver maps LLVM, tens of megabytes of code) and
@@ -120,7 +122,7 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 7;
   const fs::path tmp = fs::temp_directory_path() / ("tintoss-startup-" + std::to_string(getpid()));
-  double windowMs = 0;
+  double windowMs = 0, windowColdMs = 0;
   for (bool window : {false, true}) {
     if (window && !std::getenv("DISPLAY")) {
       std::fprintf(stderr, "bench_startup: no display for the window runs (run under xvfb-run)\n");
@@ -128,21 +130,29 @@ int main(int argc, char** argv) {
     }
     const char* kind = window ? "window" : "headless";
     const fs::path cache = tmp / kind / "cache";
-    std::vector<double> ms, mb, resident, driver;
-    for (int i = 0; i <= runs; ++i) {
+    std::vector<double> ms, mb, resident, driver, coldMs, coldMb;
+    // Warm and empty-cache starts take turns, so a busy machine slows both alike. The first
+    // start fills the warm runs' cache and is not counted.
+    for (int i = 0; i <= 2 * runs; ++i) {
       // An X server with no other client (Xvfb under xvfb-run) resets itself when the last
       // one leaves, and a connection made meanwhile waits for that: up to 45 ms here, paid by
       // the next start if it came at once. A player's desktop always has clients (its window
       // manager), and nobody starts the game again within a tenth of a second: wait that out.
       if (window && i > 0) usleep(200 * 1000);
+      const bool cold = i % 2 == 1;
       const fs::path data = tmp / kind / ("data" + std::to_string(i));
-      const Start s = startOnce(window, cache, data);
+      const fs::path coldCache = tmp / kind / ("empty-cache" + std::to_string(i));
+      const Start s = startOnce(window, cold ? coldCache : cache, data);
+      std::error_code ec;
+      fs::remove_all(coldCache, ec);
       if (!s.ok) {
         std::fprintf(stderr, "bench_startup: the %s run did not show a frame and exit cleanly\n", kind);
         return 1;
       }
-      if (i == 0) {
-        std::printf("%s cold (empty cache): first frame %.1f ms, peak %.1f MB\n", kind, s.firstFrameMs, s.peakMb);
+      if (i == 0) continue;
+      if (cold) {
+        coldMs.push_back(s.firstFrameMs);
+        coldMb.push_back(s.peakMb);
         continue;
       }
       ms.push_back(s.firstFrameMs);
@@ -153,16 +163,22 @@ int main(int argc, char** argv) {
     std::printf("%s: first frame median %.1f ms (best %.1f, worst %.1f), peak memory median %.1f MB (worst %.1f) over %d runs\n",
                 kind, median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
                 median(mb), *std::max_element(mb.begin(), mb.end()), runs);
+    std::printf("%s, empty cache: first frame median %.1f ms (best %.1f, worst %.1f), peak memory median %.1f MB, "
+                "%.2f x the warm start\n",
+                kind, median(coldMs), *std::min_element(coldMs.begin(), coldMs.end()),
+                *std::max_element(coldMs.begin(), coldMs.end()), median(coldMb), median(coldMs) / median(ms));
     if (window) {
       // (Headless runs end too soon to be read part-way reliably, and hold no driver.)
       std::printf("%s: resident half-way through, median %.1f MB, of which the GL driver's libraries %.1f MB\n", kind,
                   median(resident), median(driver));
       windowMs = median(ms);
+      windowColdMs = median(coldMs);
       std::printf("startup peak memory (window): %.1f MB\n", median(mb));
     }
   }
   std::error_code ec;
   fs::remove_all(tmp, ec);
+  std::printf("startup first frame, empty cache (window): %.1f ms\n", windowColdMs);
   std::printf("startup first frame (window): %.1f ms\n", windowMs);
   return 0;
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace tt {
+class GameObject;
 class Rigidbody;
 }
 class GameManager;
@@ -49,6 +50,7 @@ class ballThrow : public tt::Component {
   bool aimHits = false;        // the path ends on a surface (not out of range)
   tt::Vec3 aimHitPoint{0};     // where the ball's surface meets it
   tt::Vec3 aimHitNormal{0, 1, 0};
+  tt::Ref<tt::GameObject> aimHitObject;  // what it meets there
 
   void Start() override;
   void FixedUpdate() override;

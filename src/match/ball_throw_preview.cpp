@@ -34,6 +34,7 @@ bool ballThrow::aimPreviewOn() { return tt::Prefs::getInt(PrefKey::aimPreview, 1
 void ballThrow::clearAimPath() {
   aimPath.clear();
   aimHits = false;
+  aimHitObject = nullptr;
   if (auto* g = gameObject().getComponent<tt::PathGuide>()) g->clear();
 }
 
@@ -72,6 +73,7 @@ void ballThrow::updateAimPath() {
       aimHits = true;
       aimHitPoint = hit.point;
       aimHitNormal = hit.normal;
+      aimHitObject = hit.gameObject;
       break;
     }
     length += glm::length(next - x);

@@ -73,6 +73,14 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   UIFlag = false;
+  // The row of used-ball slots shows one a ball of this level: the shared screen holds more
+  // slots than most levels have balls.
+  if (!ballCount.empty() && ballCount.front()) {
+    tt::Transform* slot = ballCount.front()->transform().parent();
+    if (tt::Transform* row = slot ? slot->parent() : nullptr)
+      for (size_t k = 0; k < row->children().size(); ++k)
+        row->children()[k]->gameObject().setActive(k < ballCount.size());
+  }
   boolSound = SaveData::instance ? SaveData::instance->data.isSoundOn : true;
   if (soundToggle) soundToggle->setIsOn(!boolSound);
   setText(currentLevel, "Level: " + std::to_string(currentLevelIndex));

@@ -52,9 +52,9 @@ assert after["GameManager.scoreText.text"] == "SCORE: %d" % panel["GameManager.S
 over, back, end = lines(sys.argv[4])
 assert over["GameManager.flag"] is False and over["GameManager.gameOverMenu.active"] is True, over
 assert over["GameManager.continueGame.active"] is True, "the extra ball is offered"
-assert over["playerHealth.remainingBall"] == 6 and over["playerHealth.canCount"] == 0, over
+assert over["playerHealth.remainingBall"] == 7 and over["playerHealth.canCount"] == 0, over
 assert back["GameManager.flag"] is True and back["GameManager.gameOverMenu.active"] is False, back
-assert back["playerHealth.remainingBall"] == 5 and back["playerHealth.scoreCount"] == 1, back
+assert back["playerHealth.remainingBall"] == 6 and back["playerHealth.scoreCount"] == 1, back
 spot = [b["position"] for b in back["scene"] if b["path"] == "Ball"]
 assert any(abs(p[0]) < 0.05 and abs(p[1] - 1.17) < 0.05 and abs(p[2] + 2) < 0.05 for p in spot), spot
 assert end["playerHealth.canCount"] > 0 and end["GameManager.flag"] is True, end

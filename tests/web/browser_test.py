@@ -32,9 +32,7 @@ import os
 import re
 import socket
 import struct
-import subprocess
 import sys
-import tempfile
 import time
 import traceback
 import urllib.parse
@@ -102,6 +100,9 @@ def wait_for_end(page, timeout=180):
     # WebGL refuses what desktop GL allows in places; Chromium logs each refusal.
     gl = [line for line in page.log if "WebGL" in line or "GL_INVALID" in line]
     check(not gl, f"WebGL complained: {gl[:3]}")
+    # The pictures come drawn in the data package; the game draws one itself only when it is not.
+    drawn = [line for line in page.console if "instead" in line and "picture" in line]
+    check(not drawn, f"pictures missing from the data package: {drawn[:3]}")
 
 
 def play_solution(page, base, level):
@@ -183,7 +184,8 @@ def test_address_options(browser, base, shots):
         check(shown and says in shown, f"{options}: the page says {shown!r}, not the game's {says!r}")
     # No window would leave the page black, with nothing to say why.
     page.navigate(address(base, scene="0", headless=""))
-    page.wait(lambda: (page.evaluate("Module.framesDrawn") or 0) > 5, 60, "the menu to draw with ?headless")
+    page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 5, 60,
+              "the menu to draw with ?headless")
     check(page.evaluate("window.tintossExitCode") is None, "the game ended with ?headless")
 
 
@@ -392,9 +394,35 @@ def test_server_sends_compressed_cached_files_on_one_connection(browser, base, s
     check(not missing, f"index.html names files the site lacks: {missing}")
 
 
-def character_map(font):
-    xml = subprocess.run(["ttx", "-q", "-t", "cmap", "-o", "-", font], capture_output=True, text=True, check=True).stdout
-    return {int(c, 16) for c in re.findall(r'<map code="(0x[0-9a-fA-F]+)"', xml)}
+def character_map(data):
+    """The code points of a TrueType font's Unicode character map (its format 4 table, which
+    DejaVu and its cut-down copies have)."""
+    tables = {data[12 + 16 * i:16 + 16 * i]: struct.unpack(">II", data[20 + 16 * i:28 + 16 * i])
+              for i in range(struct.unpack(">H", data[4:6])[0])}
+    check(b"cmap" in tables, "a font without a character map")
+    cmap = tables[b"cmap"][0]
+    points = set()
+    for k in range(struct.unpack(">H", data[cmap + 2:cmap + 4])[0]):
+        platform, encoding, offset = struct.unpack(">HHI", data[cmap + 4 + 8 * k:cmap + 12 + 8 * k])
+        sub = cmap + offset
+        if (platform, encoding) not in ((3, 1), (0, 3)) or struct.unpack(">H", data[sub:sub + 2])[0] != 4:
+            continue
+        segments = struct.unpack(">H", data[sub + 6:sub + 8])[0] // 2
+        field = lambda n, i: struct.unpack(">H", data[sub + 14 + n * 2 * segments + (2 if n else 0) + 2 * i:][:2])[0]
+        for i in range(segments):
+            end, start, delta, range_offset = field(0, i), field(1, i), field(2, i), field(3, i)
+            for c in range(start, end + 1):
+                if c == 0xFFFF:
+                    continue
+                if range_offset == 0:
+                    glyph = (c + delta) & 0xFFFF
+                else:
+                    at = sub + 14 + 6 * segments + 2 + 2 * i + range_offset + 2 * (c - start)
+                    glyph = struct.unpack(">H", data[at:at + 2])[0]
+                    glyph = (glyph + delta) & 0xFFFF if glyph else 0
+                if glyph:
+                    points.add(c)
+    return points
 
 
 def test_a_small_package_that_plays_with_sound(browser, base, shots):
@@ -412,8 +440,7 @@ def test_a_small_package_that_plays_with_sound(browser, base, shots):
     check(not fs["solutions"], "the package carries scenes/solutions")
     check(fs["sounds"] and all(n.endswith(".ogg") for n in fs["sounds"]), f"sounds not all Ogg Vorbis: {fs['sounds']}")
     check(all(0 < n < 100_000 for n in fs["fonts"]), f"the fonts are not cut down: {fs['fonts']} bytes")
-    # Every character of the game's text atlas that DejaVu has is in the cut-down fonts (their
-    # character maps read with fonttools' ttx, which the build's pyftsubset comes with).
+    # Every character of the game's text atlas that DejaVu has is in the cut-down fonts.
     sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
     import make_site
     wanted = make_site.charset(os.path.join(ROOT, "src", "platform", "render", "font.cpp"))
@@ -421,11 +448,9 @@ def test_a_small_package_that_plays_with_sound(browser, base, shots):
         shipped = base64.b64decode(page.evaluate(
             f"(function () {{ var b = FS.readFile('{make_site.FONT_DIR}/{name}'), s = '';"
             " for (var i = 0; i < b.length; i++) s += String.fromCharCode(b[i]); return btoa(s); })()"))
-        with tempfile.NamedTemporaryFile(suffix=".ttf") as f:
-            f.write(shipped)
-            f.flush()
-            have = character_map(f.name)
-        full = character_map(os.path.join(make_site.FONT_DIR, name))
+        have = character_map(shipped)
+        with open(os.path.join(make_site.FONT_DIR, name), "rb") as f:
+            full = character_map(f.read())
         lost = [f"U+{c:04X}" for c in wanted if c in full and c not in have]
         check(not lost, f"{name} in the package lacks characters the game draws: {lost[:10]}")
     silent = [line for line in page.console if "will be silent" in line or "font" in line.lower()]

@@ -1,86 +1,65 @@
 #!/usr/bin/env python3
-"""Writes scenes/solutions/timed.txt: a timed game from the main menu with throws that hit cans.
+"""Writes scenes/solutions/timed.txt: a timed game from the main menu with throws at cans.
 
-Throws are found one at a time in headless runs (--seed 3): from a start time on, each candidate
-(time, aim) is replayed after the throws kept so far, and the first that raises the hit count is
-kept; the next search starts GAP seconds later. Rerun it when the throw tuning, the camera or the
-timed scene's release numbers change (the replay test then fails).
+The careful player of `tintoss solve --difficulty` plays the minute (`--player careful:1,exact`,
+--seed 3): each ball goes at a can in sight, a reaction's time after it rose over the counter,
+aimed with the preview where the can will be, and let go exactly there. Its throws are written
+out as an ordinary input script after the menu's clicks, so the game replays them with no player.
+Rerun it when the throw tuning, the camera or the timed scene's release numbers change (the
+replay test then fails).
 
-  python3 tools/scenes/find_timed_throws.py build/tintoss [HITS]
+  python3 tools/scenes/find_timed_throws.py build/tintoss
 
 Run from the repository root."""
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 MENU = ["1.00 click MainMenu.SelectMode(false)", "2.00 click MainMenu.PlaySave(false)"]
-SCENE_START = 2.0   # the timed scene loads in the frame after the menu's play
-FIRST = 1.2         # seconds into the timed game of the first throw
-GAP = 4.5           # at least this long between two kept throws
 END = 64.5          # the minute is over at 63 s and the panel has popped in
 DUMP = ("TimeLevelManager.canHit TimeLevelManager.Flag TimeLevelManager.TimeOverMenu.active "
         "TimeLevelManager.HitCountText.text TimeLevelManager.BestTxt.text newRecordText.active "
         "playerHealth.scoreCount GameManager.gameOverMenu.active")
-AIMS = [(0.5 + 0.05 * du, v) for v in (0.6, 0.65, 0.7, 0.75, 0.8, 0.85, 0.9) for du in range(-8, 9)]
 
 
-def throw_lines(t, u, v):
-    # Press the ball on its stand, drag up to the aim point, let go there.
-    return [f"{t:.2f} press spot", f"{t + 0.05:.2f} drag {u:.2f} {v:.2f}",
-            f"{t + 0.10:.2f} release {u:.2f} {v:.2f}"]
+def throw_lines(t, u, v, speed):
+    # The speed setting, a press on the ball on its stand, a drag to the aim point, let go there.
+    return [f"{t:.2f} slide GameManager.speedSlider {speed:.2f}", f"{t:.2f} press spot",
+            f"{t + 0.05:.2f} drag {u:.3f} {v:.3f}", f"{t + 0.10:.2f} release {u:.3f} {v:.3f}"]
 
 
-def hits_after(tintoss, throws, until, work):
-    lines = list(MENU)
-    for t in throws:
-        lines += throw_lines(*t)
-    lines += [f"{until:.2f} dump TimeLevelManager.canHit", f"{until:.2f} quit"]
-    script = os.path.join(work, "try.txt")
-    shutil.rmtree(os.path.join(work, "data"), ignore_errors=True)  # every try is a first game
+def play(tintoss, script_lines, work, player=None):
+    script = os.path.join(work, "run.txt")
     with open(script, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    out = subprocess.run([tintoss, "--headless", "--seed", "3", "--scenes", "scenes",
-                          "--data-dir", os.path.join(work, "data"), "--script", script],
-                         capture_output=True, text=True, check=True).stdout
-    return json.loads(out.splitlines()[-1])["TimeLevelManager.canHit"]
+        f.write("\n".join(script_lines) + "\n")
+    args = [tintoss, "--headless", "--seed", "3", "--scenes", "scenes", "--data-dir", os.path.join(work, "data"),
+            "--script", script]
+    if player:
+        args += ["--player", player]
+    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
+    return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
 
 
 def main():
     tintoss = sys.argv[1]
-    want = int(sys.argv[2]) if len(sys.argv) > 2 else 12
-    throws, hits, t = [], 0, SCENE_START + FIRST
     with tempfile.TemporaryDirectory() as work:
-        while hits < want and t < SCENE_START + 56:
-            found = None
-            for k in range(16):
-                when = t + 0.25 * k
-                for u, v in AIMS:
-                    if hits_after(tintoss, throws + [(when, u, v)], when + 3, work) > hits:
-                        found = (when, round(u, 2), v)
-                        break
-                if found:
-                    break
-            if not found:
-                break
-            throws.append(found)
-            hits += 1
-            t = found[0] + GAP
-            print(f"throw at {found[0]:.2f} s, aim ({found[1]:.2f}, {found[2]:.2f}): {hits} hits",
-                  flush=True)
-    lines = [f"# A timed game from the main menu (replay with --seed 3): play, the timed mode, then "
-             f"{len(throws)}",
-             "# throws, each at a can as it rises over the counter; the minute runs out and the time-over",
-             "# panel comes up. Each throw presses the ball on its stand, drags up to the aim point and",
-             "# lets go there. Made by tools/scenes/find_timed_throws.py."] + MENU
-    for throw in throws:
-        lines += throw_lines(*throw)
-    lines += ["# The timed scene started at 2 s; its minute ended at 63 s and the panel has popped in by now.",
-              f"{END:.2f} dump {DUMP}", f"{END:.2f} quit"]
+        lines = play(tintoss, MENU, work, player="careful:1,exact")
+        careful = next(d["careful"] for d in lines if "careful" in d)
+    throws = [t for t in careful["throws"] if t[0] + 0.1 < END]
+    body = []
+    for t, u, v, speed in throws:
+        body += throw_lines(t, u, v, speed)
+    out = [f"# A timed game from the main menu (replay with --seed 3): play, the timed mode, then {len(throws)}",
+           "# throws, each at a can in sight, aimed with the preview where it will be; the minute runs",
+           "# out and the time-over panel comes up. Made by tools/scenes/find_timed_throws.py with the",
+           f"# careful player ({careful.get('hits', 0)} hits)."] + MENU + body + [
+        "# The timed scene started at 2 s; its minute ended at 63 s and the panel has popped in by now.",
+        f"{END:.2f} dump {DUMP}", f"{END:.2f} quit"]
     with open("scenes/solutions/timed.txt", "w") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write("\n".join(out) + "\n")
+    print(f"{len(throws)} throws, {careful.get('hits', 0)} hits")
 
 
 if __name__ == "__main__":

@@ -261,8 +261,8 @@ TOWER = [1, 1, 1]
 LEVELS = {
     # A pyramid, then stacks on three tables with a bomb among them.
     1: L("First toss", T(0, 1.0, 3.0, PYR3, width=2.4)),
-    2: L("Three tables", T(-2.6, 0.9, 2.4, [2, 1], width=1.6), T(2.6, 0.9, 2.4, [2, 1], width=1.6),
-         T(0, 1.3, 3.6, PYR3, width=2.0, bombs=[(1, 0)])),
+    2: L("Three tables", T(-1.9, 0.9, 2.6, [2, 1], width=1.6), T(1.9, 0.9, 2.6, [2, 1], width=1.6),
+         T(0, 1.2, 3.4, [2, 1], width=2.0, bombs=[(1, 0)])),
     # One mechanic a level.
     3: L("Moving shelf", Lf(-1.6, 1.0, 3.0, [5], to=(1.6, 3.0), speed=0.8, width=1.6)),
     4: L("Caged", T(0, 1.0, 3.0, PYR3, width=2.0, cage=Cage((1.9, 1.35, 2.3)))),
@@ -273,7 +273,7 @@ LEVELS = {
     8: L("Crate", T(0, 1.0, 3.0, PYR3, crate=True)),
     9: L("Near and far", T(-1.3, 1.0, 2.6, PYR3), T(1.4, 1.3, 4.2, [2, 1])),
     10: L("Two towers", T(-1.6, 1.1, 3.0, TOWER), T(1.6, 1.1, 3.0, TOWER)),
-    11: L("Step up", T(-1.8, 0.9, 2.6, [2, 1]), T(0, 1.3, 3.4, [2, 1]), T(1.8, 1.6, 4.2, [2, 1])),
+    11: L("Step up", T(-1.6, 0.9, 2.6, [2, 1]), T(0, 1.2, 3.2, [2, 1]), T(1.6, 1.5, 3.8, [2, 1])),
     12: L("Big pyramid", T(0.4, 1.0, 3.4, PYR4)),
     13: L("Side lift", T(-1.6, 1.0, 2.8, [2, 1]), Lf(0.2, 1.3, 3.8, [3], to=(1.8, 3.8), speed=0.9)),
     14: L("Guarded", T(0, 1.2, 3.8, PYR3), S(-0.7, 0.9, 2.6), S(0.7, 0.9, 2.6)),
@@ -282,16 +282,16 @@ LEVELS = {
     17: L("Spin and shelf", Tt(-1.3, 1.1, 3.4, 6), T(1.8, 0.9, 2.6, [2, 1])),
     18: L("Up and down", Lf(0, 0.9, 3.4, [5], to=("up", 0.8), speed=0.6), T(-2.2, 1.3, 3.0, [1, 1])),
     19: L("Wide row", T(0, 1.1, 3.6, [9], width=3.4), ball="split"),
-    20: L("Deep", T(-1.8, 0.9, 2.4, [2, 1]), T(0.2, 1.2, 3.5, [2, 1]), T(1.9, 1.5, 4.6, [3, 2, 1])),
+    20: L("Deep", T(-1.8, 0.9, 2.4, [2, 1]), T(0.2, 1.2, 3.3, [2, 1]), T(1.9, 1.4, 4.0, [3, 2, 1])),
     21: L("Crates", T(-1.3, 1.0, 3.0, [3, 2], crate=True), T(1.5, 1.2, 3.4, [2, 2], crate=True)),
     22: L("Passing", Lf(-1.0, 1.0, 3.0, [3], to=(1.0, 3.0), speed=0.8), Lf(1.0, 1.4, 4.2, [3], to=(-1.0, 4.2), speed=0.8)),
-    23: L("Glass and fire", T(-1.3, 1.0, 3.2, PYR3, width=1.9, stopper=True, bombs=[(0, 1)]), T(1.5, 1.2, 3.6, PYR3, bombs=[(0, 1)])),
+    23: L("Glass and fire", T(-1.3, 1.0, 3.2, [3], width=1.9, stopper=True, bombs=[(0, 1)]), T(1.5, 1.2, 3.6, PYR3, bombs=[(0, 1)])),
     24: L("Switchback", T(-1.7, 1.0, 3.0, [2, 1], cage=Cage((0, 1.1, 2.4))), T(1.7, 1.0, 3.0, [2, 1])),
     # A column of single cans stands three high; a fourth on top wobbles it down on its own.
     25: L("Towers with tops", T(-2.0, 1.0, 3.0, [1, 1, 1]), T(0, 1.6, 3.6, [1, 1, 1]), T(2.0, 1.0, 3.0, [1, 1, 1]),
           S(0, 0.8, 2.4)),
     26: L("Big wheel", Tt(0, 1.0, 3.4, 10)),
-    27: L("Two rows", T(0, 0.9, 2.8, [7], width=2.7), T(0, 1.4, 4.2, [7], width=2.7), ball="split"),
+    27: L("Two rows", T(0, 0.9, 2.8, [5], width=2.1), T(0, 1.3, 3.8, [5], width=2.1), ball="split"),
     28: L("High shelf", T(-1.2, 1.6, 4.2, PYR3), T(1.4, 1.6, 4.4, PYR3)),
     29: L("Coming closer", Lf(0, 1.1, 4.4, [4], to=(0, 3.2), speed=0.7), T(-2.2, 1.0, 2.8, [1, 1])),
     30: L("Cage and lift", T(-1.5, 1.0, 3.0, PYR3, cage=Cage((0.2, 1.1, 2.4))),
@@ -308,15 +308,15 @@ LEVELS = {
     35: L("Fast lane", Lf(-1.2, 1.2, 3.6, [5], to=(1.2, 3.6), speed=1.4)),
     36: L("Far switch", T(0, 1.3, 4.2, PYR4, cage=Cage((-2.4, 1.3, 3.0))), T(2.2, 1.0, 2.8, [1, 1])),
     37: L("Split and fire", T(0, 1.1, 3.4, [8], width=3.0, bombs=[(0, 2), (0, 5)]), S(0, 0.9, 2.4), ball="split"),
-    38: L("Five stacks", T(-2.4, 0.9, 2.6, [1, 1]), T(-1.2, 1.2, 3.4, [2, 1]), T(0, 1.4, 4.2, [2, 1]),
-          T(1.2, 1.2, 3.4, [2, 1]), T(2.4, 0.9, 2.6, [1, 1])),
+    38: L("Five stacks", T(-2.1, 0.9, 2.6, [1]), T(-1.1, 1.1, 3.2, [2, 1]), T(0, 1.3, 3.8, [2, 1]),
+          T(1.1, 1.1, 3.2, [2, 1]), T(2.1, 0.9, 2.6, [1])),
     39: L("Wheel and glass", Tt(0.4, 1.1, 3.6, 7), T(-2.0, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
     40: L("Double cage", T(-1.5, 1.1, 3.6, PYR3, cage=Cage((0, 1.0, 2.4))), T(1.5, 1.1, 3.6, PYR3, cage=Cage((0.5, 1.0, 2.4)))),
     41: L("Lifts and fire", Lf(-1.2, 1.0, 3.0, [4], to=("up", 0.7), speed=0.6, bombs=[(0, 1)]),
           Lf(1.4, 1.2, 3.8, [4], to=("up", -0.5), speed=0.6, bombs=[(0, 2)])),
     42: L("Great wall", T(0, 1.1, 3.8, [5, 5, 5], width=2.2)),
     43: L("Deep lift", T(-1.6, 1.0, 2.6, [2, 1]), Lf(1.0, 1.3, 4.5, [4], to=(1.0, 3.3), speed=0.8)),
-    44: L("Wide wheel", Tt(0, 1.0, 3.2, 6), T(0, 1.5, 4.6, [7], width=2.7), ball="split"),
+    44: L("Wide wheel", Tt(0, 1.0, 3.2, 6), T(0, 1.4, 4.2, [5], width=2.1), ball="split"),
     45: L("All together", T(-2.0, 1.0, 2.8, [2, 1], cage=Cage((-0.7, 1.0, 2.4))), Tt(0.4, 1.3, 3.9, 6),
           T(2.2, 1.0, 2.8, [2, 1], width=1.6, stopper=True)),
     46: L("Swing shift", Lf(-1.6, 1.0, 3.0, [5], to=("up", 0.6), speed=0.5), Lf(1.6, 1.0, 3.0, [5], to=("up", 0.6), speed=0.7)),
@@ -324,29 +324,67 @@ LEVELS = {
     48: L("Crate wall", T(0, 1.1, 3.4, [4, 4, 4], width=1.9, crate=True)),
     49: L("Carousel row", Tt(-1.5, 1.0, 3.0, 5), Tt(1.5, 1.0, 3.0, 5), T(0, 1.5, 4.5, [5], width=2.1), ball="split"),
     50: L("Bars and glass", T(-1.5, 1.1, 3.6, PYR3, cage=Cage((0, 1.0, 2.4))), T(1.5, 1.1, 3.4, [2, 1], width=1.6, stopper=True)),
-    51: L("Rush hour", Lf(-1.0, 1.0, 2.8, [3], to=(1.0, 2.8), speed=1.2), Lf(1.0, 1.3, 3.8, [3], to=(-1.0, 3.8), speed=1.0),
-          T(0, 1.6, 4.6, [3, 2, 1])),
+    51: L("Rush hour", Lf(-1.0, 1.0, 2.8, [3], to=(1.0, 2.8), speed=0.9), Lf(1.0, 1.3, 3.8, [3], to=(-1.0, 3.8), speed=0.8),
+          T(0, 1.5, 4.4, [2, 1])),
     52: L("Sky shelves", T(-1.8, 1.6, 4.0, [2, 1]), T(0, 1.7, 4.6, PYR3), T(1.8, 1.6, 4.0, [2, 1])),
-    53: L("Fire line", T(0, 1.0, 3.0, [9], width=3.3, bombs=[(0, 1), (0, 4), (0, 7)]), T(0, 1.5, 4.4, PYR3), ball="split"),
+    53: L("Fire line", T(0, 1.0, 3.0, [7], width=2.7, bombs=[(0, 1), (0, 5)]), T(0, 1.4, 4.0, PYR3), ball="split"),
     54: L("Three cages", T(-2.0, 1.0, 3.0, [2, 1], cage=Cage((-1.0, 1.0, 2.4))), T(0, 1.3, 4.0, [2, 1], cage=Cage((0.3, 1.0, 2.6))),
           T(2.0, 1.0, 3.0, [2, 1], cage=Cage((1.1, 1.0, 2.4)))),
     55: L("Wheel and crates", Tt(0, 1.1, 3.6, 8), T(-2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True),
           T(2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True)),
-    56: L("Glass maze", T(-1.9, 1.0, 2.8, [3], width=1.6, stopper=True, bombs=[(0, 0)]), T(0, 1.3, 3.8, [2, 1], width=1.6),
-          T(1.9, 1.0, 2.8, [3], width=1.6, stopper=True, bombs=[(0, 1)])),
+    56: L("Glass maze", T(-1.9, 1.0, 2.8, [2], width=1.6, stopper=True, bombs=[(0, 0)]), T(0, 1.3, 3.8, [2, 1], width=1.6),
+          T(1.9, 1.0, 2.8, [2], width=1.6, stopper=True, bombs=[(0, 1)])),
     57: L("Elevators", Lf(-1.4, 0.9, 3.4, [5], to=("up", 0.9), speed=0.9), Lf(1.4, 1.8, 3.4, [5], to=("up", -0.9), speed=0.9)),
     58: L("Grand wheel", Tt(0, 1.0, 3.6, 9, bombs=[(0, 4)]), S(-1.8, 0.9, 2.6), S(1.8, 0.9, 2.6)),
     59: L("Final rehearsal", T(-2.0, 1.0, 2.8, PYR3, cage=Cage((-0.8, 1.0, 2.3)), bombs=[(0, 1)]), Lf(0.2, 1.3, 4.0, [3], to=("up", 0.5), speed=0.5),
-          T(2.1, 1.0, 2.8, [2], width=1.6, stopper=True)),
+          T(2.1, 1.0, 2.8, [2], width=1.6)),
     60: L("Grand finale", Tt(-2.2, 1.0, 2.8, 6), T(0, 1.4, 4.2, PYR3, cage=Cage((-1.0, 1.0, 2.4))),
           Lf(2.2, 1.0, 2.8, [3], to=("up", 0.5), speed=0.6, bombs=[(0, 1)])),
 }
+
+# Balls each level gives: with the pieces above, what brings a careful player's wins near the
+# designed curve below (tools/scenes/tune_difficulty.py measures every count).
+BALLS = {
+    1: 5, 2: 7, 3: 6, 4: 5, 5: 4, 6: 5, 7: 6, 8: 3, 9: 6, 10: 5,
+    11: 8, 12: 5, 13: 5, 14: 5, 15: 6, 16: 6, 17: 5, 18: 5, 19: 7, 20: 7,
+    21: 5, 22: 5, 23: 7, 24: 5, 25: 7, 26: 6, 27: 7, 28: 8, 29: 5, 30: 8,
+    31: 6, 32: 5, 33: 8, 34: 5, 35: 4, 36: 6, 37: 6, 38: 7, 39: 6, 40: 8,
+    41: 6, 42: 6, 43: 4, 44: 7, 45: 8, 46: 8, 47: 5, 48: 3, 49: 7, 50: 7,
+    51: 7, 52: 8, 53: 7, 54: 8, 55: 5, 56: 7, 57: 7, 58: 6, 59: 7, 60: 7,
+}
+for _n, _b in BALLS.items():
+    LEVELS[_n].balls = _b
+
+# The designed difficulty: the share of tries a careful player wins (`tintoss solve --difficulty`
+# measures it: aim read off the preview, a finger's error of 1 % / 2 % of the screen and 0.1 on
+# the speed). It falls evenly from 95 % at level 1 to 30 % at level 60; in the first 15 levels
+# no level falls more than 15 points below the one before, no level is under 20 %, and a bonus
+# stage stays easy. Written to scenes/difficulty.json beside the levels, which the command
+# compares with what it measures.
+CURVE_FIRST, CURVE_LAST = 0.95, 0.30
+CURVE_RULES = {"first_levels": 15, "largest_step": 0.15, "floor": 0.20, "bonus_floor": 0.80}
+
+
+def designed_win_rate(n):
+    return round(CURVE_FIRST - (CURVE_FIRST - CURVE_LAST) * (n - 1) / (LEVEL_COUNT - 1), 3)
+
+
+BONUS_WIN_RATE = 0.9
+
+
+def difficulty_file():
+    rates = {str(n): designed_win_rate(n) for n in range(1, LEVEL_COUNT + 1)}
+    rates.update({str(b): BONUS_WIN_RATE for b in BONUS})
+    doc = {"written_by": "tools/scenes/make_levels.py", "careful_win_rate": rates, "bonus": sorted(BONUS)}
+    doc.update(CURVE_RULES)
+    return json.dumps(doc, indent=1) + "\n"
+
 
 # Bonus stages: build index -> (the level that jumps to it, description). Lots of cans and
 # nothing to lose: balls are not counted and there are plenty of them.
 BONUS = {
     62: (15, L("Can carnival", T(-2.2, 0.9, 2.8, PYR3), T(0, 1.1, 3.4, PYR4), T(2.2, 0.9, 2.8, PYR3),
-               T(0, 1.6, 4.6, [5, 4], width=2.1), balls=40, total=28)),
+               T(0, 1.6, 4.6, [5, 4], width=2.1), balls=40, total=26)),
     63: (30, L("Can mountain", T(-1.5, 1.0, 3.2, [5, 4, 3, 2, 1], width=2.0), T(1.6, 1.0, 3.2, [5, 4, 3, 2, 1], width=2.0),
                balls=40, total=26)),
     64: (45, L("Can city", T(-2.4, 0.9, 2.6, [2, 2, 2]), T(-0.8, 1.2, 3.4, [3, 3, 3]), T(0.8, 1.2, 3.4, [3, 3, 3]),
@@ -430,12 +468,25 @@ def solution_header(index):
         return None
 
 
+def careful_figures():
+    """What `tintoss solve --difficulty --svg docs/difficulty.svg` measured, by build index."""
+    path = "docs/difficulty.json"
+    if not os.path.exists(path):
+        return {}
+    return {int(k): v for k, v in json.load(open(path)).get("levels", {}).items()}
+
+
 def readme_table(rows):
-    out = ["| Level | Name | Mechanics | Cans | Balls | Stars |", "|---|---|---|---|---|---|"]
-    for index, label, name, mech, total in rows:
+    careful = careful_figures()
+    out = ["| Level | Name | Mechanics | Cans | Balls | Stored run | Wins by a careful player (designed) |",
+           "|---|---|---|---|---|---|---|"]
+    for index, label, name, mech, total, balls in rows:
         sol = solution_header(index)
-        balls, stars = (str(sol[0]), "★" * sol[1]) if sol else ("-", "not solved")
-        out.append(f"| {label} | {name} | {', '.join(mech) or 'cans only'} | {total} | {balls} | {stars} |")
+        run = f"{sol[0]} balls, {'★' * sol[1]}" if sol else "not solved"
+        fig = careful.get(index)
+        want = designed_win_rate(index) if index <= LEVEL_COUNT else BONUS_WIN_RATE
+        wins = f"{round(100 * fig['wins'] / fig['tries'])} % ({round(100 * want)} %)" if fig else "-"
+        out.append(f"| {label} | {name} | {', '.join(mech) or 'cans only'} | {total} | {balls} | {run} | {wins} |")
     return "\n".join(out) + "\n"
 
 
@@ -464,14 +515,15 @@ def main():
         jump = next((b for b, (src, _) in BONUS.items() if src == n), None) if bonus_listed() else None
         doc, mech, total = build_level(n, desc, jump_to=jump)
         files[f"scenes/levels/level_{n:02d}.json"] = dumps(doc)
-        table_rows.append((n, str(n), desc.name, mech, total))
+        table_rows.append((n, str(n), desc.name, mech, total, desc.balls))
     for b, (src, desc) in sorted(BONUS.items()):
         doc, mech, total = build_level(b, desc, bonus_after=src + 1, bonus=True)
         files[f"scenes/levels/bonus_{b:02d}.json"] = dumps(doc)
-        table_rows.append((b, f"bonus ({b}, after {src})", desc.name, mech, total))
+        table_rows.append((b, f"bonus ({b}, after {src})", desc.name, mech, total, desc.balls))
     if "--readme" in sys.argv[1:]:
         return update_readme(table_rows)
     files["scenes/build.json"] = build_list(sorted(BONUS))
+    files["scenes/difficulty.json"] = difficulty_file()
     changed = []
     for path, text in files.items():
         old = open(path).read() if os.path.exists(path) else None

@@ -142,6 +142,10 @@ def level(objects, total_can, balls=6, notes=None, extra_overrides=()):
                        {"include": "../prefabs/level_ui.json"}] + objects,
            "overrides": [{"on": "@tracker", "type": "playerHealth", "totalCan": total_can, "maxBall": balls},
                          {"on": "@tracker", "type": "playerRelease", "maxBall": balls}] + list(extra_overrides)}
+    if balls != 6 and balls <= MAX_BALL_SLOTS:
+        # One used-ball marker a ball (the shared screen has six).
+        doc["overrides"].append({"on": "@controller", "type": "GameManager",
+                                 "ballCount": [f"@used{k}" for k in range(balls)]})
     if notes:
         doc["notes"] = notes
     return doc
@@ -300,13 +304,18 @@ BOTTOM_ROW_Y = 140
 CARD_Y = 10
 
 
+# Used-ball slots in the row; a level shows as many as it has balls (GameManager.ballCount).
+MAX_BALL_SLOTS = 8
+
+
 def level_ui():
     markers = []
-    for k in range(6):
+    for k in range(MAX_BALL_SLOTS):
         markers.append(ui(f"Slot {k}", at((0, 0.5), (32 + 70 * k, 0), (60, 60), (0.5, 0.5)),
                           image("ball", "#ffffff", False),
                           children=[ui("Used", FILL, image("circle", "#e3e8f0", False), ident=f"used{k}", active=False,
-                                       children=[ui("Ring", FILL, image("ball_used", "#ffffff", False))])]))
+                                       children=[ui("Ring", FILL, image("ball_used", "#ffffff", False))])],
+                          active=None if k < 6 else False))
     hud = [
         ui("Score Badge", at((0, 1), (40, -40), (420, 110)), image("pill", "#1b2a4acc", False),
            children=[label("Score", "SCORE: 0", 54, "#ffffff", rect((0, 0), (1, 1), (0, 4), (-40, 0)), ident="scoreText")]),

@@ -14,21 +14,26 @@ TIME_LIMIT = 60        # seconds of play
 RELEASE_EVERY = 1.4    # seconds between two cans: about 42 in a minute, one or two in the air
 FAR_Z = 12.0           # far end of the release range; cans start between z 8 and this
 RELEASE_Y = 0.45       # behind the counter, out of sight until they rise
-# Starting velocity, m/s: a little sideways, and up enough to peak 1.5 to 3 m above the counter
-# (the same range sets the spin torque about y, so they tumble as they fly).
+# Starting velocity, m/s: a little sideways, and up enough to peak 0.8 to 2.2 m above the
+# counter (the same range sets the spin torque about y, so they tumble as they fly): low and
+# slow enough for a ball aimed at one with the preview to meet it.
 VX = (-1.2, 1.2)
-VY = (6.5, 8.5)
+VY = (5.5, 7.5)
 
 # The player's end is the level loop's: the same camera, stand and ball as every level, so a
 # throw here feels like a throw there (make_loop_scenes.py explains the tuning). The room is the
 # timed mode's own: the release range starts 8 m down the room, beyond a level's back wall.
-CAMERA_POS = loop.CAMERA_POS
+# The stand and the camera stand this much nearer the counter than in a level: a can is in
+# sight for a second or so, and a ball aimed at it with the preview must get there while it
+# still is (from a level's stand the flight takes a second and few balls meet their can).
+PLAYER_FORWARD = 4.0
+CAMERA_POS = [loop.CAMERA_POS[0], loop.CAMERA_POS[1], loop.CAMERA_POS[2] + PLAYER_FORWARD]
 CAMERA_PITCH = loop.CAMERA_PITCH
 CAMERA_FOV = loop.CAMERA_FOV
-SPOT = loop.SPOT
+SPOT = [loop.SPOT[0], loop.SPOT[1], loop.SPOT[2] + PLAYER_FORWARD]
 
 COUNTER_Z = 7.0        # the front face of the counter the cans come up behind
-COUNTER_TOP = 1.0
+COUNTER_TOP = 0.7
 PIT_DEPTH = 2.5        # the floor behind the counter, where cans and missed balls fall
 
 SCORE_CAN_SCALE = [0.6, 0.42, 0.6]  # twice a level can (0.3 x 0.4): 0.6 m across, 0.84 m tall
@@ -134,13 +139,20 @@ def player_end():
          "components": [{"type": "playerHealth", "bonusStage": True},
                         {"type": "playerRelease", "releaseObj": ["@ballTemplate"],
                          "isTutorial": True}],
-         "children": [loop.ball("Ball", "firstBall")]},
+         "children": [timed_ball("Ball", "firstBall")]},
         {"name": "Audio", "components": [
             {"type": "AudioSource", "id": "fx"},
             {"type": "AudioManager", "soundFx": "@fx", "chainMusic": "chain",
              "SoundFiles": ["ballHit", "button", "canHit", "clapping", "woo"]}]},
     ]
-    return objs, [loop.ball("Ball", "ballTemplate")]
+    return objs, [timed_ball("Ball", "ballTemplate")]
+
+
+def timed_ball(name, ident):
+    """The level's ball, on this stand."""
+    b = loop.ball(name, ident)
+    b["position"] = SPOT
+    return b
 
 
 def hud():

@@ -77,6 +77,10 @@ RunResult runGame(const GameBinary& game, const RunRequest& r) {
   std::vector<std::string> args = {game.path,   "--headless", "--dt",  dt, "--seed", kSeed,
                                    "--scene",   std::to_string(r.scene), "--script", scriptPath,
                                    "--data-dir", tmp.path() + "/data", "--frames", std::to_string(frames)};
+  if (!r.player.empty()) {
+    args.push_back("--player");
+    args.push_back(r.player);
+  }
   if (!game.scenesDir.empty()) {
     args.push_back("--scenes");
     args.push_back(game.scenesDir);

@@ -19,6 +19,7 @@ struct RunRequest {
   std::string script;      // input-script text
   double lastEventTime = 0;  // a run that goes on far beyond this is stopped
   std::string frameStep;     // --dt of the run; empty: the solver's own (kFrameStep)
+  std::string player;        // --player of the run (careful:SEED); empty: the script alone
 };
 
 struct RunResult {

@@ -1,6 +1,9 @@
 #include "solve_command.h"
 
+#include "careful_player.h"
+#include "difficulty.h"
 #include "game_run.h"
+#include "run_pool.h"
 #include "search.h"
 #include "throw_script.h"
 
@@ -24,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -58,219 +62,6 @@ int usableProcessors() {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// At most `jobs` game processes at once, shared by every level being solved.
-class RunPool {
- public:
-  RunPool(GameBinary game, int jobs) : game_(std::move(game)) {
-    for (int i = 0; i < jobs; ++i) workers_.emplace_back([this] { work(); });
-  }
-  ~RunPool() {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    for (auto& w : workers_) w.join();
-  }
-
-  std::vector<RunResult> runAll(const std::vector<RunRequest>& requests) {
-    std::vector<RunResult> results(requests.size());
-    std::mutex doneM;
-    std::condition_variable doneCv;
-    size_t left = requests.size();
-    {
-      std::lock_guard<std::mutex> l(m_);
-      for (size_t i = 0; i < requests.size(); ++i)
-        queue_.push_back([&, i] {
-          RunResult r = runGame(game_, requests[i]);
-          std::lock_guard<std::mutex> dl(doneM);
-          results[i] = std::move(r);
-          if (--left == 0) doneCv.notify_all();
-        });
-    }
-    cv_.notify_all();
-    std::unique_lock<std::mutex> dl(doneM);
-    doneCv.wait(dl, [&] { return left == 0; });
-    return results;
-  }
-
-  RunResult run(const RunRequest& r) { return runAll({r}).front(); }
-
- private:
-  void work() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> l(m_);
-        cv_.wait(l, [&] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      job();
-    }
-  }
-
-  GameBinary game_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;
-  bool stop_ = false;
-  std::vector<std::thread> workers_;
-};
-
-// Bodies of the scene at one moment, by object path (several bodies may share a path).
-using Bodies = std::vector<std::pair<std::string, std::array<double, 3>>>;
-
-Bodies bodiesOf(const nlohmann::json& dump) {
-  Bodies out;
-  if (!dump.contains("scene") || !dump["scene"].is_array()) return out;
-  for (const auto& b : dump["scene"]) {
-    if (!b.contains("path") || !b.contains("position")) continue;
-    const auto& p = b["position"];
-    out.push_back({b["path"].get<std::string>(), {p[0].get<double>(), p[1].get<double>(), p[2].get<double>()}});
-  }
-  return out;
-}
-
-// How many of the bodies at the start have moved more than a hand's width or are gone.
-int movedSince(const Bodies& start, const Bodies& now) {
-  std::map<std::string, std::vector<std::array<double, 3>>> left;
-  for (const auto& [path, p] : now) left[path].push_back(p);
-  int moved = 0;
-  for (const auto& [path, p] : start) {
-    auto& cands = left[path];
-    if (cands.empty()) {
-      ++moved;
-      continue;
-    }
-    size_t bestI = 0;
-    double bestD = 1e300;
-    for (size_t i = 0; i < cands.size(); ++i) {
-      const double dx = cands[i][0] - p[0], dy = cands[i][1] - p[1], dz = cands[i][2] - p[2];
-      const double d = dx * dx + dy * dy + dz * dz;
-      if (d < bestD) bestD = d, bestI = i;
-    }
-    if (bestD > 0.15 * 0.15) ++moved;
-    cands.erase(cands.begin() + static_cast<long>(bestI));
-  }
-  return moved;
-}
-
-int intField(const nlohmann::json& d, const char* key, int fallback = 0) {
-  if (!d.contains(key) || !d[key].is_number()) return fallback;
-  return d[key].get<int>();
-}
-
-Outcome outcomeOf(const RunResult& r, const Bodies& start) {
-  Outcome o;
-  if (!r.ok || r.dumps.empty()) {
-    o.error = r.ok ? "the run dumped nothing" : r.error;
-    return o;
-  }
-  const nlohmann::json& d = r.dumps.back();
-  if (!d.contains("playerHealth.flag") || !d["playerHealth.flag"].is_boolean()) {
-    o.error = "the scene has no playerHealth";
-    return o;
-  }
-  o.ran = true;
-  o.canCount = intField(d, "playerHealth.canCount");
-  o.totalCan = intField(d, "playerHealth.totalCan");
-  o.won = !d["playerHealth.flag"].get<bool>();
-  o.finishTime = intField(d, "GameManager.finishTime");
-  // A stopper pressed part of the way counts as stirred too: the next ball may open it.
-  o.moved = movedSince(start, bodiesOf(d)) + intField(d, "ballStoper.i");
-  return o;
-}
-
-std::string twoDigits(int n) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d", n);
-  return b;
-}
-
-std::string solutionPath(const std::string& dir, int level) { return dir + "/level_" + twoDigits(level) + ".txt"; }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool writeFile(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
-
-std::string duration(double s) {
-  char b[32];
-  if (s < 60) std::snprintf(b, sizeof b, "%.1f s", s);
-  else std::snprintf(b, sizeof b, "%dm%02ds", static_cast<int>(s) / 60, static_cast<int>(s) % 60);
-  return b;
-}
-
-std::string seconds(double s) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.1f s", s);
-  return b;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// What the level's first frames show: its ball count, its total, and where every body stands.
-struct Probe {
-  bool ok = false;
-  std::string error;
-  LevelInfo info;
-  bool bonusStage = false;
-  Bodies start;
-};
-
-Probe probeLevel(RunPool& pool, int level) {
-  Probe p;
-  RunRequest r;
-  r.scene = level;
-  r.script = std::string("0.10 dump ") + kStateFields + " playerHealth.bonusStage\n0.10 quit\n";
-  r.lastEventTime = 0.1;
-  const RunResult res = pool.run(r);
-  if (!res.ok || res.dumps.empty()) {
-    p.error = res.ok ? "the run dumped nothing" : res.error;
-    return p;
-  }
-  const nlohmann::json& d = res.dumps.back();
-  if (!d.contains("playerHealth.flag") || d["playerHealth.flag"].is_null()) {
-    p.error = "scene " + std::to_string(level) + " is not a level: it has no playerHealth";
-    return p;
-  }
-  p.ok = true;
-  p.info.level = level;
-  p.info.balls = std::max(1, intField(d, "playerRelease.maxBall", 6));
-  p.info.totalCan = intField(d, "playerHealth.totalCan");
-  p.bonusStage = d.contains("playerHealth.bonusStage") && d["playerHealth.bonusStage"].is_boolean() &&
-                 d["playerHealth.bonusStage"].get<bool>();
-  p.start = bodiesOf(d);
-  return p;
-}
-
-// The progress line: which levels are being solved now and how far the run is.
 class Progress {
  public:
   explicit Progress(size_t total) : total_(total), tty_(isatty(STDERR_FILENO)), start_(Clock::now()) {}
@@ -323,9 +114,14 @@ class Progress {
 struct Settings {
   std::vector<int> levels;
   bool allLevels = false;  // every scene of the build list kept in levels/ (levels and bonus stages)
+  bool timedGame = false;  // --levels timed: the timed game's scene
   int jobs = 0;
   int budget = kDefaultBudgetRuns;  // runs per level
   bool check = false;
+  bool difficulty = false;  // play each level as a careful player, --tries times
+  int tries = 40;
+  uint64_t seed = 1;
+  std::string svg;          // the difficulty curve's plot
   bool fresh = false;
   std::string scenesDir;  // as given; empty: the game's own
   std::string out;        // where solutions go; empty: <scenes>/solutions
@@ -336,10 +132,17 @@ struct Settings {
 std::string usage() {
   return "usage: tintoss solve --levels A-B[,C-D...]|all [--jobs N] [--budget RUNS] [--fresh] [--scenes DIR] [--out DIR]\n"
          "       tintoss solve --check --levels A-B[,C-D...]|all [--jobs N] [--scenes DIR] [--out DIR]\n"
-         "Finds throws that win each level and stores them as input scripts; with --check, replays\n"
-         "the stored ones. Exits 0 when every level is solved (or replays and wins), 1 when not,\n"
-         "2 for bad options or scenes.\n"
-         "  --levels LIST  build indexes: 1-60,62 or all (every scene in levels/); required\n"
+         "       tintoss solve --difficulty --levels A-B[,C-D...]|all [--tries N] [--seed N] [--svg FILE] [--jobs N]\n"
+         "Finds throws that win each level and stores them as input scripts (of the careful player's\n"
+         "winning runs, the one that wins most often with every release moved by a finger's error;\n"
+         "a search when it never wins); with --check, replays\n"
+         "the stored ones; with --difficulty, plays each level as a careful player would (aiming\n"
+         "with the preview, a finger's error of 1 % of the width, 2 % of the height and 0.1 on the\n"
+         "speed) and compares its wins with the designed curve (<scenes>/difficulty.json).\n"
+         "Exits 0 when every level is solved (replays and wins; keeps the curve's rules), 1 when\n"
+         "not, 2 for bad options or scenes.\n"
+         "  --levels LIST  build indexes: 1-60,62 or all (every scene in levels/), or timed\n"
+         "                 (the timed game, with --difficulty); required\n"
          "  --check        replay the stored solutions instead of searching (default: search)\n"
          "  --jobs N       game processes at once, 1 to 256 (default: the processors this\n"
          "                 process may use, " + std::to_string(usableProcessors()) + " here)\n"
@@ -347,6 +150,11 @@ std::string usage() {
          std::to_string(kDefaultBudgetRuns) +
          ");\n"
          "                 the same budget finds the same throws for any --jobs, on any machine\n"
+         "  --difficulty   the careful player's win rates instead of a search\n"
+         "  --tries N      careful tries a level, 1 to 10000 (default 40)\n"
+         "  --seed N       the careful player's seed; the same seed plays the same tries (default 1)\n"
+         "  --svg FILE     with --difficulty, plot the curve there (docs/difficulty.svg) and write\n"
+         "                 the figures beside it (docs/difficulty.json, for the README's table)\n"
          "  --fresh        search again even where a stored solution still wins (default: keep it)\n"
          "  --scenes DIR   the folder of build.json (default: the data root's scenes/)\n"
          "  --out DIR      where solutions go (default: <scenes>/solutions)\n"
@@ -372,6 +180,7 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
     } else if (a == "--levels") {
       if (!r.value(v, error)) return false;
       if (v == "all") s.allLevels = true;
+      else if (v == "timed") s.timedGame = true;
       else if (!parseLevelList(v, s.levels, error)) return false;
       haveLevels = true;
     } else if (a == "--jobs") {
@@ -395,6 +204,29 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
     } else if (a == "--check") {
       if (!r.flag(error)) return false;
       s.check = true;
+    } else if (a == "--difficulty") {
+      if (!r.flag(error)) return false;
+      s.difficulty = true;
+    } else if (a == "--tries") {
+      if (!r.value(v, error)) return false;
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 10000) {
+        error = "--tries takes a number of tries from 1 to 10000, not \"" + v + "\"";
+        return false;
+      }
+      s.tries = n;
+    } else if (a == "--seed") {
+      if (!r.value(v, error)) return false;
+      uint64_t n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (v.empty() || ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed takes a whole number, not \"" + v + "\"";
+        return false;
+      }
+      s.seed = n;
+    } else if (a == "--svg") {
+      if (!r.value(s.svg, error)) return false;
     } else if (a == "--fresh") {
       if (!r.flag(error)) return false;
       s.fresh = true;
@@ -413,6 +245,10 @@ bool parseSettings(const std::vector<std::string>& args, Settings& s, std::strin
     error = "which levels? give --levels A-B";
     return false;
   }
+  if (s.check && s.difficulty) {
+    error = "--check and --difficulty: one at a time";
+    return false;
+  }
   return true;
 }
 
@@ -422,6 +258,34 @@ struct LevelReport {
   double seconds = 0;
   int balls = 0;
 };
+
+// Careful tries whose wins are the candidates of a stored run, how many of those are weighed,
+// and how many runs with a finger's error weigh each.
+constexpr int kCarefulCandidateTries = 24;
+constexpr int kMaxCandidates = 8;
+constexpr int kPerturbations = 32;
+
+// `n` copies of `throws`, each release moved by a finger's error (1 % of the width, 2 % of the
+// height, 0.1 on the speed; normal, from `seed`).
+std::vector<std::vector<Throw>> perturbed(const std::vector<Throw>& throws, int n, uint64_t seed) {
+  std::mt19937_64 g(seed);
+  auto normal = [&] {
+    const double u1 = (static_cast<double>(g() >> 11) + 1.0) / 9007199254740993.0;
+    const double u2 = static_cast<double>(g() >> 11) / 9007199254740992.0;
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+  };
+  std::vector<std::vector<Throw>> out;
+  for (int k = 0; k < n; ++k) {
+    std::vector<Throw> p = throws;
+    for (Throw& t : p) {
+      t.x = std::clamp(t.x + CarefulError{}.x * normal(), 0.0, 1.0);
+      t.y = std::clamp(t.y + CarefulError{}.y * normal(), 0.0, 1.0);
+      t.speed = std::clamp(t.speed + CarefulError{}.speed * normal(), 1.0, 4.0);
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
 
 LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir, const std::string& hash,
                      int level, Progress& progress) {
@@ -435,7 +299,8 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
   }
   const std::string path = solutionPath(outDir, level);
 
-  // A stored run that still wins is kept; only its header is brought up to date.
+  // A stored run that still wins and was weighed against a finger's error is kept; only its
+  // header is brought up to date.
   if (!s.fresh && fs::exists(path)) {
     std::string err;
     if (auto old = parseSolution(readFile(path), err)) {
@@ -446,7 +311,7 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
       }
       RunRequest r{level, old->script, end};
       const Outcome o = outcomeOf(pool.run(r), probe.start);
-      if (o.ran && o.won) {
+      if (o.ran && o.won && old->robustWins >= 0) {
         old->sceneHash = hash;
         old->finishTime = o.finishTime;
         old->stars = starsFor(o.finishTime);
@@ -477,50 +342,99 @@ LevelReport solveOne(RunPool& pool, const Settings& s, const std::string& outDir
     for (const RunResult& r : res) out.push_back(outcomeOf(r, probe.start));
     return out;
   };
-  SearchLimits limits;
-  limits.budgetRuns = s.budget;
-  const SearchResult found =
-      searchLevel(probe.info, evaluate, limits, [&](const std::string& what) { progress.note(level, what); });
+
+  // The candidates: the careful player's wins first (throws aimed at cans, as a person aims),
+  // the search's knife-edge win only when the careful player never wins.
+  std::vector<std::vector<Throw>> candidates;
+  int runs = 0;
+  progress.note(level, "careful tries");
+  for (const CarefulTry& t : carefulTries(pool, level, kCarefulCandidateTries, s.seed)) {
+    ++runs;
+    if (t.won && std::find(candidates.begin(), candidates.end(), t.throws) == candidates.end())
+      candidates.push_back(t.throws);
+  }
+  if (candidates.empty()) {
+    SearchLimits limits;
+    limits.budgetRuns = s.budget;
+    const SearchResult found =
+        searchLevel(probe.info, evaluate, limits, [&](const std::string& what) { progress.note(level, what); });
+    runs += found.runs;
+    rep.seconds = secondsSince(start);
+    if (!found.error.empty()) {
+      rep.line = name + ": a run failed: " + found.error;
+      return rep;
+    }
+    if (!found.won) {
+      rep.line = name + ": NOT solved in " + std::to_string(runs) + " runs, " + duration(rep.seconds) +
+                 " (best: " + std::to_string(found.outcome.canCount) + " of " + std::to_string(probe.info.totalCan) +
+                 " cans with " + std::to_string(found.throws.size()) + " balls)";
+      return rep;
+    }
+    candidates.push_back(found.throws);
+  }
+  // Fewest balls first, so a tie in the share below keeps the shorter run.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  if (candidates.size() > static_cast<size_t>(kMaxCandidates)) candidates.resize(kMaxCandidates);
+
+  // The share of wins of each under a finger's error on every release.
+  progress.note(level, "robustness");
+  std::vector<std::vector<Throw>> moved;
+  for (size_t c = 0; c < candidates.size(); ++c)
+    for (const auto& p : perturbed(candidates[c], kPerturbations, static_cast<uint64_t>(level) * 7919 + c))
+      moved.push_back(p);
+  const std::vector<Outcome> shaken = evaluate(moved);
+  runs += static_cast<int>(moved.size());
+  std::vector<std::pair<int, size_t>> order;  // (wins, candidate)
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    int wins = 0;
+    for (int k = 0; k < kPerturbations; ++k) wins += shaken[c * kPerturbations + static_cast<size_t>(k)].won;
+    order.push_back({wins, c});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  // The most robust that replays to the win as CI replays it: to the loss decision and past
+  // it, at the solver's frame step and at a phone's 60 and 30 frames a second.
+  for (const auto& [wins, c] : order) {
+    Solution sol;
+    sol.level = level;
+    sol.balls = static_cast<int>(candidates[c].size());
+    sol.sceneHash = hash;
+    sol.robustWins = wins;
+    sol.robustOf = kPerturbations;
+    RunRequest r;
+    r.scene = level;
+    r.script = throwScript(candidates[c], Timing::kDecided, &r.lastEventTime);
+    sol.script = r.script;
+    const Outcome o = outcomeOf(pool.run(r), probe.start);
+    bool everyStep = o.ran && o.won;
+    for (const char* dt : {"0.0166666666667", "0.0333333333333"}) {
+      if (!everyStep) break;
+      RunRequest at = r;
+      at.frameStep = dt;
+      const Outcome f = outcomeOf(pool.run(at), probe.start);
+      everyStep = f.ran && f.won;
+    }
+    runs += 3;
+    if (!everyStep) continue;
+    sol.finishTime = o.finishTime;
+    sol.stars = starsFor(o.finishTime);
+    if (!writeFile(path, solutionFile(sol))) {
+      rep.line = name + ": cannot write " + path;
+      return rep;
+    }
+    rep.good = true;
+    rep.balls = sol.balls;
+    rep.seconds = secondsSince(start);
+    rep.line = name + ": " + std::to_string(sol.balls) + (sol.balls == 1 ? " ball, " : " balls, ") +
+               std::to_string(sol.stars) + (sol.stars == 1 ? " star" : " stars") + " (won at " +
+               std::to_string(sol.finishTime) + " s), wins " + std::to_string(wins) + " of " +
+               std::to_string(kPerturbations) + " with a finger's error; " + std::to_string(runs) + " runs in " +
+               seconds(rep.seconds);
+    return rep;
+  }
   rep.seconds = secondsSince(start);
-  if (!found.error.empty()) {
-    rep.line = name + ": a run failed: " + found.error;
-    return rep;
-  }
-  if (!found.won) {
-    rep.line = name + ": NOT solved in " + std::to_string(found.runs) + " runs, " + duration(rep.seconds) +
-               " (best: " + std::to_string(found.outcome.canCount) +
-               " of " + std::to_string(probe.info.totalCan) + " cans with " + std::to_string(found.throws.size()) +
-               " balls)";
-    return rep;
-  }
-  // The stored script is replayed once as CI will replay it, to the loss decision and past it.
-  Solution sol;
-  sol.level = level;
-  sol.balls = static_cast<int>(found.throws.size());
-  sol.sceneHash = hash;
-  RunRequest r;
-  r.scene = level;
-  r.script = throwScript(found.throws, Timing::kDecided, &r.lastEventTime);
-  sol.script = r.script;
-  const Outcome o = outcomeOf(pool.run(r), probe.start);
-  if (!o.ran || !o.won) {
-    rep.line = name + ": the winning throws did not win again when replayed (" +
-               (o.ran ? std::to_string(o.canCount) + " of " + std::to_string(o.totalCan) + " cans" : o.error) +
-               "): the game does not replay identically";
-    return rep;
-  }
-  sol.finishTime = o.finishTime;
-  sol.stars = starsFor(o.finishTime);
-  if (!writeFile(path, solutionFile(sol))) {
-    rep.line = name + ": cannot write " + path;
-    return rep;
-  }
-  rep.good = true;
-  rep.balls = sol.balls;
-  rep.line = name + ": " + std::to_string(sol.balls) + (sol.balls == 1 ? " ball, " : " balls, ") +
-             std::to_string(sol.stars) + (sol.stars == 1 ? " star" : " stars") + " (won at " +
-             std::to_string(sol.finishTime) + " s), " + std::to_string(found.runs) + " runs in " +
-             seconds(rep.seconds);
+  rep.line = name + ": no winning run won again when replayed at every frame step: the game does not replay identically";
   return rep;
 }
 
@@ -708,6 +622,18 @@ int runSolveCommand(const std::vector<std::string>& args) {
     return 2;
   }
   const auto& list = engine.scenes().buildList();
+  if (s.timedGame) {
+    const int timed = engine.scenes().buildIndexOf("TimeLimit");
+    if (timed < 0) {
+      std::fprintf(stderr, "tintoss solve: --levels timed: the build list has no scene named TimeLimit\n");
+      return 2;
+    }
+    if (!s.difficulty) {
+      std::fprintf(stderr, "tintoss solve: --levels timed goes with --difficulty\n");
+      return 2;
+    }
+    s.levels.push_back(timed);
+  }
   if (s.allLevels) {
     for (size_t i = 0; i < list.size(); ++i)
       if (fs::path(list[i].path).parent_path().filename() == "levels") s.levels.push_back(static_cast<int>(i));
@@ -733,6 +659,15 @@ int runSolveCommand(const std::vector<std::string>& args) {
   const std::string outDir = s.out.empty() ? scenesDir + "/solutions" : s.out;
   const auto start = Clock::now();
   RunPool pool(GameBinary{s.game, s.scenesDir}, s.jobs);
+  if (s.difficulty) {
+    DifficultyOptions d;
+    d.levels = s.levels;
+    d.tries = s.tries;
+    d.seed = s.seed;
+    d.svg = s.svg;
+    d.scenesDir = scenesDir;
+    return runDifficulty(pool, d);
+  }
   Progress progress(s.levels.size());
   std::vector<LevelReport> reports(s.levels.size());
   // A level's runs for one ball go out together; a second level (a third with many processes)

@@ -79,6 +79,9 @@ std::string solutionFile(const Solution& s) {
   o << "# Level " << s.level << ": won with " << s.balls << (s.balls == 1 ? " ball" : " balls") << " in "
     << s.finishTime << " s, " << s.stars << (s.stars == 1 ? " star" : " stars") << ".\n";
   o << "# Written by tintoss solve; replayed exactly by: " << replayCommand(s.level, path) << "\n";
+  if (s.robustWins >= 0)
+    o << "# Robust: wins " << s.robustWins << " of " << s.robustOf
+      << " replays with every release moved by a finger's error (1 % of the width, 2 % of the height, 0.1 on the speed).\n";
   o << "# scene-hash: " << s.sceneHash << "\n";
   o << s.script;
   return o.str();
@@ -95,6 +98,8 @@ std::optional<Solution> parseSolution(const std::string& text, std::string& erro
       char unit[8] = {0};
       head = std::sscanf(line.c_str(), "# Level %d: won with %d %7s in %d s, %d", &s.level, &s.balls, unit,
                          &s.finishTime, &s.stars) == 5;
+    } else if (line.rfind("# Robust: wins ", 0) == 0) {
+      if (std::sscanf(line.c_str(), "# Robust: wins %d of %d", &s.robustWins, &s.robustOf) != 2) s.robustWins = -1;
     } else if (line.rfind("# scene-hash: ", 0) == 0) {
       s.sceneHash = line.substr(14);
     } else if (line.rfind("#", 0) != 0) {

@@ -11,6 +11,7 @@ struct Throw {
   double x = 0.5, y = 0.5;  // release point in viewport coordinates, 0..1 from the bottom-left
   double speed = 2;         // speed slider setting, 1..4
   double wait = 0;          // seconds to wait before the press, beyond the ball's own arrival
+  bool operator==(const Throw&) const = default;
 };
 
 // When things happen, in seconds of real time since the level started.
@@ -47,6 +48,8 @@ struct Solution {
   int stars = 0;
   int finishTime = 0;
   std::string sceneHash;  // of the level file and everything it includes
+  int robustWins = -1;    // wins of robustOf replays with every release moved by a finger's error
+  int robustOf = 0;       // (-1: not weighed)
   std::string script;     // without the header
 };
 

@@ -7,11 +7,12 @@
   --game      the linked tintoss.js and tintoss.wasm
   --scenes    the scenes folder (its solutions/ stay out: only the browser test replays them)
   --assets    the build's assets folder (sounds, pictures, whatever the build wrote there);
-              every .wav is shipped as Ogg Vorbis (oggenc), the rest as it is
+              every .wav is shipped as Ogg Vorbis (oggenc), every .png recompressed without loss
+              (optipng), the rest as it is
   --page      data/web: index.html, pwa.js, sw.js
   --icon      the game's SVG icon, drawn to the web app's PNG icons (rsvg-convert)
   --font-source  font.cpp, whose charset() lists the characters the game's text atlas holds:
-              the DejaVu fonts are cut down to those (pyftsubset)
+              the DejaVu fonts are cut down to those (HarfBuzz's hb-subset)
   --work      a folder of its own for what it keeps between builds
   --site      the site to write; files it does not write are removed from it
 
@@ -108,20 +109,31 @@ def stage_data(args, stage):
                 src = os.path.join(top, name)
                 if name.endswith(".wav"):
                     want[os.path.normpath(os.path.join("assets", rel, name[:-4] + ".ogg"))] = ("ogg", src)
+                elif name.endswith(".png"):
+                    want[os.path.normpath(os.path.join("assets", rel, name))] = ("png", src)
                 else:
                     want[os.path.normpath(os.path.join("assets", rel, name))] = ("copy", src)
-    codes = ",".join(f"U+{c:04X}" for c in charset(args.font_source))
+    codes = ",".join(f"{c:04X}" for c in charset(args.font_source))
     for font in FONTS:
         src = os.path.join(FONT_DIR, font)
         if not os.path.isfile(src):
             fail(f"{src} is missing (fonts-dejavu-core)")
         want[os.path.join(FONT_DIR.lstrip("/"), font)] = ("font", src)
 
+    # What each staged file was made from (its kind, its source's time and size): work is
+    # redone only when that changed.
+    state_path = stage.rstrip("/") + ".state.json"
+    try:
+        with open(state_path) as f:
+            made = json.load(f)
+    except (OSError, ValueError):
+        made = {}
+    source_of = {rel: [kind, os.stat(src).st_mtime_ns, os.stat(src).st_size] for rel, (kind, src) in want.items()}
+
     def make(rel):
         kind, src = want[rel]
         dst = os.path.join(stage, rel)
-        # Work is redone only when the source changed after the staged file was made.
-        if os.path.isfile(dst) and os.path.getmtime(dst) >= os.path.getmtime(src) and kind != "copy":
+        if kind != "copy" and os.path.isfile(dst) and made.get(rel) == source_of[rel]:
             return
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         if kind == "copy":
@@ -131,15 +143,22 @@ def stage_data(args, stage):
             # difference to hear from the WAV in a phone's speaker.
             run(["oggenc", "-Q", "-q", "4", "-o", dst + ".tmp", src])
             os.replace(dst + ".tmp", dst)
+        elif kind == "png":
+            # The same pixels in fewer bytes: RGB where every pixel is opaque, a palette where
+            # there are few colours, the best of optipng's filters (about half the size).
+            shutil.copyfile(src, dst + ".tmp")
+            run(["optipng", "-quiet", "-o2", dst + ".tmp"])
+            os.replace(dst + ".tmp", dst)
         else:
             # No hinting (stb_truetype draws outlines as they are), kerning kept (the text
             # layout reads it).
-            run(["pyftsubset", src, f"--unicodes={codes}", "--no-hinting", "--layout-features=kern",
-                 "--drop-tables+=FFTM", f"--output-file={dst}.tmp"], stderr=subprocess.DEVNULL)
+            run(["hb-subset", f"--unicodes={codes}", "--no-hinting", "--layout-features=kern",
+                 f"--output-file={dst}.tmp", src])
             os.replace(dst + ".tmp", dst)
 
     with ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(make, sorted(want)))
+    write_if_changed(state_path, json.dumps(source_of, sort_keys=True).encode())
     for top, _, files in os.walk(stage, topdown=False):
         for name in files:
             rel = os.path.relpath(os.path.join(top, name), stage)

@@ -135,6 +135,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!r.value(o.screenshot, error)) return false;
     } else if (a == "--script") {
       if (!r.value(o.script, error)) return false;
+    } else if (a == "--player") {
+      if (!r.value(o.player, error)) return false;
     } else if (a == "--audio-out") {
       if (!r.value(o.audioOut, error)) return false;
     } else if (a == "--frames") {
@@ -234,6 +236,8 @@ Options:
   --services local|off     ads, scores and sign-in played from files in the data folder, or
                            failing as without network (default: local)
   --script FILE            replay an input script (default: none)
+  --player NAME[:SEED]     a program plays, through the same input as a script: careful is
+                           the careful player of `tintoss solve --difficulty` (default: none)
   --audio-out FILE.wav     record the sound into a WAV file (default: none)
   --fps                    the frame-rate box in the top-left corner (default: off)
   --watch                  reload a scene opened from its file when it or a prefab it
@@ -245,7 +249,7 @@ Environment:
   TINTOSS_DATA_ROOT        the data root when --data-root is not given
   TINTOSS_SOUNDS           the folder of the sound clips (default: the data root's assets/sounds)
   TINTOSS_FONT             the text's font file (default: DejaVu Sans from the system)
-  TINTOSS_CACHE_DIR        drawn glyphs and pictures kept between runs
+  TINTOSS_CACHE_DIR        the font's glyphs and the GL programs kept between runs
                            (default: $XDG_CACHE_HOME/tintoss, else ~/.cache/tintoss)
   XDG_DATA_HOME, XDG_CACHE_HOME   as above
 

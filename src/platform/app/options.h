@@ -29,6 +29,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string services = "local";
   std::string script;
+  std::string player;  // --player NAME[:ARG]: a player program that plays as it watches
   std::string audioOut;
   bool fps = false;          // the frame-rate overlay in the top-left corner
   bool watch = false;        // reload a scene opened from a file when it or an include changes

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -94,7 +95,17 @@ void markFrame() {
   [[maybe_unused]] const auto written = ::write(frameMarkFd(), &byte, 1);
 }
 
+std::map<std::string, MakePlayer>& players() {
+  static std::map<std::string, MakePlayer> all;
+  return all;
+}
+
+// A script file or a player program drives the input.
+bool scripted(const Options& o) { return !o.script.empty() || !o.player.empty(); }
+
 }  // namespace
+
+void registerPlayer(const std::string& name, MakePlayer make) { players()[name] = std::move(make); }
 
 struct GameRun::State {
   Options options;
@@ -209,6 +220,20 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
       return 2;
     }
   }
+  if (!o.player.empty()) {
+    const size_t colon = o.player.find(':');
+    const std::string name = o.player.substr(0, colon), arg = colon == std::string::npos ? "" : o.player.substr(colon + 1);
+    auto found = players().find(name);
+    if (found == players().end()) {
+      std::fprintf(stderr, "tintoss: --player %s: no such player (careful)\n", o.player.c_str());
+      return 2;
+    }
+    st->script.writer = found->second(arg, error);
+    if (!st->script.writer) {
+      std::fprintf(stderr, "tintoss: --player %s: %s\n", o.player.c_str(), error.c_str());
+      return 2;
+    }
+  }
 
   if (o.watch) {
     std::error_code fsErr;
@@ -226,7 +251,7 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   }
 
   st->loop = std::make_unique<FrameLoop>(engine, *st->backend);
-  if (!o.script.empty()) {
+  if (scripted(o)) {
     st->loop->beforeInput = [st](RawInput& raw) {
       if (st->scriptStart < 0) return;
       // The span the frame will cover: the fixed step when there is one, else the last frame's.
@@ -235,7 +260,7 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
     };
   }
   st->loop->afterSceneLoad = [st] {
-    if (!st->options.script.empty() && st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
+    if (scripted(st->options) && st->scriptStart < 0) st->scriptStart = st->engine.clock.realtimeSinceStartup;
     if (st->watcher) {
       st->watcher->watch(st->engine.scenes().activeScene().files);
       showSceneError(st->engine, "");

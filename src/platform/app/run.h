@@ -2,6 +2,7 @@
 // Starting the game from its command line, and the scene checker.
 #include "platform/app/backend.h"
 #include "platform/app/options.h"
+#include "platform/app/script.h"
 #include "platform/core/engine.h"
 
 #include <functional>
@@ -23,6 +24,12 @@ using SetupGame = std::function<void(Engine&, const Options&)>;
 // In the browser build the page's animation frames drive the run: runGame returns 0 once the
 // first scene is asked for (a run that cannot start returns its code as here).
 int runGame(const Options& options, const MakeBackend& makeWindowed, const SetupGame& setup = nullptr);
+
+// A player program chosen by --player NAME[:ARG]: given ARG, it makes the writer of a script
+// it plays as it goes (ScriptPlayer::writer), or says why it cannot. The game registers its own
+// before it parses the command line.
+using MakePlayer = std::function<ScriptPlayer::Writer(const std::string& arg, std::string& error)>;
+void registerPlayer(const std::string& name, MakePlayer make);
 
 // One run of the game, a frame at a time: runGame loops over frame(), the browser calls it from
 // its animation frames.

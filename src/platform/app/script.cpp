@@ -14,6 +14,7 @@
 #include "platform/ui/ui_system.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -270,16 +271,30 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
   name_ = name;
   events_.clear();
   next_ = 0;
+  lines_ = 0;
   std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  double last = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
+  for (std::string line; std::getline(in, line);)
+    if (!parseLine(line, error)) return false;
+  return true;
+}
+
+bool ScriptPlayer::add(const std::string& line, std::string& error) {
+  if (!parseLine(line, error, true)) return false;
+  written_.push_back(line);
+  return true;
+}
+
+bool ScriptPlayer::parseLine(std::string line, std::string& error, bool added) {
+  const int lineNo = ++lines_;
+  const std::string& name = name_;
+  // A file's lines come in time order; a line added while playing goes among the lines still
+  // to come, after those of its own time, but never before what has been played.
+  const double last = added ? (next_ > 0 ? events_[next_ - 1].time : 0.0) : events_.empty() ? 0.0 : events_.back().time;
+  {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream ls(line);
     std::string timeText, verb;
-    if (!(ls >> timeText) || timeText[0] == '#') continue;
+    if (!(ls >> timeText) || timeText[0] == '#') return true;
     auto bad = [&](const std::string& m) {
       error = name + ":" + std::to_string(lineNo) + ": " + m;
       return false;
@@ -294,7 +309,6 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
       return bad("\"" + timeText + "\" is not a time in seconds");
     }
     if (e.time < last) return bad("events must come in time order");
-    last = e.time;
     if (!(ls >> verb)) return bad("missing verb after the time");
     bool rest = false;  // the verb read the rest of the line
     if (verb == "press" || verb == "drag" || verb == "release") {
@@ -412,7 +426,13 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& name, std::
     }
     std::string extra;
     if (!rest && (ls >> extra)) return bad("unexpected \"" + extra + "\" at the end of the line");
-    events_.push_back(std::move(e));
+    if (added) {
+      auto at = std::upper_bound(events_.begin() + static_cast<long>(next_), events_.end(), e.time,
+                                 [](double t, const ScriptEvent& x) { return t < x.time; });
+      events_.insert(at, std::move(e));
+    } else {
+      events_.push_back(std::move(e));
+    }
   }
   return true;
 }
@@ -573,6 +593,10 @@ void ScriptPlayer::slide(const ScriptEvent& e, Engine& engine) {
 }
 
 void ScriptPlayer::apply(double now, double span, RawInput& raw, Engine& engine) {
+  if (writer) {
+    std::string error;
+    if (!writer(now, engine, *this, error)) runError_ = error;
+  }
   const Vec2 screen = engine.screenSize;
   bool pressed = false;
   Vec2 pressAt{0, 0};

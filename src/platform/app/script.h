@@ -37,6 +37,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/raw_input.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,7 +74,18 @@ class ScriptPlayer {
   // that starts at or after its time.
   void apply(double now, RawInput& raw, Engine& engine) { apply(now, 0, raw, engine); }
   void apply(double now, double span, RawInput& raw, Engine& engine);
-  bool finished() const { return next_ >= events_.size(); }
+  bool finished() const { return next_ >= events_.size() && !writer; }
+
+  // A player that writes its script as it plays (the solver's careful player): called at the
+  // start of every apply with the script time reached; it looks at the game and adds the lines
+  // it decides on, timed from then on. False with a message stops the run.
+  using Writer = std::function<bool(double now, Engine& engine, ScriptPlayer& script, std::string& error)>;
+  Writer writer;
+  // Parses one more line and plays it in its turn, among the lines still to come; its time may
+  // not come before what has been played. False with "NAME:LINE: message".
+  bool add(const std::string& line, std::string& error);
+  // The lines add() took, in order: the script that replays the same run.
+  const std::vector<std::string>& written() const { return written_; }
   bool failed() const { return !runError_.empty(); }
   const std::string& runError() const { return runError_; }
 
@@ -81,6 +93,7 @@ class ScriptPlayer {
   std::ostream* notes = nullptr;  // where ignored presses are noted (stderr by default)
 
  private:
+  bool parseLine(std::string line, std::string& error, bool added = false);
   void dump(const ScriptEvent& e, double now, Engine& engine);
   void click(const ScriptEvent& e, Engine& engine);
   void slide(const ScriptEvent& e, Engine& engine);
@@ -91,6 +104,8 @@ class ScriptPlayer {
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::string name_;
+  int lines_ = 0;
+  std::vector<std::string> written_;
   std::string runError_;
   bool held_ = false;
   Vec2 pointer_{0, 0};

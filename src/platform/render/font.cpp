@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 // stb_truetype: glyph outlines, metrics and signed distance bitmaps; implementation here only.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -153,6 +154,7 @@ void Font::bake() {
     int x = 0, y = 0;
   };
   std::vector<Baked> baked;
+  std::vector<int> glyphIndex;
   const auto cs = charset();
   const int pad = static_cast<int>(kPadding);
   for (int fi = 0; fi < 2; ++fi) {
@@ -165,12 +167,31 @@ void Font::bake() {
       stbtt_GetGlyphHMetrics(&f.info, gi, &adv, &lsb);
       g.advance = static_cast<float>(adv) * f.scale;
       g.present = true;
-      Baked b{fi, cp, 0, 0, 0, 0, nullptr};
-      b.bits = stbtt_GetGlyphSDF(&f.info, f.scale, gi, pad, 128, 128.0f / kPadding, &b.w, &b.h, &b.xoff, &b.yoff);
       f.glyphs[cp] = g;
-      if (b.bits) baked.push_back(b);
+      baked.push_back(Baked{fi, cp, 0, 0, 0, 0, nullptr});
+      glyphIndex.push_back(gi);
     }
   }
+  // The distance fields are most of a first start's time: each glyph's is its own, so they are
+  // worked out on a few threads (the font is only read), each taking every n-th glyph.
+  auto rasterise = [&](size_t first, size_t step) {
+    for (size_t i = first; i < baked.size(); i += step) {
+      Baked& b = baked[i];
+      const Face& f = *font->faces_[static_cast<size_t>(b.face)];
+      b.bits = stbtt_GetGlyphSDF(&f.info, f.scale, glyphIndex[i], pad, 128, 128.0f / kPadding, &b.w, &b.h, &b.xoff, &b.yoff);
+    }
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  rasterise(0, 1);
+#else
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(rasterise, t, threads);
+  rasterise(0, threads);
+  for (auto& h : helpers) h.join();
+#endif
+  // Glyphs with no outline (the space) keep their advance and take no room in the atlas.
+  baked.erase(std::remove_if(baked.begin(), baked.end(), [](const Baked& b) { return !b.bits; }), baked.end());
   int x = 1, y = 1, rowH = 0;
   for (auto& b : baked) {
     if (x + b.w + 1 > W) {

@@ -1,7 +1,6 @@
 #include "platform/render/picture_cache.h"
 
 #include "platform/render/picture_version.h"
-#include "platform/render/texture_gen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -179,56 +178,6 @@ Bitmap Reader::bitmap() {
   Bitmap b(static_cast<int>(w), static_cast<int>(h));
   take(b.pixels.data(), b.pixels.size());
   return b;
-}
-
-Bitmap texture(std::string_view name) {
-  const std::string key = "texture-" + std::string(name);
-  std::vector<uint8_t> payload;
-  if (readCached(key, kPictureGeneratorVersion, payload)) {
-    Reader r(payload);
-    Bitmap b = r.bitmap();
-    if (r.atEnd()) return b;
-  }
-  Bitmap b = makeTexture(name);
-  Writer w;
-  w.bitmap(b);
-  writeCached(key, kPictureGeneratorVersion, w.out);
-  return b;
-}
-
-SpriteAtlas spriteAtlas() {
-  std::vector<uint8_t> payload;
-  if (readCached("sprites", kPictureGeneratorVersion, payload)) {
-    Reader r(payload);
-    SpriteAtlas a;
-    a.image = r.bitmap();
-    const uint32_t n = r.u32();
-    for (uint32_t i = 0; r.ok() && i < n && i < 10000; ++i) {
-      SpriteRect s;
-      s.name = r.text();
-      s.x = static_cast<int>(r.u32());
-      s.y = static_cast<int>(r.u32());
-      s.w = static_cast<int>(r.u32());
-      s.h = static_cast<int>(r.u32());
-      s.u0 = r.f32();
-      s.v0 = r.f32();
-      s.u1 = r.f32();
-      s.v1 = r.f32();
-      a.sprites.push_back(std::move(s));
-    }
-    if (r.atEnd() && a.sprites.size() == n) return a;
-  }
-  SpriteAtlas a = buildSpriteAtlas();
-  Writer w;
-  w.bitmap(a.image);
-  w.u32(static_cast<uint32_t>(a.sprites.size()));
-  for (const SpriteRect& s : a.sprites) {
-    w.text(s.name);
-    for (int v : {s.x, s.y, s.w, s.h}) w.u32(static_cast<uint32_t>(v));
-    for (float v : {s.u0, s.v0, s.u1, s.v1}) w.f32(v);
-  }
-  writeCached("sprites", kPictureGeneratorVersion, w.out);
-  return a;
 }
 
 }  // namespace tt::pictures

@@ -1,12 +1,12 @@
 #pragma once
-// The drawn pictures (textures, the sprite atlas, the glyph atlas) take most of a start to draw,
-// so each is kept in the user's cache folder ($XDG_CACHE_HOME/tintoss, else ~/.cache/tintoss)
-// after it is first drawn. A file is used only when it was written for the same picture and the
-// same version of the code that draws it, and it is whole: the right length and checksum.
+// What a start makes for this machine alone (the glyph atlas of its font files, the GL programs
+// its driver built) is kept in the user's cache folder ($XDG_CACHE_HOME/tintoss, else
+// ~/.cache/tintoss) after it is first made; the game's own pictures come drawn with the build
+// (picture_files.h). A file is used only when it was written for the same key and the same
+// version of the code that makes it, and it is whole: the right length and checksum.
 // Anything else (damaged, cut short, from another build) is drawn again and written anew.
 // Failing to read or write the folder only costs the time to draw.
 #include "platform/render/bitmap.h"
-#include "platform/render/sprites.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ std::string cacheFolder();
 // version, so builds of the game side by side do not keep redrawing each other's pictures.
 // Empty without a folder.
 std::string cachePath(std::string_view key, uint64_t version, std::string_view kind = "pictures");
-// The version of this build's drawing code (a hash of its sources).
+// The version of this build's glyph drawing code (a hash of its sources).
 uint64_t pictureVersion();
 
 // The payload stored under `key` for `version`; false when there is none that can be trusted.
@@ -33,7 +33,7 @@ bool readCached(std::string_view key, uint64_t version, std::vector<uint8_t>& pa
 void writeCached(std::string_view key, uint64_t version, const std::vector<uint8_t>& payload,
                  std::string_view kind = "pictures");
 
-// FNV-1a, for keying a cached picture by what it was drawn from (a font file).
+// FNV-1a, for keying a cached file by what it was made from (a font file).
 uint64_t hashBytes(const void* data, size_t n, uint64_t seed = 1469598103934665603ull);
 
 // Building and reading payloads. A reader past its end or asked for an impossible size goes
@@ -63,10 +63,5 @@ class Reader {
   size_t at_ = 0;
   bool ok_ = true;
 };
-
-// The cached forms of makeTexture (texture_gen.h) and buildSpriteAtlas (sprites.h); the glyph
-// atlas is cached by Font::load.
-Bitmap texture(std::string_view name);
-SpriteAtlas spriteAtlas();
 
 }  // namespace tt::pictures

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/render/picture_cache.h"
+#include "platform/render/picture_files.h"
 #include "platform/render/shader_sources.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -79,7 +80,7 @@ constexpr std::launch kPictureLaunch = std::launch::deferred;
 constexpr std::launch kPictureLaunch = std::launch::async;
 #endif
 
-// A texture's picture and its smaller copies, read (or drawn) on a thread of its own.
+// A texture's picture and its smaller copies, read from its file (or drawn) on a thread of its own.
 std::future<MipChain> readTexture(const std::string& name) {
   return std::async(kPictureLaunch, [name] { return mipChain(pictures::texture(name), false); });
 }

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace tt {
 
@@ -405,26 +407,23 @@ Bitmap drawSprite(std::string_view name) {
   return Bitmap(1, 1);
 }
 
-SpriteAtlas buildSpriteAtlas() {
+std::optional<SpriteAtlas> packSpriteAtlas(const std::vector<std::pair<std::string, Bitmap>>& drawn) {
   // Shelf packing: sprites come in two sizes, so rows fill well.
   SpriteAtlas atlas;
   atlas.image = Bitmap(1024, 1024);
   int x = 1, y = 1, rowH = 0;
-  for (auto& e : entries()) {
-    Bitmap s = e.draw();
+  for (auto& [name, s] : drawn) {
+    if (s.width <= 0 || s.height <= 0 || s.width + 2 > atlas.image.width) return std::nullopt;
     if (x + s.width + 1 > atlas.image.width) {
       x = 1;
       y += rowH + 2;
       rowH = 0;
     }
-    assert(y + s.height + 1 <= atlas.image.height && "sprite atlas is full: make it larger");
+    if (y + s.height + 1 > atlas.image.height) return std::nullopt;
     for (int j = 0; j < s.height; ++j)
-      for (int i = 0; i < s.width; ++i) {
-        const uint8_t* src = s.at(i, j);
-        std::copy(src, src + 4, atlas.image.at(x + i, y + j));
-      }
+      std::copy(s.at(0, j), s.at(0, j) + static_cast<size_t>(s.width) * 4, atlas.image.at(x, y + j));
     SpriteRect r;
-    r.name = e.name;
+    r.name = name;
     r.x = x;
     r.y = y;
     r.w = s.width;
@@ -452,6 +451,14 @@ SpriteAtlas buildSpriteAtlas() {
     }
   }
   return atlas;
+}
+
+SpriteAtlas buildSpriteAtlas() {
+  std::vector<std::pair<std::string, Bitmap>> drawn;
+  for (auto& e : entries()) drawn.emplace_back(e.name, e.draw());
+  std::optional<SpriteAtlas> atlas = packSpriteAtlas(drawn);
+  assert(atlas && "sprite atlas is full: make it larger");
+  return atlas ? std::move(*atlas) : SpriteAtlas{};
 }
 
 }  // namespace tt

@@ -1,5 +1,7 @@
 #pragma once
-// Procedural textures, so the game ships no image files. Each is drawn on the CPU on first use.
+// Procedural textures, drawn on the CPU. The build draws every one in textureCatalog() into a PNG
+// (tools/make_pictures) that the game reads at start (picture_files.h); a new texture is a new
+// drawing function added to the list in texture_gen.cpp, and nothing else.
 //
 // Alpha is not transparency here but a tint mask: the material colour multiplies the texel where
 // alpha is 1 and leaves it alone where alpha is 0, so one "can_stripes" texture serves a red, a

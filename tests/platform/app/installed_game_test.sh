@@ -24,6 +24,7 @@ fi
 game=$prefix/bin/tintoss
 [ -x "$game" ] || fail "no $game"
 for f in share/tintoss/scenes/build.json share/tintoss/assets/sounds/canHit.wav \
+         share/tintoss/assets/pictures/index.txt \
          share/tintoss/assets/icon.png share/applications/tintoss.desktop \
          share/icons/hicolor/scalable/apps/tintoss.svg share/metainfo/com.tintoss.TinToss.metainfo.xml \
          share/man/man6/tintoss.6 share/doc/tintoss/LICENSE; do
@@ -59,6 +60,11 @@ print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" 
   [ "$got" = "${size}x${size}" ] || fail "$png: $got"
 done
 
+# Every picture the build drew (its index names them), installed.
+while read -r picture; do
+  [ -s "$prefix/share/tintoss/assets/pictures/$picture" ] || fail "not installed: the picture $picture"
+done < "$build/assets/pictures/index.txt"
+
 # Level 1 headless, started from an unrelated folder.
 mkdir -p "$tmp/elsewhere"
 (cd "$tmp/elsewhere" && "$game" --headless --frames 30 --scene 1 --data-dir "$tmp/data" > "$tmp/out.txt" 2> "$tmp/err.txt")
@@ -75,7 +81,8 @@ grep -q "scenes OK" "$tmp/check.txt" || fail "installed check-scenes did not rep
 if [ -n "${DISPLAY:-}" ]; then
   (cd "$tmp/elsewhere" && "$game" --frames 3 --scene 1 --window 320x180 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err.txt")
   code=$?
-  if [ "$code" -ne 0 ] || grep -q "window icon\|silent\|cannot open" "$tmp/err.txt"; then
+  # (Nor a picture it would have to draw itself.)
+  if [ "$code" -ne 0 ] || grep -q "window icon\|silent\|cannot open\|picture" "$tmp/err.txt"; then
     fail "installed game in a window: exit $code; stderr:"
     cat "$tmp/err.txt" >&2
   fi

@@ -1,9 +1,8 @@
-// The picture cache: a picture read back is the one drawn, and a file that is damaged, cut
-// short, padded or written by another version of the drawing code is never used: the picture
-// is drawn again and the file written anew.
+// The cache of what a start makes for this machine (the glyph atlas): what is read back is what
+// was written, and a file that is damaged, cut short, padded or written by another version of
+// the drawing code is never used.
 #include "platform/render/font.h"
 #include "platform/render/picture_cache.h"
-#include "platform/render/texture_gen.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +39,7 @@ class PictureCacheTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(PictureCacheTest, ATextureReadBackIsTheOneDrawn) {
-  const Bitmap drawn = makeTexture("brick");
-  EXPECT_EQ(pictures::texture("brick").pixels, drawn.pixels);  // drawn and written
-  ASSERT_TRUE(fs::exists(pictures::cachePath("texture-brick", pictures::pictureVersion())));
-  const Bitmap cached = pictures::texture("brick");
-  EXPECT_EQ(cached.width, drawn.width);
-  EXPECT_EQ(cached.pixels, drawn.pixels);
-}
-
-TEST_F(PictureCacheTest, ADamagedFileIsDrawnAgainAndRewritten) {
+TEST_F(PictureCacheTest, ADamagedFileIsNeverUsed) {
   const std::vector<uint8_t> payload(1000, 7);
   const uint64_t version = 42;
   const fs::path file = pictures::cachePath("sample", version);
@@ -80,15 +70,6 @@ TEST_F(PictureCacheTest, ADamagedFileIsDrawnAgainAndRewritten) {
     EXPECT_FALSE(pictures::readCached("sample", d.readVersion, back));
   }
 
-  // Through a real picture: the damaged file gives way to a fresh drawing, then a whole file.
-  pictures::texture("wood");
-  const fs::path wood = pictures::cachePath("texture-wood", pictures::pictureVersion());
-  std::vector<char> b = bytes(wood);
-  b[b.size() - 5] ^= 0x01;
-  put(wood, b);
-  EXPECT_EQ(pictures::texture("wood").pixels, makeTexture("wood").pixels);
-  EXPECT_NE(bytes(wood), b) << "rewritten";
-  EXPECT_EQ(pictures::texture("wood").pixels, makeTexture("wood").pixels);
 }
 
 TEST_F(PictureCacheTest, AKeyNeverLeavesTheFolder) {
