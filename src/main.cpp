@@ -1,6 +1,6 @@
 // tintoss: the game, its headless runs and its command-line tools.
 #include "game/register_game.h"
-#include "menus/fps.h"
+#include "menus/settings_menu.h"
 #include "persistence/save_command.h"
 #include "platform/app/options.h"
 #include "platform/app/run.h"
@@ -76,8 +76,9 @@ int run(int argc, char** argv) {
   }
   bool persistentFailed = false;
   auto setup = [&](tt::Engine& engine, const tt::Options& o) {
-    // The overlay keeps itself across scene loads, so one made before the first scene stays.
-    if (o.fps) engine.createObject("Fps")->addComponent<Fps>();
+    // The player's settings follow the run from scene to scene (the sound of each, the
+    // frame-rate box, which --fps shows for this run whatever the setting).
+    engine.createObject("Settings")->addComponent<SettingsKeeper>()->fpsForced = o.fps;
     installServices(engine, o.services == "off" ? svc::Mode::Off : svc::Mode::Local);
     // The first scene of the build list holds the objects that live for the whole run; any
     // other scene opened directly gets them first.

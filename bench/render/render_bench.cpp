@@ -6,11 +6,14 @@
 // window at 1280x720, every frame whole: game, physics, drawing), timed from outside by the
 // byte the game writes after each frame (TINTOSS_FRAME_FD). The heaviest are the three slowest
 // in a short first pass over every level; TT_LEVELS=level_05,level_07 names them instead, and
-// TT_LEVELS=none skips them.
+// TT_LEVELS=none skips them. Then level 47 played through its stored throws, every hit's
+// feedback on: sparks, dust, score numbers, a bomb's blast and nudge, the last can's slow-down.
 //
 // The showcase is timed three ways: drawn whole every frame (as when the camera moves), with
 // the ball flying across it (a throw: only what the ball and its shadow pass over is drawn
-// again), and standing still. The last line is the slowest of the heavy levels and the throw.
+// again), and standing still. The last line is the slowest of the heavy levels and the throw (the
+// played level, its cans coming down all over the picture, is drawn nearly whole every frame: a
+// figure of its own).
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render/render_bench [scene.json] [shot.png]
 //
@@ -49,9 +52,9 @@
 
 namespace {
 
-// Frame times in ms of `frames` frames of the game on `scene` after `warmup` frames, or empty
-// when the game failed.
-std::vector<double> gameFrames(const std::string& scene, int warmup, int frames) {
+// Frame times in ms of `frames` frames of the game on `scene` after `warmup` frames, playing the
+// input `script` when one is given, or empty when the game failed.
+std::vector<double> gameFrames(const std::string& scene, int warmup, int frames, const std::string& script = "") {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const std::string data = std::filesystem::temp_directory_path() / ("tintoss-render-bench-" + std::to_string(getpid()));
@@ -63,6 +66,7 @@ std::vector<double> gameFrames(const std::string& scene, int warmup, int frames)
     std::vector<std::string> args = {TINTOSS_GAME_BINARY, "--scene", scene, "--frames", std::to_string(warmup + frames + 1),
                                      "--window", "1280x720", "--dt", "0.0166666667", "--seed", "1", "--services", "off",
                                      "--data-dir", data};
+    if (!script.empty()) args.insert(args.end(), {"--script", script});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -135,6 +139,18 @@ int main(int argc, char** argv) {
     std::printf("level %s: frame time median %.2f ms, %.1f fps\n", std::filesystem::path(level).stem().c_str(),
                 medianOf(ms), 1000.0 / medianOf(ms));
     levelMedians.push_back(medianOf(ms));
+  }
+  if (!std::getenv("TT_LEVELS") || std::string(std::getenv("TT_LEVELS")) != "none") {
+    const std::string dir = std::string(TINTOSS_SOURCE_DIR) + "/scenes/";
+    // Nine seconds: four throws, a bomb, the cans coming down and the win.
+    const std::vector<double> ms = gameFrames(dir + "levels/level_47.json", 60, 480, dir + "solutions/level_47.txt");
+    if (ms.empty()) {
+      std::fprintf(stderr, "render_bench: the game did not play level_47 through its stored throws\n");
+      return 3;
+    }
+    std::printf("level level_47 played, every hit's feedback on: frame time median %.2f ms, p99 %.2f ms, %.1f fps\n",
+                medianOf(ms), [&] { auto v = ms; std::sort(v.begin(), v.end()); return v[v.size() * 99 / 100]; }(),
+                1000.0 / medianOf(ms));
   }
 
   tt::Registry& reg = tt::Registry::global();

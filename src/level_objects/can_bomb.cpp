@@ -1,6 +1,8 @@
 #include "level_objects/can_bomb.h"
 
 #include "audio/audio_manager.h"
+#include "level_objects/hit_feedback.h"
+#include "match/ball_throw.h"
 #include "match/player_health.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -16,6 +18,19 @@ void canBomb::OnEnable() {
   col = gameObject().getComponent<tt::BoxCollider>();
 }
 
+void canBomb::Update() {
+  // The fuse catches as a thrown ball comes near, so the blast has its hiss before it.
+  if (fused_ || i != 0 || !AudioManager::Instance) return;
+  const tt::Vec3 here = transform().position();
+  bool near = false;
+  gameObject().engine().forEach<ballThrow>([&near, &here](ballThrow& b) {
+    if (b.isThrow && glm::distance(b.transform().position(), here) < kFuseDistance) near = true;
+  });
+  if (!near) return;
+  fused_ = true;
+  AudioManager::Instance->PlayScaled("fuse", 0.8f);
+}
+
 void canBomb::OnCollisionEnter(const tt::Collision& other) {
   if (!other.compareTag("Player") && !other.compareTag("subPlayer")) return;
   if (i++ != 0) return;
@@ -23,6 +38,7 @@ void canBomb::OnCollisionEnter(const tt::Collision& other) {
   if (planeRender) planeRender->setEnabled(false);
   tt::Engine& engine = gameObject().engine();
   if (blastParticle) engine.instantiate(*blastParticle, transform().position(), tt::Quat(1, 0, 0, 0));
+  if (HitFeedback::instance) HitFeedback::instance->bomb(transform().position());
   if (AudioManager::Instance) AudioManager::Instance->Play("blast", false);
   if (col) col->setEnabled(false);
   if (playerHealth::instance) playerHealth::instance->canFallCount();

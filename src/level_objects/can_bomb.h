@@ -2,7 +2,8 @@
 // A bomb can: the first touch of a ball ("Player") or a split-ball part ("subPlayer") blows it
 // up. It disappears, leaves a blast effect where it stood, plays "blast", stops colliding and
 // counts as one fallen can (without a point); its object goes 1.2 s of game time later. Further
-// touches, in the same physics step or later, do nothing.
+// touches, in the same physics step or later, do nothing. A thrown ball coming within
+// kFuseDistance lights its fuse first (a hiss, once); the blast is made bigger by HitFeedback.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/registry.h"
@@ -19,7 +20,12 @@ class canBomb : public tt::Component {
   tt::Ref<tt::MeshRenderer> planeRender; // its first child's renderer, taken when enabled
   tt::Ref<tt::BoxCollider> col;          // its own box collider, taken when enabled
   int i = 0;                             // ball contacts so far
+  static constexpr float kFuseDistance = 2.5f;  // metres from a thrown ball
 
+  void Update() override;
   void OnEnable() override;
   void OnCollisionEnter(const tt::Collision& other) override;
+
+ private:
+  bool fused_ = false;
 };

@@ -8,6 +8,7 @@
 #include "level_objects/can_bomb.h"
 #include "level_objects/destroy_me.h"
 #include "level_objects/game_cleaner.h"
+#include "level_objects/hit_feedback.h"
 #include "level_objects/lift.h"
 #include "level_objects/lift_round.h"
 #include "level_objects/lock_position.h"
@@ -39,7 +40,8 @@ void addTravelFields(tt::TypeBuilder<T> b) {
 }  // namespace
 
 void registerLevelObjectComponents(tt::Registry& r) {
-  r.add<can>("can");
+  r.add<can>("can").field("dimmed", &can::dimmed);
+  registerHitFeedback(r);
   r.add<canBomb>("canBomb")
       .field("blastParticle", &canBomb::blastParticle)
       .field("canRender", &canBomb::canRender)

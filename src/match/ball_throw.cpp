@@ -90,6 +90,12 @@ void ballThrow::release() {
   if (s < 1.5f) xVelocity -= 1.0f;
   isThrow = true;
   pushPending_ = true;
+  if (AudioManager* audio = AudioManager::Instance.get()) {
+    // The whoosh grows with the speed setting: a lob breathes, a fast throw hisses.
+    const float lo = theManager ? theManager->minSliderValue : 1.0f, hi = theManager ? theManager->maxSliderValue : 4.0f;
+    const float u = hi > lo ? std::clamp((s - lo) / (hi - lo), 0.0f, 1.0f) : 0.5f;
+    audio->PlayScaled("whoosh", 0.3f + 0.7f * u);
+  }
   pushAt_ = tt::Time::inputTime();
   if (playerHealth::instance) tt::startRoutine(*playerHealth::instance, playerHealth::instance->WaitAndGIve());
 }

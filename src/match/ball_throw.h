@@ -73,7 +73,7 @@ class ballThrow : public tt::Component {
   float sphereRadius() const;
   // Refreshes aimPath for the aim as it is now (ball_throw_preview.cpp), and the dotted guide
   // that shows it (a PathGuide on the ball). Nothing while the pointer is on the ball, once the
-  // ball is thrown, or with the preference "aimPreview" at 0.
+  // ball is thrown, or with the setting "aimPreview" at 0 (persistence/setting_keys.h).
   void updateAimPath();
   // Empties aimPath and the guide.
   void clearAimPath();

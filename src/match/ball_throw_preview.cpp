@@ -13,6 +13,8 @@
 
 #include "match/game_manager.h"
 #include "persistence/pref_keys.h"
+#include "persistence/setting_keys.h"
+#include "platform/storage/settings_file.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -29,7 +31,10 @@ constexpr float kMaxLength = 60.0f;    // metres of path
 
 }  // namespace
 
-bool ballThrow::aimPreviewOn() { return tt::Prefs::getInt(PrefKey::aimPreview, 1) != 0; }
+bool ballThrow::aimPreviewOn() {
+  if (tt::Settings::has(SettingKey::aimPreview)) return tt::Settings::getBool(SettingKey::aimPreview);
+  return tt::Prefs::getInt(PrefKey::aimPreview, 1) != 0;
+}
 
 void ballThrow::clearAimPath() {
   aimPath.clear();

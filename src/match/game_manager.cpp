@@ -1,6 +1,7 @@
 #include "match/game_manager.h"
 
 #include "audio/audio_manager.h"
+#include "match/ending_screen.h"
 #include "match/player_health.h"
 #include "match/player_release.h"
 #include "persistence/pref_keys.h"
@@ -81,10 +82,27 @@ void GameManager::Start() {
       for (size_t k = 0; k < row->children().size(); ++k)
         row->children()[k]->gameObject().setActive(k < ballCount.size());
   }
+  // The bonus-stage marker tells the tracker on its own first frame, which may come after this.
+  bonusMarker_ = false;
+  for (auto& o : gameObject().engine().objects())
+    if (!o->isTemplate() && o->getComponentByTypeName("ballCollEnter")) bonusMarker_ = true;
   boolSound = SaveData::instance ? SaveData::instance->data.isSoundOn : true;
   if (soundToggle) soundToggle->setIsOn(!boolSound);
-  setText(currentLevel, "Level: " + std::to_string(currentLevelIndex));
+  if (isTutorial()) setText(currentLevel, "Tutorial");
+  else if (isBonusStage()) setText(currentLevel, "Bonus stage");
+  else setText(currentLevel, "Level: " + std::to_string(currentLevelIndex));
   setText(GOlevelText, std::to_string(currentLevelIndex));
+  // Balls that are not counted get no markers.
+  if (isTutorial() || isBonusStage()) show(ballMarkers, false);
+  if (bonusBanner) {
+    const bool bonus = isBonusStage();
+    bonusBanner->setActive(bonus);
+    bannerLeft_ = bonus ? bonusBannerTime : 0;
+    if (bonus) {
+      bonusBanner->transform().setLocalScale(tt::Vec3(0.6f));
+      tt::Tween::scale(bonusBanner->transform(), tt::Vec3(1), 0.35).setRealtime(true);
+    }
+  }
   tt::Time::setTimeScale(1);
   if (speedSlider) {
     speedSlider->setMaxValue(maxSliderValue);
@@ -110,6 +128,20 @@ void GameManager::Update() {
   tt::Application::KeepScreenOn(inPlay());
   if (timeFlag) time += tt::Time::deltaTime();
   if (speedSlider) SpeedSliderValue = speedSlider->value();
+  if (bannerLeft_ > 0) {
+    bannerLeft_ -= tt::Time::unscaledDeltaTime();
+    if (bannerLeft_ <= 0) show(bonusBanner, false);
+  }
+}
+
+bool GameManager::isTutorial() const {
+  playerHealth* health = playerHealth::instance.get();
+  return health && health->player && health->player->isTutorial;
+}
+
+bool GameManager::isBonusStage() const {
+  playerHealth* health = playerHealth::instance.get();
+  return ((health && health->bonusStage) || bonusMarker_) && !isTutorial();
 }
 
 void GameManager::OnDestroy() { tt::Application::KeepScreenOn(false); }
@@ -132,6 +164,7 @@ void GameManager::GameOver(int score) {
   logEvent("LevelOver_" + std::to_string(currentLevelIndex));
   Check();
   flag = false;
+  if (AudioManager::Instance) AudioManager::Instance->PlayPanelSound();
   if (gameOverMenu) tt::popIn(*gameOverMenu, tt::Vec3(1), false);
   setText(GOscoreText, "Score: " + std::to_string(score));
   if (GOlevelText && currentLevel) GOlevelText->text = currentLevel->text;
@@ -188,26 +221,38 @@ void GameManager::RewardCallBack(bool ans) {
 void GameManager::GameWin() {
   if (!flag) return;
   logEvent("LevelCompleted_" + std::to_string(currentLevelIndex));
+  const bool tutorial = isTutorial();
   const int old = Score;
   const int u = playerHealth::instance ? playerHealth::instance->remainingBall : 0;
-  Score = old + 6 - u;
+  // The tutorial's practice earns nothing: no score, no record, nothing carried on.
+  if (!tutorial) Score = old + 6 - u;
   timeFlag = false;
   finishTime = static_cast<int>(std::floor(time));
   flag = false;
+  int stars = 1;
+  if (finishTime <= 15) stars = 3;
+  else if (finishTime <= 25) stars = 2;
+  if (SaveData::instance && !tutorial) SaveData::instance->SaveStar(currentLevelIndex, stars);
+  if (!(playerHealth::instance && playerHealth::instance->bonusStage)) Prefs::setInt(PrefKey::scoreCount, Score);
+  if (tutorial) Prefs::setInt(PrefKey::isHighScore, 0);
+  else Check();
+  // The last level opens the ending instead of the win panel.
+  if (currentLevelIndex == PlayerData::kLastLevel && endingMenu) {
+    if (auto* ending = endingMenu->getComponent<EndingScreen>(); ending && SaveData::instance)
+      ending->Fill(SaveData::instance->data);
+    tt::popIn(*endingMenu, contentScale(*endingMenu), false);
+    return;
+  }
   if (gameWinMenu) tt::popIn(*gameWinMenu, contentScale(*gameWinMenu), false);
   if (GWLevelText && !words.empty())
     GWLevelText->text = words[static_cast<size_t>(
         gameObject().engine().random.range(0, static_cast<int>(words.size())))];
-  int stars = 1;
-  if (finishTime <= 15) stars = 3;
-  else if (finishTime <= 25) stars = 2;
   for (int k = 0; k < stars && static_cast<size_t>(k) < Stars.size(); ++k) show(Stars[static_cast<size_t>(k)], true);
-  if (SaveData::instance) SaveData::instance->SaveStar(currentLevelIndex, stars);
   show(gameWinMenu, true);
-  setText(GWscoreText, "Score: " + std::to_string(old) + "+" + std::to_string(6 - u) + "= " +
-                           std::to_string(Score));
-  if (!(playerHealth::instance && playerHealth::instance->bonusStage)) Prefs::setInt(PrefKey::scoreCount, Score);
-  Check();
+  if (tutorial)
+    setText(GWscoreText, "Now for level 1!");
+  else
+    setText(GWscoreText, "Score: " + std::to_string(old) + "+" + std::to_string(6 - u) + "= " + std::to_string(Score));
 }
 
 void GameManager::NextLevel() {
@@ -247,6 +292,7 @@ void GameManager::PauseGame() {
   pauseToggle = !pauseToggle;
   if (pauseToggle) {
     tt::Time::setTimeScale(0);
+    if (AudioManager::Instance) AudioManager::Instance->PlayPanelSound();
     if (gamePauseMenu) tt::popIn(*gamePauseMenu, tt::Vec3(1), true);
   } else {
     tt::Time::setTimeScale(1);

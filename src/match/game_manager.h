@@ -48,6 +48,9 @@ class GameManager : public tt::Component {
   tt::Ref<tt::GameObject> continueGame;
   tt::Ref<tt::GameObject> errorTxt;      // shown when the rewarded ad gave no reward
   tt::Ref<tt::GameObject> spawnPos;      // the throw spot
+  tt::Ref<tt::GameObject> ballMarkers;   // the row of ball markers, hidden where balls are not counted
+  tt::Ref<tt::GameObject> bonusBanner;   // "Bonus stage!", shown for a while as a bonus stage starts
+  tt::Ref<tt::GameObject> endingMenu;    // the ending screen (EndingScreen), after the last level
 
   float minSliderValue = 1.0f;
   float maxSliderValue = 4.0f;
@@ -65,6 +68,7 @@ class GameManager : public tt::Component {
   bool adWatched = false;      // the extra-ball offer was taken in this level
   std::vector<std::string> words{"Well Done!", "Congratulations!", "Excellent!"};
   int scene = 0;               // build index sceneLoad loads
+  float bonusBannerTime = 2.5f;  // seconds (real time) the bonus banner stays
   // A panel of another part of the level that ends or holds off play while it is up (the timed
   // game's time-over panel, the tutorial's how-to-play panel); set by its owner.
   tt::Ref<tt::GameObject> coveringPanel;
@@ -72,6 +76,10 @@ class GameManager : public tt::Component {
   // The level is being played: not over, not paused, nothing else stopping the game's time and
   // no covering panel up. Leaving the window then pauses it.
   bool inPlay() const;
+  // The tutorial (its balls never run out, its score counts for nothing) and the bonus stages
+  // (balls not counted, nothing lost): the level badge says which, with no ball markers.
+  bool isTutorial() const;
+  bool isBonusStage() const;  // the tutorial is not one here
 
   void Awake() override;
   void Start() override;
@@ -94,6 +102,10 @@ class GameManager : public tt::Component {
   void PauseGame();
   void ResumeGame();
   void SoundToggle();
+
+ private:
+  float bannerLeft_ = 0;  // real seconds the bonus banner has left
+  bool bonusMarker_ = false;  // the scene has the bonus-stage marker (ballCollEnter)
 };
 
 // Registers GameManager, playerHealth, playerRelease, ballThrow (and the practice ball) with

@@ -1,6 +1,7 @@
 #include "match/register_match.h"
 
 #include "match/ball_throw.h"
+#include "match/ending_screen.h"
 #include "match/game_manager.h"
 #include "match/player_health.h"
 #include "match/player_release.h"
@@ -40,6 +41,9 @@ void registerMatchComponents(tt::Registry& r) {
       .field("continueGame", &GameManager::continueGame)
       .field("errorTxt", &GameManager::errorTxt)
       .field("spawnPos", &GameManager::spawnPos)
+      .field("ballMarkers", &GameManager::ballMarkers)
+      .field("bonusBanner", &GameManager::bonusBanner)
+      .field("endingMenu", &GameManager::endingMenu)
       .field("minSliderValue", &GameManager::minSliderValue)
       .field("maxSliderValue", &GameManager::maxSliderValue)
       .field("defaultSliderValue", &GameManager::defaultSliderValue)
@@ -56,6 +60,12 @@ void registerMatchComponents(tt::Registry& r) {
       .field("adWatched", &GameManager::adWatched)
       .field("words", &GameManager::words)
       .field("scene", &GameManager::scene);
+
+  r.add<EndingScreen>("EndingScreen")
+      .field("starsText", &EndingScreen::starsText)
+      .field("chapterTexts", &EndingScreen::chapterTexts)
+      .field("bestText", &EndingScreen::bestText)
+      .field("timeText", &EndingScreen::timeText);
 
   r.add<playerHealth>("playerHealth")
       .field("player", &playerHealth::player)
@@ -108,5 +118,6 @@ void registerMatchComponents(tt::Registry& r) {
       .add("GameManager.PauseGame", &GameManager::PauseGame)
       .add("GameManager.ResumeGame", &GameManager::ResumeGame)
       .add("GameManager.SoundToggle", &GameManager::SoundToggle)
-      .add("playerHealth.NextBall", &playerHealth::NextBall);
+      .add("playerHealth.NextBall", &playerHealth::NextBall)
+      .add("EndingScreen.BackToList", &EndingScreen::BackToList);
 }

@@ -2,10 +2,13 @@
 
 #include "audio/audio_manager.h"
 #include "menus/level_button.h"
+#include "persistence/progress.h"
 #include "persistence/save_data.h"
+#include "platform/ui/text.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void LevelSelect::Start() {
@@ -15,8 +18,15 @@ void LevelSelect::Start() {
     return;
   }
   tt::Engine& engine = gameObject().engine();
+  // The sums count the stars the buttons show: a level beyond the progress shows none.
+  PlayerData record = SaveData::instance ? SaveData::instance->data : PlayerData{};
+  for (int n = std::max(progress, 0) + 1; n < PlayerData::kStarSlots; ++n) record.starsCount[static_cast<size_t>(n)] = 0;
+  const bool chapters = chapterGrids.size() == progress::kChapters.size();
   for (int n = 1; n <= kLevels; ++n) {
-    tt::GameObject* copy = engine.instantiate(*levelHolder, &levelContent->transform());
+    tt::GameObject* grid = levelContent.get();
+    if (chapters && chapterGrids[static_cast<size_t>(progress::chapterOf(n))])
+      grid = chapterGrids[static_cast<size_t>(progress::chapterOf(n))].get();
+    tt::GameObject* copy = engine.instantiate(*levelHolder, &grid->transform());
     copy->name = "Level " + std::to_string(n);
     auto* button = copy->getComponent<LevelButton>();
     if (!button) continue;
@@ -24,6 +34,11 @@ void LevelSelect::Start() {
     const int stars = open && SaveData::instance ? SaveData::instance->data.starsCount[n] : 0;
     button->InitialiseButton(n, this, open, stars);
   }
+  for (size_t c = 0; c < chapterTexts.size() && c < progress::kChapters.size(); ++c)
+    if (chapterTexts[c])
+      chapterTexts[c]->text = std::to_string(progress::chapterStars(record, static_cast<int>(c))) + "/" +
+                              std::to_string(progress::chapterMaxStars(static_cast<int>(c)));
+  if (starsText) starsText->text = std::to_string(progress::totalStars(record)) + " / " + std::to_string(progress::kMaxStars);
 }
 
 void LevelSelect::LoadLevel(int i) {

@@ -1,6 +1,7 @@
 #include "menus/main_menu.h"
 
 #include "audio/audio_manager.h"
+#include "match/ending_screen.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_data.h"
 #include "platform/app/application.h"
@@ -23,6 +24,11 @@ namespace {
 
 void click() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
+}
+
+// A panel coming up swishes (over the button's click).
+void panelSound() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPanelSound();
 }
 
 void show(const tt::Ref<tt::GameObject>& o, bool on) {
@@ -58,6 +64,12 @@ void MainMenu::Start() {
     show(exitButton, false);
   }
   tt::Time::setTimeScale(1);
+  // Back from the ending screen: straight to the level list.
+  if (EndingScreen::openLevelList) {
+    EndingScreen::openLevelList = false;
+    show(MainUI, false);
+    show(LevelSelectionUI, true);
+  }
   UIFlag = true;
   if (playeButton) tt::Tween::scale(playeButton->transform(), tt::Vec3(1.1f, 1.1f, 0), 1.0).setLoopPingPong();
   if (AdsManager::instance) {
@@ -75,6 +87,7 @@ void MainMenu::SelectMode(bool isBack) {
   if (AdsManager::instance) AdsManager::instance->RequestBannerAd();
   show(FirstPanel, isBack);
   show(ModeSlectionUI, !isBack);
+  panelSound();
   if (AdsManager::instance && AdsManager::instance->isAdLoaded) {
     AdsManager::instance->ShowInterstitialAd();
     AdsManager::instance->isAdLoaded = false;
@@ -97,6 +110,7 @@ void MainMenu::PlaySave(bool levelMode) {
   } else {
     show(MainUI, false);
     show(LevelSelectionUI, true);
+    panelSound();
   }
 }
 
@@ -110,6 +124,7 @@ void MainMenu::QuitGame() {
   // Open, or still closing: the pop-up is not opened again.
   if (tt::Application::inBrowser || !exitPop || exitPop->activeSelf()) return;
   click();
+  panelSound();
   tt::popIn(*exitPop, tt::Vec3(1), false);
 }
 

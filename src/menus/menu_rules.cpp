@@ -1,5 +1,6 @@
 #include "menus/menu_rules.h"
 
+#include "persistence/progress.h"
 #include "platform/core/scene_rules.h"
 #include "platform/render/sprites.h"
 
@@ -29,8 +30,20 @@ void checkSet(tt::SceneCheck& c, const std::string& type, const std::vector<std:
 
 void checkMenuRules(tt::SceneCheck& c) {
   checkSet(c, "MainMenu", {"gameData"});  // the save manager's instance, taken at start
-  checkSet(c, "LevelSelect");
+  checkSet(c, "LevelSelect", {"starsText"});  // a list without chapters has no total either
   for (tt::Component* list : c.components("LevelSelect")) {
+    // Chapters are all four rooms or none; each named chapter has its grid.
+    const size_t grids = tt::listSize(*list, "chapterGrids"), titles = tt::listSize(*list, "chapterTexts");
+    if (grids != 0 && grids != progress::kChapters.size())
+      c.report(list, "LevelSelect.chapterGrids", "needs a grid for each of the " +
+                                                   std::to_string(progress::kChapters.size()) + " chapters, has " +
+                                                   std::to_string(grids));
+    if (titles > grids)
+      c.report(list, "LevelSelect.chapterTexts", "has " + std::to_string(titles) + " chapter titles for " +
+                                                   std::to_string(grids) + " chapter grids");
+    for (size_t i = 0; i < grids; ++i)
+      if (!tt::refField(*list, "chapterGrids", i))
+        c.report(list, "LevelSelect.chapterGrids[" + std::to_string(i) + "]", "names no object");
     auto* holder = dynamic_cast<tt::GameObject*>(tt::refField(*list, "levelHolder"));
     if (holder && !holder->getComponentByTypeName("LevelButton"))
       c.report(list, "LevelSelect.levelHolder", "the button template " + holder->path() + " has no LevelButton");
@@ -45,6 +58,8 @@ void checkMenuRules(tt::SceneCheck& c) {
         if (!tt::refField(*b, "starImg", i))
           c.report(b, "LevelButton.starImg[" + std::to_string(i) + "]", "names no object");
     }
+  checkSet(c, "MechanicHint");
+  checkSet(c, "EndingScreen");
   checkSet(c, "howToPlayMenu");
   checkSet(c, "handHelp");
   checkSet(c, "RandomTexture", {"transfom"});  // the image's layout, found at creation

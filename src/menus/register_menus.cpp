@@ -7,8 +7,10 @@
 #include "menus/level_button.h"
 #include "menus/level_select.h"
 #include "menus/main_menu.h"
+#include "menus/mechanic_hint.h"
 #include "menus/new_record_text.h"
 #include "menus/random_texture.h"
+#include "menus/settings_menu.h"
 #include "menus/tutorial_can.h"
 #include "persistence/save_data.h"
 #include "platform/core/registry.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -40,6 +43,9 @@ void registerMenuComponents(tt::Registry& r) {
   r.add<LevelSelect>("LevelSelect")
       .field("levelHolder", &LevelSelect::levelHolder)
       .field("levelContent", &LevelSelect::levelContent)
+      .field("chapterGrids", &LevelSelect::chapterGrids)
+      .field("chapterTexts", &LevelSelect::chapterTexts)
+      .field("starsText", &LevelSelect::starsText)
       .field("progress", &LevelSelect::progress);
   r.add<LevelButton>("LevelButton")
       .field("levelTxt", &LevelButton::levelTxt)
@@ -76,6 +82,11 @@ void registerMenuComponents(tt::Registry& r) {
       .field("renderers", &RandomTexture::renderers)
       .field("transfom", &RandomTexture::transfom);
   r.add<newRecordText>("newRecordText");
+  r.add<MechanicHint>("MechanicHint")
+      .field("card", &MechanicHint::card)
+      .field("picture", &MechanicHint::picture)
+      .field("line", &MechanicHint::line)
+      .field("shown", &MechanicHint::shown);
   r.add<Fps>("Fps")
       .field("screenLongSide", &Fps::screenLongSide)
       .field("boxRect.x", &Fps::boxRect, &tt::Rect::x)
@@ -87,6 +98,20 @@ void registerMenuComponents(tt::Registry& r) {
       .field("frameCount", &Fps::frameCount)
       .field("elapsedTime", &Fps::elapsedTime)
       .field("frameRate", &Fps::frameRate);
+
+  r.add<SettingsMenu>("SettingsMenu")
+      .field("panel", &SettingsMenu::panel)
+      .field("hideWhileOpen", &SettingsMenu::hideWhileOpen)
+      .field("effectsSlider", &SettingsMenu::effectsSlider)
+      .field("musicSlider", &SettingsMenu::musicSlider)
+      .field("effectsText", &SettingsMenu::effectsText)
+      .field("musicText", &SettingsMenu::musicText)
+      .field("vibrationToggle", &SettingsMenu::vibrationToggle)
+      .field("fullscreenToggle", &SettingsMenu::fullscreenToggle)
+      .field("vsyncToggle", &SettingsMenu::vsyncToggle)
+      .field("fpsToggle", &SettingsMenu::fpsToggle)
+      .field("aimPreviewToggle", &SettingsMenu::aimPreviewToggle);
+  r.add<SettingsKeeper>("SettingsKeeper").field("fpsForced", &SettingsKeeper::fpsForced);
 
   tt::Actions& a = tt::Actions::global();
   a.add("MainMenu.SelectMode", &MainMenu::SelectMode)
@@ -100,6 +125,9 @@ void registerMenuComponents(tt::Registry& r) {
       .add("MainMenu.UrlOpen", &MainMenu::UrlOpen)
       .add("MainMenu.Leaderboard", &MainMenu::Leaderboard)
       .add("LevelSelect.LoadLevel", &LevelSelect::LoadLevel)
+      .add("MechanicHint.Close", &MechanicHint::Close)
       .add("howToPlayMenu.NextBtn", static_cast<void (howToPlayMenu::*)(const std::string&)>(&howToPlayMenu::NextBtn))
-      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn);
+      .add("howToPlayMenu.SkipBtn", &howToPlayMenu::SkipBtn)
+      .add("SettingsMenu.Open", &SettingsMenu::Open)
+      .add("SettingsMenu.Close", &SettingsMenu::Close);
 }

@@ -22,9 +22,12 @@ inline constexpr std::string_view isHighScore = "isHighScore";
 // in the game sets it, default 0.
 inline constexpr std::string_view adused = "adused";
 
-// Settings of the player's own.
-// 1 shows the aim preview while the ball is dragged (the dotted path and the ring where the ball
-// would first land), 0 hides it; default 1.
+// Where older builds kept the aim preview's switch (1 shown, 0 hidden; default 1). Read only while
+// the settings file has no "aimPreview" (persistence/setting_keys.h), which now holds it.
 inline constexpr std::string_view aimPreview = "aimPreview";
+
+// The mechanics whose hint card has been shown (bit k: MechanicHint::mechanics()[k]); absent in
+// a save from before the cards, which then shows each card once more.
+inline constexpr std::string_view hintsSeen = "hintsSeen";
 
 }  // namespace PrefKey

@@ -11,6 +11,7 @@
 #include "platform/core/scene_file.h"
 #include "platform/core/scene_rules.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -167,6 +168,76 @@ TEST_F(Manager, TheMenuToggleClickIsLostSwitchingOnAndSilencedSwitchingOff) {
   audio.clearCaptured();
   frame();
   EXPECT_TRUE(silent());
+}
+
+// The player's settings are kept for the run; each test that changes them puts them back.
+struct VolumesBack {
+  ~VolumesBack() {
+    if (AudioManager::Instance) {
+      AudioManager::Instance->setMusicVolume(1);
+      AudioManager::Instance->setEffectsVolume(1);
+    }
+  }
+};
+
+double rmsOf(const std::vector<float>& s) {
+  double sum = 0;
+  for (float v : s) sum += static_cast<double>(v) * v;
+  return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+TEST_F(Manager, TheMusicHasItsOwnVolumeAndTheSoundSwitchSilencesItWithTheEffects) {
+  VolumesBack restore;
+  manager->backgroundMusic = sineClip("music", 4 * 44100, 440, 0.5f);
+  frame();  // the first frame starts the loop
+  ASSERT_TRUE(manager->music);
+  EXPECT_TRUE(manager->music->loop);
+  // A frame for OpenAL to glide to a new gain, then a fifth of a second of what it plays.
+  auto heard = [&] {
+    frame();
+    audio.clearCaptured();
+    for (int i = 0; i < 12; ++i) frame();
+    return rmsOf(out());
+  };
+  const double full = heard();
+  EXPECT_NEAR(full, AudioManager::kMusicLevel * 0.5 / std::sqrt(2.0), 0.01) << "under the effects' level";
+  struct Case {
+    const char* what;
+    float music;
+    bool soundOn;
+    double share;  // of the music at full volume
+  } cases[] = {
+      {"music at half", 0.5f, true, 0.5},
+      {"music off", 0.0f, true, 0.0},
+      {"music back at 0.8", 0.8f, true, 0.8},
+      {"the switch off", 0.8f, false, 0.0},
+      {"music raised with the switch off", 1.0f, false, 0.0},
+      {"the switch on again: the setting holds", 0.6f, true, 0.6},
+      {"out of range", 3.0f, true, 1.0},
+      {"not a number", std::nanf(""), true, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->setMusicVolume(c.music);
+    setSwitch(c.soundOn);
+    manager->UpdateAudio();
+    EXPECT_NEAR(heard(), c.share * full, 0.01 * full + 1e-6);
+  }
+  // The effects follow theirs alone: music off, effects at a half, canHit comes out at half.
+  setSwitch(true);
+  manager->UpdateAudio();
+  manager->setMusicVolume(0);
+  manager->setEffectsVolume(0.5f);
+  EXPECT_FLOAT_EQ(AudioManager::effectsVolume(), 0.5f);
+  audio.clearCaptured();
+  manager->Play("canHit", true);
+  frame();
+  frame();
+  for (size_t i = 0; i < out().size(); ++i) ASSERT_NEAR(out()[i], 0.5f * sampleOf(canHit, i), 1e-4) << "at sample " << i;
+  // A later scene's manager starts at the settings already made.
+  manager->setMusicVolume(0.25f);
+  EXPECT_FLOAT_EQ(manager->music->volume, 0.25f * AudioManager::kMusicLevel);
+  EXPECT_FLOAT_EQ(fx().volume, 0.5f);
 }
 
 TEST_F(Manager, MuteFlipsThePauseButNotTheSwitch) {

@@ -10,19 +10,24 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
 namespace sf = sound_features;
 
-const char* const kNames[] = {"button", "button1Convert", "canHit", "ballHit", "blast", "clapping", "woo", "chain"};
+const char* const kNames[] = {"button", "button1Convert", "canHit", "ballHit", "blast", "clapping", "woo", "chain",
+                             "whoosh", "canClatter", "canFloor", "fuse", "panel"};
+// The music loops: a lower rate, since they carry nothing high and the browser downloads them.
+const char* const kMusic[] = {"musicMenu", "musicLevel"};
+constexpr int kMusicRate = 22050;
 
-std::vector<float> load(const std::string& name) {
+std::vector<float> load(const std::string& name, int rate = 44100) {
   std::string error;
   const tt::AudioClipRef clip = tt::AudioClip::fromFile(std::string(TINTOSS_SOUNDS_DIR) + "/" + name + ".wav", error);
   EXPECT_TRUE(clip) << error;
   if (!clip) return {};
-  EXPECT_EQ(clip->frequency(), 44100) << name;
+  EXPECT_EQ(clip->frequency(), rate) << name;
   EXPECT_EQ(clip->channels(), 1) << name;
   std::vector<float> s(clip->samples().size());
   for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(clip->samples()[i]) / 32768.0f;
@@ -45,6 +50,11 @@ TEST(SoundClips, EachIsThereAudibleAndOfItsLength) {
       {"clapping", 1.8, 3.5},  // a couple of seconds
       {"woo", 0.6, 2.0},
       {"chain", 2.0, 2.0},  // exactly: Chain repeats it end to end by its length
+      {"whoosh", 0.25, 0.6},
+      {"canClatter", 0.15, 0.45},
+      {"canFloor", 0.35, 0.8},
+      {"fuse", 0.5, 1.0},
+      {"panel", 0.1, 0.3},
   };
   for (const Case& c : cases) {
     const auto s = load(c.name);
@@ -87,8 +97,45 @@ TEST(SoundClips, EachSoundsLikeWhatItStandsFor) {
        }},
       {"chain", "a metal rattle: bright, with many separate hits",
        [](auto& s) { return sf::spectralCentroid(s) > 2000 && sf::onsets(s) >= 10; }},
+      {"whoosh", "a breath of air: one swell, loudest in its middle, with no hit in it",
+       [](auto& s) {
+         const auto env = sf::envelope(s);
+         const size_t top = static_cast<size_t>(std::max_element(env.begin(), env.end()) - env.begin());
+         return top > env.size() / 4 && top < env.size() * 3 / 4 && sf::onsets(s) <= 1;
+       }},
+      {"canClatter", "a light tin knock: bright and gone within a third of a second",
+       [](auto& s) { return sf::spectralCentroid(s) > 1500 && sf::decayTime(s) < 0.33; }},
+      {"canFloor", "a can landing: a low thud (a fifth of the energy under 400 Hz) and bounces after it",
+       [](auto& s) { return sf::energyBelow(s, 400) > 0.2 && sf::onsets(s) >= 2; }},
+      {"fuse", "a hiss: high noise kept up to its last fifth",
+       [](auto& s) {
+         const std::vector<float> late(s.begin() + static_cast<long>(s.size() * 3 / 5), s.begin() + static_cast<long>(s.size() * 4 / 5));
+         return sf::spectralCentroid(s) > 3000 && sf::rms(late) > 0.3 * sf::rms(s);
+       }},
+      {"panel", "soft: under half scale", [](auto& s) { return sf::peak(s) < 0.5; }},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.holds(load(c.name))) << c.name << " should be " << c.meant;
+}
+
+TEST(SoundClips, TheMusicLoopsAreShortSeamlessAndMadeOfNotes) {
+  for (const char* name : kMusic) {
+    SCOPED_TRACE(name);
+    const auto s = load(name, kMusicRate);
+    const double length = static_cast<double>(s.size()) / kMusicRate;
+    EXPECT_GE(length, 4.0);
+    EXPECT_LE(length, 10.0) << "short: the browser downloads it";
+    EXPECT_GT(sf::rms(s), 0.03);
+    EXPECT_LE(sf::peak(s), 0.6) << "under the effects";
+    // The end runs into the start: the step across the seam is no bigger than the steps inside.
+    double biggest = 0;
+    for (size_t i = 1; i < s.size(); ++i) biggest = std::max(biggest, double(std::abs(s[i] - s[i - 1])));
+    EXPECT_LE(std::abs(s.front() - s.back()), biggest);
+    // A tune, not a drone: the strongest note changes across the four bars.
+    std::set<long> notes;
+    for (int bar = 0; bar < 4; ++bar)
+      notes.insert(std::lround(sf::dominantFrequency(s, s.size() * static_cast<size_t>(bar) / 4, 4096)));
+    EXPECT_GE(notes.size(), 3u);
+  }
 }
 
 TEST(SoundClips, NoTwoAreAlike) {

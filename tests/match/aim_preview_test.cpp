@@ -4,6 +4,8 @@
 #include "level_fixture.h"
 
 #include "persistence/pref_keys.h"
+#include "persistence/setting_keys.h"
+#include "platform/storage/settings_file.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -181,22 +183,28 @@ TEST_F(AimPreviewTest, ThePathEndsOnTheSurfaceFacingTheBall) {
   EXPECT_EQ(guide->points, ball->aimPath);
 }
 
-TEST_F(AimPreviewTest, NoPathOnTheBallWithThePreferenceOffOrOnceLetGo) {
+TEST_F(AimPreviewTest, NoPathOnTheBallWithTheSettingOffOrOnceLetGo) {
   struct Case {
     const char* what;
     bool onBall;
-    int pref;  // -1: not set
+    int setting;  // aimPreview in the settings file; -1: not there
+    int pref;     // the integer preference an older build kept it in; -1: not set
     bool shown;
   } cases[] = {
-      {"dragged off the ball", false, -1, true},
-      {"held on the ball", true, -1, false},
-      {"preference off", false, 0, false},
-      {"preference on", false, 1, true},
+      {"dragged off the ball", false, -1, -1, true},
+      {"held on the ball", true, -1, -1, false},
+      {"setting off", false, 0, -1, false},
+      {"setting on", false, 1, -1, true},
+      {"an older build's preference off, no setting yet", false, -1, 0, false},
+      {"the setting over an older preference", false, 1, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.pref >= 0) tt::Prefs::setInt(PrefKey::aimPreview, c.pref);
     else tt::Prefs::deleteKey(PrefKey::aimPreview);
+    std::filesystem::remove(tt::Settings::filePath());
+    tt::Settings::reload();
+    if (c.setting >= 0) tt::Settings::set(SettingKey::aimPreview, c.setting);
     openShipped("levels/level_01.json");
     ballThrow* b = readyBall();
     ASSERT_NE(b, nullptr);

@@ -6,7 +6,9 @@
 // banner, big enough to press and below the cans with floor between to drag over.
 #include "level_fixture.h"
 
+#include "persistence/pref_keys.h"
 #include "platform/core/scene_manager.h"
+#include "platform/storage/prefs.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/image.h"
@@ -85,6 +87,8 @@ class FramingTest : public LevelFixture {
       if (!o->activeInHierarchy() || !(o->getComponent<tt::Image>() || o->getComponent<tt::Text>())) continue;
       const tt::Canvas* c = tt::Canvas::rootOf(*o);
       if (!c || c->worldSpace || &c->gameObject() == o.get()) continue;
+      // A see-through graphic (a score number waiting for its can) covers nothing.
+      if (const auto* g = o->getComponent<tt::Graphic>(); g && g->color.a <= 0) continue;
       out.emplace_back(o->path(), tt::uiRectOf(*o).screenBounds());
     }
     return out;
@@ -107,6 +111,9 @@ TEST_F(FramingTest, EveryLevelsPlayAreaIsInViewAndClearOfTheScreenAndItsCansAreB
   loadBanner();
   tt::DataError err;
   ASSERT_TRUE(engine.scenes().loadBuildList(TINTOSS_SCENES_DIR "/build.json", err)) << err.str();
+  // A mechanic's card stands over the top of the screen until the first tap, which may be the
+  // throw itself: the level's screen is judged as it is in play, with every card seen.
+  tt::Prefs::setInt(PrefKey::hintsSeen, (1 << 7) - 1);
   int scenes = 0;
   float smallest = 1e9f;
   std::string smallestAt;

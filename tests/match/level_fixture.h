@@ -19,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs.h"
+#include "platform/storage/settings_file.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -60,11 +61,16 @@ class LevelFixture : public ::testing::Test {
     fs::create_directories(dir / "data");
     tt::setDataFolder((dir / "data").string());
     tt::Prefs::reload();
+    // The player's settings of this machine play no part.
+    tt::setSettingsFolder((dir / "config").string());
+    tt::Settings::reload();
     // Sound goes nowhere, but the voices are counted.
     tt::setSoundsFolder(TINTOSS_SOUNDS_DIR);
     engine.subsystem<tt::AudioSystem>().setCapture(true);
   }
   ~LevelFixture() override {
+    tt::setSettingsFolder("");
+    tt::Settings::reload();
     tt::setDataFolder("");
     tt::setSoundsFolder("");
     tt::Prefs::reload();

@@ -115,5 +115,37 @@ TEST_F(LevelSelectTest, TheGridIsBuiltOnceWhateverLaterChangesTheRecord) {
   EXPECT_FALSE(button(list, 3).levelButton->interactable);
 }
 
+// The menu's list: a grid and a title per chapter, the stars of all beside the caption.
+TEST_F(LevelSelectTest, ChaptersTakeFifteenLevelsEachAndShowTheStarsTheRecordHolds) {
+  PlayerData record;
+  record.sceneNumber = 33;
+  for (int n = 1; n <= 33; ++n) record.starsCount[n] = 1 + n % 3;  // 2, 3, 1, 2, ...
+  record.starsCount[40] = 3;  // beyond the progress: the list shows no stars there, nor counts them
+  record.starsCount[61] = 3;  // the tutorial's entry is no level
+  saveManager(record);
+  tt::GameObject& panel = uiObject("LevelSelectionUI");
+  auto* list = panel.addComponent<LevelSelect>();
+  list->levelHolder = &buttonTemplate();
+  list->levelContent = &uiObject("Unused", &panel);
+  for (int c = 0; c < 4; ++c) {
+    list->chapterGrids.push_back(&uiObject("Grid " + std::to_string(c), &panel));
+    list->chapterTexts.push_back(uiObject("Title " + std::to_string(c), &panel).addComponent<tt::Text>());
+  }
+  list->starsText = uiObject("Total", &panel).addComponent<tt::Text>();
+  frame();
+  EXPECT_TRUE(list->levelContent->transform().children().empty());
+  for (int c = 0; c < 4; ++c) {
+    auto& kids = list->chapterGrids[static_cast<size_t>(c)]->transform().children();
+    ASSERT_EQ(kids.size(), 15u) << "chapter " << c;
+    for (int k = 0; k < 15; ++k)
+      EXPECT_EQ(kids[static_cast<size_t>(k)]->gameObject().getComponent<LevelButton>()->levelTxt->text,
+                std::to_string(c * 15 + k + 1));
+  }
+  // Levels 1-15: five each of 2, 3, 1 stars; 16-30 the same; 31-33: 2 + 3 + 1; level 40 locked.
+  const char* titles[] = {"30/45", "30/45", "6/45", "0/45"};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(list->chapterTexts[static_cast<size_t>(c)]->text, titles[c]) << "chapter " << c;
+  EXPECT_EQ(list->starsText->text, "66 / 180");
+}
+
 }  // namespace
 }  // namespace menus_test

@@ -1,5 +1,6 @@
 // check-scenes' menu rules: a scene with each reference a menu component works with left out
-// once (and a poster picture misspelt), beside components set up in full, which give no finding.
+// once (and a poster picture misspelt, a level list with two chapters of four), beside
+// components set up in full, which give no finding.
 #include "menu_fixture.h"
 
 #include "menus/menu_rules.h"
@@ -38,7 +39,10 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
       { "type": "howToPlayMenu", "holder": "@ui", "Description1": "@ui", "Description2": "@ui",
         "ballWrapper": "@ui", "tutHand": "@ui", "FirstCan": "@ui" },
       { "type": "handHelp", "handHelper": "@ui" },
-      { "type": "RandomTexture", "renderers": "@image", "wallPosters": ["poster_1", "poster_4"] } ] } ],
+      { "type": "RandomTexture", "renderers": "@image", "wallPosters": ["poster_1", "poster_4"] } ] },
+    { "name": "Chapters", "components": [
+      { "type": "LevelSelect", "levelHolder": "@button", "levelContent": "@ui", "chapterGrids": ["@ui", "@ui"], "chapterTexts": ["@text", "@text", "@text"] },
+      { "type": "MechanicHint", "picture": "@image", "line": "@text" } ] } ],
   "templates": [
     { "name": "Level Button", "id": "button", "components": [
       { "type": "Text", "id": "number" }, { "type": "Button", "id": "press" },
@@ -62,8 +66,11 @@ TEST_F(MenuFixture, TheSceneCheckNamesEveryMenuReferenceThatIsNotSet) {
       file + ":5: object \"Menu\": field \"MainMenu.exitButton\": is not set",
       file + ":8: object \"Menu\": field \"LevelSelect.levelHolder\": is not set",
       file + ":9: object \"List\": field \"LevelSelect.levelHolder\": the button template UI has no LevelButton",
-      file + ":34: object \"Two Stars\": field \"LevelButton.levelButton\": is not set",
-      file + ":35: object \"Two Stars\": field \"LevelButton.starImg\": needs the three stars, has 2",
+      file + ":27: object \"Chapters\": field \"LevelSelect.chapterGrids\": needs a grid for each of the 4 chapters, has 2",
+      file + ":27: object \"Chapters\": field \"LevelSelect.chapterTexts\": has 3 chapter titles for 2 chapter grids",
+      file + ":37: object \"Two Stars\": field \"LevelButton.levelButton\": is not set",
+      file + ":38: object \"Two Stars\": field \"LevelButton.starImg\": needs the three stars, has 2",
+      file + ":28: object \"Chapters\": field \"MechanicHint.card\": is not set",
       file + ":11: object \"Tutorial\": field \"howToPlayMenu.ballWrapper\": is not set",
       file + ":13: object \"Tutorial\": field \"handHelp.handHelper\": is not set",
       file + ":14: object \"Poster\": field \"RandomTexture.wallPosters\": needs at least one picture",

@@ -1,4 +1,4 @@
-// make_sounds DIR: writes every game sound clip as DIR/NAME.wav (44.1 kHz, 16-bit, mono).
+// make_sounds DIR: writes every game sound clip as DIR/NAME.wav (16-bit mono: the effects at 44.1 kHz, the music loops at 22.05 kHz).
 // Run by the build; exits 1 with a message when a file cannot be written.
 #include "platform/audio/wav_file.h"
 #include "synth.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   }
   for (const sounds::Clip& clip : sounds::makeAll()) {
     tt::WavData wav;
-    wav.sampleRate = sounds::kSampleRate;
+    wav.sampleRate = clip.sampleRate;
     wav.channels = 1;
     wav.samples.reserve(clip.samples.size());
     for (float v : clip.samples) wav.samples.push_back(tt::toPcm16(v));

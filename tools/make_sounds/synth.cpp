@@ -309,14 +309,203 @@ std::vector<double> chain() {
   return s;
 }
 
+
+// A ball leaving the hand: a breath of band-passed noise whose pitch rises and falls as it
+// passes, about a third of a second. The game scales its loudness by the throw's speed.
+std::vector<double> whoosh() {
+  Rng rng(0x3005);
+  const double length = 0.38;
+  std::vector<double> s(frames(length));
+  LowPass body, floor;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double u = t / length;
+    const double centre = 500.0 + 2200.0 * std::sin(kPi * std::min(1.0, u * 1.2));
+    const double n = rng.noise();
+    // A band: noise low-passed at the moving centre minus what lies well below it.
+    const double band = body(n, centre) - floor(n, centre * 0.35);
+    const double env = std::pow(std::sin(kPi * u), 1.6);
+    s[i] = env * band;
+  }
+  normalise(s, 0.6);
+  fadeEdges(s, 0.01, 0.03);
+  return s;
+}
+
+// A can knocking into another can: a light, short metal tick with one small bounce after it.
+std::vector<double> canClatter() {
+  Rng rng(0xC1A77E);
+  std::vector<double> s(frames(0.3));
+  const std::vector<Mode> modes = {{1.00, 0.7, 0.06}, {1.52, 1.0, 0.05}, {2.31, 0.7, 0.04},
+                                   {3.17, 0.5, 0.03}, {4.60, 0.4, 0.02}};
+  addStrike(s, 0, 1750.0, modes, 1.0, 1.0, rng);
+  addStrike(s, frames(0.075), 1820.0, modes, 0.35, 0.7, rng);
+  LowPass lp;
+  for (size_t i = 0; i < frames(0.01); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double n = rng.noise();
+    s[i] += 0.6 * (n - lp(n, 3000.0)) * std::exp(-t / 0.002);
+  }
+  for (size_t i = 0; i < s.size(); ++i) s[i] *= 1.0 - std::exp(-static_cast<double>(i) / (0.0004 * kRate));
+  normalise(s, 0.8);
+  fadeEdges(s, 0.0, 0.02);
+  return s;
+}
+
+// A can landing on the floor: a hollow thud, then the can rattling in three smaller bounces.
+std::vector<double> canFloor() {
+  Rng rng(0xF100);
+  std::vector<double> s(frames(0.6));
+  const std::vector<Mode> shell = {{1.00, 1.0, 0.05}, {1.47, 0.8, 0.04}, {2.09, 0.6, 0.03}, {2.9, 0.4, 0.025}};
+  double at = 0, gain = 1.0;
+  for (int bounce = 0; bounce < 4; ++bounce) {
+    const size_t start = frames(at);
+    double phase = 0;
+    LowPass lp;
+    for (size_t i = 0; start + i < s.size() && i < frames(0.08); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      phase += 2 * kPi * (180.0 + 120.0 * std::exp(-t / 0.01)) / kRate;
+      s[start + i] += gain * ((1 - std::exp(-t / 0.001)) * std::exp(-t / 0.02) * std::sin(phase) +
+                              1.5 * lp(rng.noise(), 1200.0) * std::exp(-t / 0.006));
+    }
+    addStrike(s, start, rng.range(900.0, 1100.0), shell, 0.5 * gain, 1.0, rng);
+    at += 0.16 * std::pow(0.62, bounce);
+    gain *= 0.45;
+  }
+  normalise(s, 0.8);
+  fadeEdges(s, 0.0, 0.03);
+  return s;
+}
+
+// A bomb's fuse catching: a hiss with sparks crackling in it, under a second.
+std::vector<double> fuse() {
+  Rng rng(0xF05E);
+  const double length = 0.8;
+  std::vector<double> s(frames(length));
+  LowPass lp;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double n = rng.noise();
+    const double env = std::min(1.0, t / 0.05) * (0.7 + 0.3 * std::sin(2 * kPi * 7.0 * t));
+    s[i] = 0.5 * env * (n - lp(n, 3500.0));
+  }
+  for (double t = rng.exponential(40.0); t < length - 0.01; t += rng.exponential(40.0)) {
+    const size_t at = frames(t);
+    const double amp = rng.range(0.3, 0.9);
+    for (size_t i = 0; i < frames(0.003) && at + i < s.size(); ++i)
+      s[at + i] += amp * rng.noise() * std::exp(-static_cast<double>(i) / (0.0006 * kRate));
+  }
+  normalise(s, 0.55);
+  fadeEdges(s, 0.01, 0.06);
+  return s;
+}
+
+// A panel opening: a soft rising swish with a gentle tone on top.
+std::vector<double> panel() {
+  Rng rng(0x9A4E1);
+  const double length = 0.22;
+  std::vector<double> s(frames(length));
+  LowPass lp;
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double u = t / length;
+    phase += 2 * kPi * (520.0 + 380.0 * u) / kRate;
+    const double env = std::sin(kPi * u);
+    s[i] = env * (0.6 * std::sin(phase) + 0.8 * lp(rng.noise(), 900.0 + 2500.0 * u));
+  }
+  normalise(s, 0.35);
+  fadeEdges(s, 0.005, 0.02);
+  return s;
+}
+
+// ---- music: short loops that repeat seamlessly ----
+
+constexpr int kMusicRate = 22050;  // Hz: the loops carry nothing above a few kHz
+
+double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// A plucked note added into a loop of s.size() samples at kMusicRate; what rings past the end
+// wraps to the start, so the loop has no seam.
+void pluck(std::vector<double>& s, double at, int note, double gain, double tau, double brightness) {
+  const double f = midiHz(note);
+  const size_t start = static_cast<size_t>(std::lround(at * kMusicRate));
+  const size_t n = static_cast<size_t>(tau * 6 * kMusicRate);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kMusicRate;
+    const double w = 2 * kPi * f * t;
+    const double env = (1 - std::exp(-t / 0.004)) * std::exp(-t / tau);
+    const double v = std::sin(w) + brightness * std::exp(-t / (tau * 0.4)) * (0.5 * std::sin(2 * w) + 0.25 * std::sin(3 * w));
+    s[(start + i) % s.size()] += gain * env * v;
+  }
+}
+
+// A soft tick of noise (a shaker) at `at`, wrapping as pluck does.
+void tick(std::vector<double>& s, double at, double gain, Rng& rng) {
+  const size_t start = static_cast<size_t>(std::lround(at * kMusicRate));
+  double prev = 0;
+  for (size_t i = 0; i < static_cast<size_t>(0.05 * kMusicRate); ++i) {
+    const double t = static_cast<double>(i) / kMusicRate;
+    const double n = rng.noise();
+    s[(start + i) % s.size()] += gain * (n - prev) * std::exp(-t / 0.012);
+    prev = n;
+  }
+}
+
+// The menus: a calm arpeggio over four chords (C, A minor, F, G), 120 beats a minute, 8 s.
+std::vector<double> musicMenu() {
+  const double beat = 0.5;
+  std::vector<double> s(static_cast<size_t>(16 * beat * kMusicRate));
+  const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+  const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+  for (int bar = 0; bar < 4; ++bar) {
+    const double t0 = bar * 4 * beat;
+    pluck(s, t0, chords[bar][0] - 24, 0.55, 0.9, 0.2);  // the bass, once a bar
+    pluck(s, t0 + 2 * beat, chords[bar][0] - 12, 0.3, 0.6, 0.2);
+    for (int k = 0; k < 8; ++k)
+      pluck(s, t0 + k * beat / 2, chords[bar][order[k]] + (k == 5 ? 12 : 0), 0.22, 0.35, 0.6);
+  }
+  normalise(s, 0.5);
+  return s;
+}
+
+// The levels: a livelier loop in D, bass on every beat, a bouncing figure and a shaker on the
+// off-beats, 128 beats a minute, 16 beats (7.5 s).
+std::vector<double> musicLevel() {
+  Rng rng(0x5EED);
+  const double beat = 60.0 / 128.0;
+  std::vector<double> s(static_cast<size_t>(std::lround(16 * beat * kMusicRate)));
+  const int roots[4] = {50, 55, 47, 57};  // D, G, B minor, A
+  const int figure[8] = {0, 7, 12, 7, 4, 7, 12, 16};
+  for (int bar = 0; bar < 4; ++bar) {
+    const int third = bar == 2 ? 3 : 4;
+    for (int b = 0; b < 4; ++b) {
+      const double t = (bar * 4 + b) * beat;
+      pluck(s, t, roots[bar] - 12, 0.5, 0.25, 0.3);
+      tick(s, t + beat / 2, 0.12, rng);
+    }
+    for (int k = 0; k < 8; ++k) {
+      int step = figure[k];
+      if (step == 4 || step == 16) step += third - 4;
+      pluck(s, (bar * 4 + k * 0.5) * beat, roots[bar] + 12 + step, 0.18, 0.22, 0.7);
+    }
+  }
+  normalise(s, 0.5);
+  return s;
+}
+
 struct Recipe {
   const char* name;
   std::vector<double> (*make)();
+  int rate = kSampleRate;
 };
 const Recipe kRecipes[] = {
     {"button", button},   {"button1Convert", button1Convert}, {"canHit", canHit},
     {"ballHit", ballHit}, {"blast", blast},                   {"clapping", clapping},
     {"woo", woo},         {"chain", chain},
+    {"whoosh", whoosh},   {"canClatter", canClatter},         {"canFloor", canFloor},
+    {"fuse", fuse},       {"panel", panel},
+    {"musicMenu", musicMenu, kMusicRate},                     {"musicLevel", musicLevel, kMusicRate},
 };
 
 }  // namespace
@@ -331,7 +520,7 @@ std::vector<Clip> makeAll() {
   std::vector<Clip> out;
   for (const Recipe& r : kRecipes) {
     const std::vector<double> d = r.make();
-    out.push_back({r.name, std::vector<float>(d.begin(), d.end())});
+    out.push_back({r.name, std::vector<float>(d.begin(), d.end()), r.rate});
   }
   return out;
 }

@@ -7,11 +7,12 @@
 
 namespace sounds {
 
-constexpr int kSampleRate = 44100;  // Hz; the clips are mono
+constexpr int kSampleRate = 44100;  // Hz, of the effects; the clips are mono
 
 struct Clip {
   std::string name;  // the sound name the game asks for; the file is NAME.wav
   std::vector<float> samples;  // -1..1
+  int sampleRate = kSampleRate;  // Hz; the music loops use a lower one
 };
 
 // Every clip the audio manager's lists name, in a fixed order.

@@ -23,7 +23,8 @@ A level is a name and a list of pieces, each a call that reads as what stands th
 
 Positions are metres: x to the right, z away from the player (tables stand from 2.4 to 4.6),
 the throw spot at (0, 1.17, -2.0) and the camera 4.5 m behind it. Cans are 0.3 m across, 0.4 m tall.
-Each level also gets its own colours and designs of cans, wall panel and posters (Look).
+Each level also gets its own colours and designs of cans (Look), and the room of its quarter
+of the game (rooms.py).
 """
 import json
 import math
@@ -31,6 +32,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rooms  # noqa: E402  (the four rooms, a quarter of the levels each)
 import make_mechanics_levels as mech_parts  # noqa: E402  (lifts, cages, switches, turntables, stoppers, crates)
 from make_loop_scenes import bomb, box, can, level, renderer, shelf  # noqa: E402  (room, tables, cans)
 
@@ -40,7 +42,7 @@ ROW_STEP = 0.401      # height of a row of cans (a hair over a can, so stacks st
 CAN_PITCH = 0.31      # centre to centre within a row
 
 # ---------------------------------------------------------------------------------------------
-# Looks. Each level draws its can colours and designs, its wall panel and its posters from here,
+# Looks. Each level draws its can colours and designs from here,
 # by its own number, so no two neighbouring levels look alike.
 
 PALETTES = [
@@ -54,17 +56,6 @@ DESIGN_SETS = [
     ["can_band", "can_dots", "can_wave"], ["can_stripes", "can_rings"], ["can_plain", "can_stripes", "can_dots"],
     ["can_wave", "can_rings"], ["can_dots", "can_band"],
 ]
-# The wall panel behind the tables: colour, texture, tiling.
-WALLS = [
-    ("#f6d7b0", "tiles", [10, 3]), ("#bfe3d0", "tiles", [12, 3]), ("#cfd8f6", "checker", [14, 4]),
-    ("#f7c8c8", "tiles", [8, 2]), ("#e9e1f7", "checker", [10, 3]), ("#fff1b8", "tiles", [12, 3]),
-    ("#c9eef2", "checker", [12, 3]), ("#e3f0c3", "tiles", [10, 3]), ("#f5d0e6", "tiles", [12, 3]),
-    ("#d9d9d9", "checker", [16, 4]),
-]
-# Poster places on the wall panel (x, y, turn, size); each level hangs two or three of them.
-POSTER_SPOTS = [(-2.9, 2.75, -5, 0.8), (2.7, 2.85, 4, 0.75), (-0.2, 3.05, 2, 0.65), (1.2, 2.6, -3, 0.7),
-                (-1.6, 3.0, 3, 0.7)]
-
 FLOOR_Y = 0.0
 
 
@@ -72,9 +63,6 @@ class Look:
     def __init__(self, n):
         self.colours = PALETTES[(n * 5) % len(PALETTES)]
         self.designs = DESIGN_SETS[(n * 3) % len(DESIGN_SETS)]
-        self.wall = WALLS[n % len(WALLS)]
-        self.posters = [POSTER_SPOTS[(n + k * 2) % len(POSTER_SPOTS)] for k in range(2 + n % 2)]
-        self.pictures = [1 + (n + k) % 4 for k in range(3)]
         self.count = 0
 
     def dress(self, obj):
@@ -332,11 +320,11 @@ LEVELS = {
           T(2.0, 1.0, 3.0, [2, 1], cage=Cage((1.1, 1.0, 2.4)))),
     55: L("Wheel and crates", Tt(0, 1.1, 3.6, 8), T(-2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True),
           T(2.3, 1.0, 2.8, [1, 1, 1], width=1.0, crate=True)),
-    56: L("Glass maze", T(-1.9, 1.0, 2.8, [2], width=1.6, stopper=True, bombs=[(0, 0)]), T(0, 1.3, 3.8, [2, 1], width=1.6),
+    56: L("Glass maze", T(-1.9, 1.0, 2.8, [2], width=1.6, stopper=True, bombs=[(0, 0)]), T(0, 1.3, 3.8, PYR3, width=1.6),
           T(1.9, 1.0, 2.8, [2], width=1.6, stopper=True, bombs=[(0, 1)])),
     57: L("Elevators", Lf(-1.4, 0.9, 3.4, [5], to=("up", 0.9), speed=0.9), Lf(1.4, 1.8, 3.4, [5], to=("up", -0.9), speed=0.9)),
     58: L("Grand wheel", Tt(0, 1.0, 3.6, 9, bombs=[(0, 4)]), S(-1.8, 0.9, 2.6), S(1.8, 0.9, 2.6)),
-    59: L("Final rehearsal", T(-2.0, 1.0, 2.8, PYR3, cage=Cage((-0.8, 1.0, 2.3)), bombs=[(0, 1)]), Lf(0.2, 1.3, 4.0, [3], to=("up", 0.5), speed=0.5),
+    59: L("Final rehearsal", T(-2.0, 1.0, 2.8, PYR3, cage=Cage((-0.8, 1.0, 2.3)), bombs=[(0, 1)]), Lf(0.2, 1.3, 4.0, [3], to=("up", 0.5), speed=0.65),
           T(2.1, 1.0, 2.8, [2], width=1.6)),
     60: L("Grand finale", Tt(-2.2, 1.0, 2.8, 6), T(0, 1.4, 4.2, PYR3, cage=Cage((-1.0, 1.0, 2.4))),
           Lf(2.2, 1.0, 2.8, [3], to=("up", 0.5), speed=0.6, bombs=[(0, 1)])),
@@ -346,10 +334,10 @@ LEVELS = {
 # designed curve below (tools/scenes/tune_difficulty.py measures every count).
 BALLS = {
     1: 5, 2: 7, 3: 6, 4: 5, 5: 4, 6: 5, 7: 6, 8: 3, 9: 6, 10: 5,
-    11: 8, 12: 5, 13: 5, 14: 5, 15: 6, 16: 6, 17: 5, 18: 5, 19: 7, 20: 7,
+    11: 8, 12: 5, 13: 5, 14: 5, 15: 7, 16: 6, 17: 5, 18: 5, 19: 7, 20: 7,
     21: 5, 22: 5, 23: 7, 24: 5, 25: 7, 26: 6, 27: 7, 28: 8, 29: 5, 30: 8,
     31: 6, 32: 5, 33: 8, 34: 5, 35: 4, 36: 6, 37: 6, 38: 7, 39: 6, 40: 8,
-    41: 6, 42: 6, 43: 4, 44: 7, 45: 8, 46: 8, 47: 5, 48: 3, 49: 7, 50: 7,
+    41: 6, 42: 6, 43: 4, 44: 7, 45: 8, 46: 8, 47: 5, 48: 4, 49: 7, 50: 7,
     51: 7, 52: 8, 53: 7, 54: 8, 55: 5, 56: 7, 57: 7, 58: 6, 59: 7, 60: 7,
 }
 for _n, _b in BALLS.items():
@@ -402,8 +390,8 @@ def build_level(n, desc, bonus_after=None, jump_to=None, bonus=False):
         objects += p.objects
         total += p.cans
         mechanics |= p.mechanics
-    objects += decor(look)
-    overrides = []
+    room_objects, overrides = rooms.backdrop(bonus_after - 1 if bonus else n)
+    objects += room_objects
     if jump_to:
         overrides.append({"on": "@tracker", "type": "playerHealth", "jumpBonouseStage": True,
                           "jumpBonouseStageInt": jump_to})
@@ -420,17 +408,6 @@ def build_level(n, desc, bonus_after=None, jump_to=None, bonus=False):
         doc["objects"][0] = {"include": "../prefabs/level_common_split.json"}
         mechanics.add("split ball")
     return doc, sorted(mechanics), total
-
-
-def decor(look):
-    colour, texture, tiling = look.wall
-    objs = [{"name": "Wall Panel", "position": [0, 1.95, 5.17], "scale": [12, 3.3, 0.02],
-             "components": [renderer("box", colour, texture, 0.1, tiling=tiling, castShadows=False)]}]
-    for k, (x, y, turn, size) in enumerate(look.posters):
-        objs.append({"name": f"Panel Poster {k + 1}", "position": [x, y, 5.15], "rotation": [0, 0, turn],
-                     "scale": [round(size * 0.75, 3), size, 1],
-                     "components": [renderer("quad", "#ffffff", f"poster_{look.pictures[k]}", 0.1, castShadows=False)]})
-    return objs
 
 
 def dumps(doc):

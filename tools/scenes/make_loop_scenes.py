@@ -13,6 +13,10 @@ through "overrides". The helpers shelf(), can() and level() are meant for every 
 Run from the repository root; the output is committed, this script is how it was made."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import ui as ui_tree  # noqa: E402
 
 # ---------------------------------------------------------------------------------------------
 # The throw. The release force is (ox * 70 * x, oy * 70 * (y + e), z * s) in newtons, applied
@@ -167,15 +171,16 @@ def level_common():
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POS, "rotation": [CAMERA_PITCH, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": CAMERA_FOV, "skyTop": "#4b8fe8", "skyBottom": "#d9ecff"}]},
-        {"name": "Sun", "position": [0, 6, -4], "rotation": [48, -32, 0],
+        # The room's pieces carry ids so that a level repaints them (tools/scenes/rooms.py).
+        {"name": "Sun", "id": "roomSun", "position": [0, 6, -4], "rotation": [48, -32, 0],
          "components": [{"type": "Light", "color": "#fff3df", "intensity": 1.05, "shadowStrength": 0.72,
                          "ambientSky": "#a9bedb", "ambientGround": "#6e625a"}]},
-        {"name": "Floor", "tag": "wall", "position": [0, -0.05, 4], "scale": [30, 0.1, 30],
+        {"name": "Floor", "id": "roomFloor", "tag": "wall", "position": [0, -0.05, 4], "scale": [30, 0.1, 30],
          "components": [renderer("box", "#ffffff", "floor", 0.15, tiling=[18, 18], castShadows=False),
                         {"type": "BoxCollider"}]},
         box("Back Wall", [0, 1.9, 5.4], [28, 3.8, 0.4], "#ffffff", "brick", tag="wall", tiling=[14, 2]),
-        box("Wall Trim", [0, 3.85, 5.2], [28, 0.15, 0.1], "#f4efe6", tag="wall", collider=False),
-        box("Skirting", [0, 0.08, 5.18], [28, 0.16, 0.06], "#f4efe6", collider=False, shadows=False),
+        box("Wall Trim", [0, 3.85, 5.2], [28, 0.15, 0.1], "#f4efe6", tag="wall", collider=False, id="roomTrim"),
+        box("Skirting", [0, 0.08, 5.18], [28, 0.16, 0.06], "#f4efe6", collider=False, shadows=False, id="roomSkirting"),
     ]
     for n, (pos, turn, size, pic) in enumerate([([-4.3, 1.95, 5.18], -4, 1.0, 1), ([4.4, 2.1, 5.18], 3, 0.9, 2),
                                                 ([-6.6, 1.75, 5.18], 2, 0.8, 3), ([6.7, 1.85, 5.18], -2, 0.85, 4)],
@@ -258,8 +263,9 @@ def text(s, size, color, align="MiddleCenter", bold=True, ident=None):
     return t
 
 
-def label(name, s, size, color, placement=FILL, ident=None, align="MiddleCenter", obj_ident=None, active=None):
-    o = {"name": name, "components": [placement, text(s, size, color, align, ident=ident)]}
+def label(name, s, size, color, placement=FILL, ident=None, align="MiddleCenter", obj_ident=None, active=None,
+          bold=True):
+    o = {"name": name, "components": [placement, text(s, size, color, align, bold, ident=ident)]}
     if obj_ident:
         o["id"] = obj_ident
     if active is not None:
@@ -308,6 +314,50 @@ CARD_Y = 10
 MAX_BALL_SLOTS = 8
 
 
+def mechanic_hint():
+    """The card that introduces a mechanic (MechanicHint): over the top of the screen between the
+    score and the level badge, clear of the ball; the card is a button that closes it."""
+    card = ui("Card", at((0.5, 1), (0, -36), (860, 230), (0.5, 1)), image("panel", "#ffffff"),
+              {"type": "Button", "onClickTargets": ["@hint"], "onClickMethods": ["MechanicHint.Close"]},
+              children=[ui("Picture", at((0, 0.5), (30, 0), (180, 180), (0, 0.5)),
+                           image("hint_lift", "#ffffff", False, ident="hintPicture")),
+                        label("Line", "", 40, "#263248", rect((0, 0), (1, 1), (105, 18), (-230, -70)), ident="hintLine"),
+                        label("Go On", "TAP TO PLAY", 26, "#8a94a8", rect((0, 0), (1, 0), (100, 30), (-240, 40)))],
+              ident="hintCard", active=False)
+    return ui("Hint", FILL, {"type": "MechanicHint", "card": "@hintCard", "picture": "@hintPicture",
+                             "line": "@hintLine"}, children=[card], ident="hint")
+
+
+def ending_panel():
+    """The screen after the last level (EndingScreen): the stars of all and of each chapter, the
+    best score, the time attack's best, and the way back to the level list."""
+    chapters = []
+    for k in range(4):
+        chapters.append(label(f"Chapter {k + 1}", "", 36, "#5a6478",
+                              at((0.5, 1), (-210 + 420 * (k % 2), -285 - 52 * (k // 2)), (400, 52)),
+                              ident=f"endingChapter{k}"))
+    levels = ui("Levels", at((0.5, 0), (150, 55), (150, 150), (0.5, 0)), image("button", "#43c463"),
+                {"type": "Button", "onClickTargets": ["@endingPanel"], "onClickMethods": ["EndingScreen.BackToList"]},
+                children=[ui("Icon", rect((0, 0), (1, 1), (0, 6), (-64, -64)), image("star", "#ffffff", False)),
+                          label("Caption", "LEVELS", 30, "#5a6478", rect((0.5, 0), (0.5, 0), (0, -8), (260, 44), (0.5, 1)))])
+    # Top to bottom (tops of the lines from the card's top edge): the words, the stars of all,
+    # the chapters two by two, the best score and the time attack's, then the two buttons.
+    end = panel("Ending Panel", "endingPanel", "You did it!", "#ffb300", (1000, 720), [
+        label("Cleared", "All 60 levels cleared!", 50, "#263248", at((0.5, 1), (0, -95), (900, 70))),
+        ui("Star", at((0.5, 1), (-170, -225), (100, 100), (0.5, 0.5)), image("star", "#ffffff", False)),
+        label("Stars", "0 / 180", 72, "#ff7043", at((0.5, 1), (60, -225), (420, 100), (0.5, 0.5)), ident="endingStars"),
+    ] + chapters + [
+        label("Best", "Best score: 0", 40, "#263248", at((0.5, 1), (0, -400), (900, 56)), ident="endingBest"),
+        label("Time", "Time attack best: 0", 40, "#263248", at((0.5, 1), (0, -452), (900, 56)), ident="endingTime"),
+        button("Home", "HOME", "home", "#42a5f5", (-150, 55), "GameManager.Home", (150, 150)),
+        levels,
+    ])
+    end["components"].append({"type": "EndingScreen", "starsText": "@endingStars",
+                              "chapterTexts": [f"@endingChapter{k}" for k in range(4)],
+                              "bestText": "@endingBest", "timeText": "@endingTime"})
+    return end
+
+
 def level_ui():
     markers = []
     for k in range(MAX_BALL_SLOTS):
@@ -319,10 +369,10 @@ def level_ui():
     hud = [
         ui("Score Badge", at((0, 1), (40, -40), (420, 110)), image("pill", "#1b2a4acc", False),
            children=[label("Score", "SCORE: 0", 54, "#ffffff", rect((0, 0), (1, 1), (0, 4), (-40, 0)), ident="scoreText")]),
-        ui("Balls", at((0, 1), (40, -170), (420, 64)), children=markers),
+        ui("Balls", at((0, 1), (40, -170), (420, 64)), children=markers, ident="ballMarkers"),
         # Beside the pause button rather than centred: on a tall screen a centred badge would run
         # into the score.
-        ui("Level Badge", at((1, 1), (-190, -40), (300, 100)), image("pill", "#ffffffdd", False),
+        ui("Level Badge", at((1, 1), (-190, -40), (350, 100)), image("pill", "#ffffffdd", False),
            children=[label("Level", "Level: 1", 48, "#263248", rect((0, 0), (1, 1), (0, 2)), ident="levelText")]),
         ui("Pause", at((1, 1), (-40, -40), (120, 120)), image("button", "#ffb300"),
            {"type": "Button", "onClickTargets": ["@controller"], "onClickMethods": ["GameManager.PauseGame"]},
@@ -391,11 +441,24 @@ def level_ui():
         button("Home", "HOME", "home", "#42a5f5", (-230, 70), "GameManager.Home", (150, 150)),
         button("Restart", "RESTART", "restart", "#ffb300", (0, 70), "GameManager.RestartGame", (150, 150)),
         button("Resume", "RESUME", "play", "#43c463", (230, 70), "GameManager.ResumeGame", (150, 150)),
+        # The settings screen takes the pause panel's place while it is up.
+        ui("Settings", at((1, 1), (-28, -28), (96, 96)), image("circle", "#90a4ae"),
+           {"type": "Button", "onClickTargets": ["@levelSettings"], "onClickMethods": ["SettingsMenu.Open"]},
+           children=[ui("Icon", rect((0, 0), (1, 1), (0, 0), (-34, -34)), image("gear", "#ffffff", False))]),
     ])
+    settings_menu, settings_panel = ui_tree.settings_screen("level", "pausePanel", CARD_Y)
 
+    # A bonus stage's banner, up for a moment as it starts, under the level badge's row.
+    banner = ui("Bonus Banner", at((0.5, 1), (0, -60), (820, 150), (0.5, 1)), image("button", "#ff7043", False),
+                children=[label("Title", "BONUS STAGE!", 64, "#ffffff", rect((0, 0.4), (1, 1), (0, 0))),
+                          label("Sub", "Knock down all you can", 36, "#fff3e0", rect((0, 0), (1, 0.45), (0, 6)),
+                                bold=False)],
+                ident="bonusBanner", active=False)
+    hint = mechanic_hint()
+    ending = ending_panel()
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
                                                 "matchWidthOrHeight": 0.5}],
-              "children": hud + [win, over, pause]}
+              "children": hud + [banner, hint, win, over, pause, settings_panel, ending]}
     controller = {"name": "Game Manager", "id": "controller", "components": [{
         "type": "GameManager",
         "ballCount": [f"@used{k}" for k in range(6)],
@@ -406,8 +469,9 @@ def level_ui():
         "pauseScore": "@pauseScoreText", "gamePauseMenu": "@pausePanel",
         "speedSlider": "@speedSlider", "soundToggle": "@soundToggle",
         "extraBall": "@extraBall", "continueGame": "@continueGame", "errorTxt": "@errorTxt",
-        "spawnPos": "@throwSpot"}]}
-    return {"objects": [controller, canvas]}
+        "spawnPos": "@throwSpot", "ballMarkers": "@ballMarkers", "bonusBanner": "@bonusBanner",
+        "endingMenu": "@endingPanel"}]}
+    return {"objects": [controller, settings_menu, canvas]}
 
 
 def write(path, doc):

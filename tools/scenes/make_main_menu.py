@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from ui import button, icon, image, label, obj, rect, stretch, text  # noqa: E402
+from ui import button, icon, image, label, obj, rect, settings_screen, stretch, tall, text  # noqa: E402
 
 DARK = "#1b2a4acc"
 INK = "#22304a"
@@ -67,9 +67,14 @@ def round_button(name, sprite, pos, calls, color=DARK, oid=None):
 
 
 def main_ui():
-    title = obj("Title", [rect((0.5, 1), pos=(0, -60), size=(1400, 330), pivot=(0.5, 1))], [
-        label("Name", "TIN TOSS", rect((0.5, 1), pos=(0, 0), size=(1400, 200), pivot=(0.5, 1)), 150),
-        label("Tagline", "Knock every can off the shelf!", rect((0.5, 1), pos=(0, -185), size=(1400, 70), pivot=(0.5, 1)), 42)])
+    # On a tall screen the title goes under the row of the best score and the corner buttons.
+    # Between the best score and the corner buttons, a little under the best score's pill so a
+    # 4:3 screen keeps them apart; on a tall screen, narrower and under them. It belongs to the
+    # first panel: the mode panel's card, which has its own caption, takes its place.
+    title = obj("Title", [rect((0.5, 1), pos=(0, -90), size=(1400, 330), pivot=(0.5, 1)),
+                          tall((0.5, 1), pos=(0, -190), size=(1100, 330), pivot=(0.5, 1))], [
+        label("Name", "TIN TOSS", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 200), pivot=(0.5, 1)), 130),
+        label("Tagline", "Knock every can off the shelf!", rect((0, 1), (1, 1), pos=(0, -185), size=(0, 70), pivot=(0.5, 1)), 42)])
     best = obj("Best", [rect((0, 1), pos=(40, -40), size=(500, 96), pivot=(0, 1)), image("pill", DARK, raycast=False)], [
         icon("Trophy", "trophy", (60, 60), (-190, 0)),
         obj("HighScore", [rect((0, 0), (1, 1), (40, 0), (-110, 0)), text("HIGHSCORE: 0", 36, oid="highScoreText")])])
@@ -80,7 +85,8 @@ def main_ui():
         obj("Off", [rect(size=(76, 76)), image("sound_off", "#ffffff", raycast=False, preserveAspect=True,
                                                id="soundOffIcon")])])
     # A column under the sound switch, clear of the banner along the bottom edge.
-    corner = [round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
+    settings = round_button("Settings", "gear", (-180, -40), [("mainSettings", "SettingsMenu.Open")])
+    corner = [settings, round_button("Leaderboard", "trophy", (-40, -180), [(M, "MainMenu.ShowLeaderBoard")]),
               round_button("Rate", "star", (-40, -320), [(M, "MainMenu.RateUs")], oid="rateButton"),
               round_button("Exit", "close", (-40, -460), [(M, "MainMenu.QuitGame")], oid="exitButton")]
     notice = obj("ComingSoon", [rect((0.5, 0), pos=(0, 230), size=(1200, 80)),
@@ -88,7 +94,7 @@ def main_ui():
     play = button("Play", rect(pos=(0, -70), size=(440, 170)), [(M, "MainMenu.SelectMode(false)")], "button", "#ff7043",
                   [icon("Icon", "play", (80, 80), (-120, 0)),
                    label("Label", "PLAY", rect(pos=(40, 0), size=(240, 120)), 84)], oid="playButton")
-    first = obj("FirstPanel", [stretch()], [play], oid="firstPanel")
+    first = obj("FirstPanel", [stretch()], [title, play], oid="firstPanel")
 
     def mode(name, caption, sub, color, call, x, sprite):
         return button(name, rect(pos=(x, -10), size=(400, 230)), [(M, call)], "button", color, [
@@ -102,38 +108,63 @@ def main_ui():
         button("Back", rect((0.5, 0), pos=(0, 40), size=(260, 86), pivot=(0.5, 0)), [(M, "MainMenu.SelectMode(true)")],
                "button", "#90a4ae", [label("Label", "BACK", rect(size=(240, 80)), 44)])])
     modes = obj("ModeSlectionUI", [stretch()], [card], active=False, oid="modePanel")
-    return obj("MainUI", [stretch()], [title, best, sound] + corner + [first, modes, notice], oid="mainUI")
+    return obj("MainUI", [stretch()], [best, sound] + corner + [first, modes, notice], oid="mainUI")
+
+
+CHAPTERS = ["BACKYARD", "FAIRGROUND", "KITCHEN", "WAREHOUSE"]  # the rooms, 15 levels each
 
 
 def level_list():
-    # Between the caption and the ad banner along the bottom edge (116 units tall), on every
-    # sideways screen: a 21:9 phone leaves the canvas 943 units tall, and six rows of 100 with
-    # gaps of 10 fit there with room on both sides.
-    grid = obj("Grid", [rect(pos=(0, -12), size=(1600, 650)),
-                        {"type": "GridLayout", "cellSize": [140, 100], "spacing": [16, 10], "constraintCount": 10,
-                         "childAlignment": "MiddleCenter"}], oid="grid")
+    # Four chapters of fifteen levels, two by two, each a title with its stars over a grid of
+    # five by three; the stars of all beside the caption. Between the caption and the ad banner
+    # along the bottom edge (116 units tall) on every sideways screen: a 21:9 phone leaves the
+    # canvas 943 units tall, a 844x390 page 887, and the chapters take 610 under the caption.
+    blocks = []
+    for k, name in enumerate(CHAPTERS):
+        x, y = (-370 if k % 2 == 0 else 370), (-150 if k < 2 else -462)
+        grid = obj("Grid", [rect((0.5, 1), pos=(0, -50), size=(660, 248), pivot=(0.5, 1)),
+                            {"type": "GridLayout", "cellSize": [120, 76], "spacing": [14, 10], "constraintCount": 5,
+                             "childAlignment": "UpperCenter"}], oid=f"chapterGrid{k}")
+        title = obj("Title", [rect((0.5, 1), pos=(0, 0), size=(660, 46), pivot=(0.5, 1)), image("pill", "#ffffff22",
+                                                                                                  raycast=False)], [
+            label("Name", f"{k + 1}  {name}", rect((0, 0), (1, 1), (-70, 0), (-160, 0)), 34, align="MiddleLeft"),
+            icon("Star", "star", (40, 40), (180, 0)),
+            obj("Count", [rect((1, 0.5), pos=(-12, 0), size=(130, 46), pivot=(1, 0.5)),
+                          text("0/45", 32, align="MiddleRight", oid=f"chapterStars{k}")])])
+        # On a tall screen the chapters stand one under another, under the stars of all.
+        blocks.append(obj(f"Chapter {k + 1}", [rect((0.5, 1), pos=(x, y), size=(660, 298), pivot=(0.5, 1)),
+                                               tall((0.5, 1), pos=(0, -270 - 310 * k), size=(660, 298), pivot=(0.5, 1))],
+                          [title, grid]))
+    total = obj("Stars", [rect((1, 1), pos=(-40, -40), size=(330, 96), pivot=(1, 1)),
+                          tall((0.5, 1), pos=(0, -150), size=(330, 96), pivot=(0.5, 1)),
+                          image("pill", "#1b2a4acc", raycast=False)], [
+        icon("Star", "star", (64, 64), (-110, 0)),
+        obj("Count", [rect((0, 0), (1, 1), (40, 0), (-90, 0)), text("0 / 180", 44, oid="totalStars")])])
     return obj("LevelSelectionUI", [stretch(), image("", "#0f1a30e0"),
-                                    {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@grid"}], [
+                                    {"type": "LevelSelect", "levelHolder": "@levelButton", "levelContent": "@chapterGrid0",
+                                     "chapterGrids": [f"@chapterGrid{k}" for k in range(4)],
+                                     "chapterTexts": [f"@chapterStars{k}" for k in range(4)],
+                                     "starsText": "@totalStars"}], [
         label("Caption", "SELECT LEVEL", rect((0.5, 1), pos=(0, -40), size=(1000, 100), pivot=(0.5, 1)), 72),
         button("Back", rect((0, 1), pos=(40, -40), size=(230, 96), pivot=(0, 1)), [(M, "MainMenu.LevelBack")], "button",
                "#90a4ae", [label("Label", "BACK", rect(size=(220, 90)), 46)]),
-        grid], active=False, oid="levelPanel")
+        total] + blocks, active=False, oid="levelPanel")
 
 
 def level_button_template():
     slots = []
-    for k, x in enumerate((-38, 0, 38)):
-        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(36, 36)), image("star_empty", raycast=False)], [
-            obj("Star", [rect(size=(36, 36)), image("star", raycast=False)], oid=f"star{k + 1}")]))
-    return obj("Level", [rect(size=(140, 100)), image("button", "#ffb74d"),
+    for k, x in enumerate((-32, 0, 32)):
+        slots.append(obj(f"Slot {k + 1}", [rect(pos=(x, 0), size=(28, 28)), image("star_empty", raycast=False)], [
+            obj("Star", [rect(size=(28, 28)), image("star", raycast=False)], oid=f"star{k + 1}")]))
+    return obj("Level", [rect(size=(120, 76)), image("button", "#ffb74d"),
                          {"type": "Button", "id": "levelButtonButton"},
                          {"type": "LevelButton", "levelTxt": "@levelNumber", "levelButton": "@levelButtonButton",
                           "lockedUI": "@levelLock", "StarUI": "@levelStars",
                           "starImg": ["@star1", "@star2", "@star3"]}], [
-        obj("Number", [rect(pos=(0, 14), size=(130, 64)), text("1", 50, oid="levelNumber")]),
-        obj("Lock", [rect(pos=(0, -28), size=(42, 42)), image("lock", raycast=False, preserveAspect=True)],
+        obj("Number", [rect(pos=(0, 11), size=(110, 50)), text("1", 40, oid="levelNumber")]),
+        obj("Lock", [rect(pos=(0, -21), size=(32, 32)), image("lock", raycast=False, preserveAspect=True)],
             oid="levelLock"),
-        obj("Stars", [rect(pos=(0, -29), size=(124, 38))], slots, oid="levelStars")], oid="levelButton")
+        obj("Stars", [rect(pos=(0, -22), size=(104, 30))], slots, oid="levelStars")], oid="levelButton")
 
 
 def exit_pop():
@@ -154,12 +185,13 @@ def main():
          "ModeSlectionUI": "@modePanel", "FirstPanel": "@firstPanel", "MainUI": "@mainUI",
          "soundToggle": "@soundToggle", "HighScore": "@highScoreText", "comingSoon": "@comingSoonText",
          "exitPop": "@exitPop", "rateButton": "@rateButton", "exitButton": "@exitButton"}]}
+    settings_menu, settings_panel = settings_screen("main", "mainUI", card_y=0)
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
-                 [main_ui(), level_list(), exit_pop()])
+                 [main_ui(), level_list(), settings_panel, exit_pop()])
     objects = []
     if os.path.exists("scenes/prefabs/persistent.json"):
         objects.append({"include": "prefabs/persistent.json"})
-    objects += room() + [audio(), menu, canvas]
+    objects += room() + [audio(), menu, settings_menu, canvas]
     with open("scenes/main_menu.json", "w") as f:
         json.dump({"objects": objects, "templates": [level_button_template()]}, f, indent=1)
         f.write("\n")

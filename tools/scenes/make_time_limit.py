@@ -100,10 +100,10 @@ def gallery():
     ]
     colours = ["#e8412c", "#f2b632", "#2f7de1", "#3bb273", "#8e5bd6"]
     for i in range(21):
-        objs.append(box(f"Bunting {i + 1}", [-20 + i * 2, 4.95 - (i % 2) * 0.3, 16.95],
+        objs.append(box(f"Bunting {i + 1}", [-20 + i * 2, 3.95 - (i % 2) * 0.3, 16.95],
                         [1.4, 0.8, 0.05], colours[i % len(colours)], collider=False))
-    for i, x in enumerate([-7.5, 7.5]):
-        objs.append({"name": f"Poster {i + 1}", "position": [x, 2.9, 16.95],
+    for i, x in enumerate([-5.4, 5.4]):
+        objs.append({"name": f"Poster {i + 1}", "position": [x, 2.2, 16.95],
                      "scale": [1.9, 2.5, 1],
                      "components": [{"type": "MeshRenderer", "mesh": "quad", "color": "#ffffff",
                                      "texture": f"poster_{i + 1}", "shininess": 0.1,

@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import rooms  # noqa: E402
 from ui import button, icon, image, label, obj, rect, stretch, text  # noqa: E402
 
 INK = "#22304a"
@@ -137,6 +138,9 @@ def tutorial_canvas():
 def main():
     objects, templates = room_and_loop()
     objects += table() + cans()
+    # The tutorial stands in the first room, the one level 1 opens in.
+    room_objects, room_overrides = rooms.backdrop(1)
+    objects += room_objects
     objects.append({"include": "prefabs/level_ui.json"})
     objects.append(tutorial_canvas())
     objects.append({"name": "Tutorial", "id": T, "components": [
@@ -144,7 +148,7 @@ def main():
          "Description2": "@description2", "ballWrapper": "@firstBall", "tutHand": "@hand", "FirstCan": "@can1"}]})
     scene = {"objects": objects, "templates": templates,
              "overrides": [{"on": "@tracker", "type": "playerHealth", "totalCan": 4, "bonusStage": True,
-                            "AfterBonouseStage": 1}],
+                            "AfterBonouseStage": 1}] + room_overrides,
              "notes": "The tutorial: a bonus stage (no ball counted, nothing lost) whose win stores no "
                       "progress and leads to level 1; skipping the how-to-play panel records level 1."}
     with open("scenes/tutorial.json", "w") as f:

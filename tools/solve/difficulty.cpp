@@ -62,7 +62,7 @@ struct LevelFigures {
 
 void writeSvg(const std::string& path, const std::vector<LevelFigures>& figures, const DifficultyTargets& targets) {
   constexpr double W = 960, H = 400, left = 56, right = 20, top = 36, bottom = 48;
-  auto lx = [&](double level) { return left + (level - 0.5) / 63.0 * (W - left - right); };
+  auto lx = [&](double level) { return left + (level - 0.5) / 65.0 * (W - left - right); };
   auto ly = [&](double share) { return top + (1 - share) * (H - top - bottom); };
   std::ostringstream o;
   o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H << "\" viewBox=\"0 0 " << W << " "
@@ -78,7 +78,7 @@ void writeSvg(const std::string& path, const std::vector<LevelFigures>& figures,
   for (int l = 1; l <= 60; l += (l == 1 ? 9 : 10)) {
     o << "<text x=\"" << lx(l) << "\" y=\"" << H - bottom + 18 << "\" text-anchor=\"middle\">" << l << "</text>\n";
   }
-  o << "<text x=\"" << lx(62) << "\" y=\"" << H - bottom + 18 << "\" text-anchor=\"middle\">bonus</text>\n";
+  o << "<text x=\"" << lx(63) << "\" y=\"" << H - bottom + 18 << "\" text-anchor=\"middle\">bonus</text>\n";
   o << "<text x=\"" << (left + W - right) / 2 << "\" y=\"" << H - 10 << "\" text-anchor=\"middle\">level</text>\n";
   const double fy = ly(targets.floor);
   o << "<line x1=\"" << left << "\" x2=\"" << W - right << "\" y1=\"" << fy << "\" y2=\"" << fy
@@ -160,6 +160,37 @@ bool readDifficultyTargets(const std::string& path, DifficultyTargets& out, std:
   return true;
 }
 
+std::vector<std::string> brokenRules(const std::vector<LevelRate>& rates, const DifficultyTargets& targets) {
+  std::vector<std::string> out;
+  char b[256];
+  const LevelRate* before = nullptr;
+  for (const LevelRate& f : rates) {
+    const bool bonus = std::find(targets.bonus.begin(), targets.bonus.end(), f.level) != targets.bonus.end();
+    if (bonus) {
+      if (f.rate < targets.bonusFloor) {
+        std::snprintf(b, sizeof b, "bonus stage %d: %s, under the %s a bonus stage keeps", f.level,
+                      percent(f.rate).c_str(), percent(targets.bonusFloor).c_str());
+        out.push_back(b);
+      }
+      continue;
+    }
+    if (f.rate < targets.floor) {
+      std::snprintf(b, sizeof b, "level %d: %s, under the floor of %s", f.level, percent(f.rate).c_str(),
+                    percent(targets.floor).c_str());
+      out.push_back(b);
+    }
+    if (before && before->level == f.level - 1 && f.level <= targets.firstLevels &&
+        before->rate - f.rate > targets.largestStep + 1e-9) {
+      std::snprintf(b, sizeof b, "level %d: %s, %.0f points below level %d (at most %.0f in the first %d levels)",
+                    f.level, percent(f.rate).c_str(), (before->rate - f.rate) * 100, before->level,
+                    targets.largestStep * 100, targets.firstLevels);
+      out.push_back(b);
+    }
+    before = &f;
+  }
+  return out;
+}
+
 int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
   DifficultyTargets targets;
   std::string error;
@@ -239,34 +270,15 @@ int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
   }
   std::printf("\n%s\n%s\n\n", rule.c_str(), wins.c_str());
 
-  int broken = 0, unplayable = 0;
-  const LevelFigures* before = nullptr;
+  int unplayable = 0;
+  std::vector<LevelRate> rates;
   for (const auto& f : figures) {
     if (f.hits >= 0) continue;
-    if (!f.tries) {
-      ++unplayable;
-      continue;
-    }
-    const bool bonus = std::find(targets.bonus.begin(), targets.bonus.end(), f.level) != targets.bonus.end();
-    if (!haveTargets) continue;
-    if (bonus && f.rate() < targets.bonusFloor) {
-      std::printf("bonus stage %d: %s, under the %s a bonus stage keeps\n", f.level, percent(f.rate()).c_str(),
-                  percent(targets.bonusFloor).c_str());
-      ++broken;
-    }
-    if (!bonus && f.rate() < targets.floor) {
-      std::printf("level %d: %s, under the floor of %s\n", f.level, percent(f.rate()).c_str(), percent(targets.floor).c_str());
-      ++broken;
-    }
-    if (!bonus && before && before->level == f.level - 1 && f.level <= targets.firstLevels &&
-        before->rate() - f.rate() > targets.largestStep + 1e-9) {
-      std::printf("level %d: %s, %.0f points below level %d (at most %.0f in the first %d levels)\n", f.level,
-                  percent(f.rate()).c_str(), (before->rate() - f.rate()) * 100, before->level, targets.largestStep * 100,
-                  targets.firstLevels);
-      ++broken;
-    }
-    if (!bonus) before = &f;
+    if (!f.tries) ++unplayable;
+    else rates.push_back({f.level, f.rate()});
   }
+  const std::vector<std::string> broken = haveTargets ? brokenRules(rates, targets) : std::vector<std::string>{};
+  for (const std::string& b : broken) std::printf("%s\n", b.c_str());
   if (!options.svg.empty()) {
     writeSvg(options.svg, figures, targets);
     // The figures beside the plot, for the README's level table (make_levels.py --readme).
@@ -280,8 +292,9 @@ int runDifficulty(RunPool& pool, const DifficultyOptions& options) {
   }
   if (unplayable) return 2;
   if (haveTargets)
-    std::printf(broken ? "%d of the designed curve's rules broken\n" : "the designed curve's rules hold\n", broken);
-  return broken ? 1 : 0;
+    std::printf(broken.empty() ? "the designed curve's rules hold\n" : "%zu of the designed curve's rules broken\n",
+                broken.size());
+  return broken.empty() ? 0 : 1;
 }
 
 }  // namespace solve

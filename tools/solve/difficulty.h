@@ -50,6 +50,14 @@ struct DifficultyTargets {
 // Reads difficulty.json; false with "FILE: message".
 bool readDifficultyTargets(const std::string& path, DifficultyTargets& out, std::string& error);
 
+struct LevelRate {
+  int level = 0;
+  double rate = 0;  // share of tries won
+};
+
+// The rules of `targets` that `rates` (in level order) break, one line each naming the level.
+std::vector<std::string> brokenRules(const std::vector<LevelRate>& rates, const DifficultyTargets& targets);
+
 // Prints a line a level and the curve by ten-level bands; returns 0 when the rules of the
 // targets hold, 1 when not, 2 when the levels cannot be played.
 int runDifficulty(RunPool& pool, const DifficultyOptions& options);

@@ -129,6 +129,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!r.value(o.scene, error)) return false;
     } else if (a == "--data-dir") {
       if (!r.value(o.dataDir, error)) return false;
+    } else if (a == "--config-dir") {
+      if (!r.value(o.configDir, error)) return false;
     } else if (a == "--scenes") {
       if (!r.value(o.scenesDir, error)) return false;
     } else if (a == "--screenshot") {
@@ -224,13 +226,16 @@ Options:
                            holds scenes/build.json, else ../share/tintoss beside the binary)
   --data-dir DIR           the save, preferences and scores (default: $XDG_DATA_HOME/tintoss,
                            else ~/.local/share/tintoss)
+  --config-dir DIR         the settings (settings.txt: volumes, vibration, full screen, vsync,
+                           frame-rate box, aim preview) (default: $XDG_CONFIG_HOME/tintoss,
+                           else ~/.config/tintoss)
   --scenes DIR             the folder of build.json (default: the data root's scenes/)
   --headless               no window, GL or sound device (default: a window)
   --frames N               stop after N frames (default: run until quit)
   --dt S                   frame step in seconds, 0 < S <= 1; a window given it steps by it,
                            not by the clock (default: 1/60 headless, the clock in a window)
   --window WxH             window size in pixels, 64 to 16384 (default: 1280x720)
-  --fullscreen             fill the screen (default: off)
+  --fullscreen             fill the screen (default: as last left, F11 or Alt+Enter)
   --screenshot FILE.png    write the last frame shown, with --frames (default: none)
   --seed N                 seed of the random numbers, 0 to 2^64-1 (default: a new one a run)
   --services local|off     ads, scores and sign-in played from files in the data folder, or
@@ -239,7 +244,7 @@ Options:
   --player NAME[:SEED]     a program plays, through the same input as a script: careful is
                            the careful player of `tintoss solve --difficulty` (default: none)
   --audio-out FILE.wav     record the sound into a WAV file (default: none)
-  --fps                    the frame-rate box in the top-left corner (default: off)
+  --fps                    the frame-rate box in the top-left corner (default: the setting)
   --watch                  reload a scene opened from its file when it or a prefab it
                            includes changes (default: off)
   -h, --help               print this and exit
@@ -251,7 +256,7 @@ Environment:
   TINTOSS_FONT             the text's font file (default: DejaVu Sans from the system)
   TINTOSS_CACHE_DIR        the font's glyphs and the GL programs kept between runs
                            (default: $XDG_CACHE_HOME/tintoss, else ~/.cache/tintoss)
-  XDG_DATA_HOME, XDG_CACHE_HOME   as above
+  XDG_DATA_HOME, XDG_CACHE_HOME, XDG_CONFIG_HOME   as above
 
 Bad input exits with code 2 and one line that names the option, file or place.
 )";

@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line:
-//   tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--headless] [--frames N] [--dt S]
+//   tintoss [--scene INDEX|NAME|FILE] [--data-dir DIR] [--config-dir DIR] [--headless] [--frames N] [--dt S]
 //           [--window WxH] [--fullscreen] [--screenshot FILE.png] [--seed N]
 //           [--services local|off] [--script FILE] [--audio-out FILE.wav] [--scenes DIR] [--fps] [--watch]
 //           [--data-root DIR] [--help] [--version]
@@ -17,6 +17,7 @@ namespace tt {
 struct Options {
   std::string scene;         // empty: build index 0
   std::string dataDir;       // empty: the default data folder
+  std::string configDir;     // the settings file's folder; empty: $XDG_CONFIG_HOME/tintoss
   std::string scenesDir;     // folder of build.json; empty: next to the binary, else the source tree
   bool headless = false;
   int64_t frames = -1;       // -1: until quit

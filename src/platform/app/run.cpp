@@ -8,6 +8,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/settings_file.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/web_backend.h"
 #endif
@@ -172,6 +173,10 @@ bool checkOutputs(const Options& o, bool headless) {
 std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindowed, const SetupGame& setup) {
   if (!checkOutputs(o, o.headless || !makeWindowed)) return 2;
   if (!o.dataDir.empty()) setDataFolder(o.dataDir);
+  if (!o.configDir.empty()) setSettingsFolder(o.configDir);
+  // A replay (a script, a fixed step) plays alike on every machine: the player's settings are
+  // not read or changed, unless --config-dir names the folder to use.
+  Settings::setInMemoryOnly(o.configDir.empty() && (!o.script.empty() || o.dtGiven));
   s_ = std::make_unique<State>();
   State* st = s_.get();
   st->options = o;

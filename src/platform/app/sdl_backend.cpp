@@ -7,6 +7,7 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/render_system.h"
+#include "platform/storage/settings_file.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace tt {
@@ -74,6 +76,15 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
     error = std::string("cannot start the display: ") + SDL_GetError();
     return false;
   }
+  // With no display SDL falls back to a driver that shows nothing; a player would see a game
+  // that runs on unseen. That driver only when asked for by name (SDL_VIDEODRIVER).
+  if (const char* d = SDL_GetCurrentVideoDriver();
+      d && (std::string_view(d) == "offscreen" || std::string_view(d) == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+            "or SDL_VIDEODRIVER=offscreen for a window nobody sees";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings_.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -103,6 +114,8 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   if (std::string why; !setWindowIcon(window_, windowIconPath(), why))
     std::fprintf(stderr, "tintoss: window icon: %s\n", why.c_str());
 #endif
+  // No smaller than every screen lays out in, unless the window was asked smaller (--window).
+  SDL_SetWindowMinimumSize(window_, std::min(kMinWidth, settings_.width), std::min(kMinHeight, settings_.height));
   context_ = SDL_GL_CreateContext(window_);
   driver.finish();
   if (!context_) {
@@ -125,6 +138,7 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
                                                glm::ivec2(drawW_, drawH_)))
     return false;
   lastCounter_ = SDL_GetPerformanceCounter();
+  setWindowControls(this);
   return true;
 }
 
@@ -154,10 +168,26 @@ double SdlBackend::frameStep() {
   return std::min(dt, 0.1);
 }
 
-void SdlBackend::toggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  updateSize();
+bool SdlBackend::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlBackend::setFullscreen(bool on) {
+  if (!window_) return;
+  if (on != fullscreen()) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    updateSize();
+    exposed_ = true;
+  }
+  if (settings_.rememberWindow) Settings::set(WindowSetting::fullscreen, on ? 1 : 0);
+}
+
+void SdlBackend::toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+void SdlBackend::setVsync(bool on) {
+  settings_.vsync = on;
+  if (context_) SDL_GL_SetSwapInterval(on ? 1 : 0);
+  if (settings_.rememberWindow) Settings::set(WindowSetting::vsync, on ? 1 : 0);
 }
 
 bool SdlBackend::poll(RawInput& raw) {
@@ -176,6 +206,10 @@ bool SdlBackend::poll(RawInput& raw) {
     py_ = static_cast<float>(drawH_) - y * sy;
     pointerPresent_ = true;
   };
+  // Nothing changed on the screen lately: sleep until the player does something (or the wait
+  // runs out, so clocks and timers still move). The event stays queued for the loop below.
+  if (idleFrames_ >= 2 && paced() && !minimised_ && !mouseHeld_ && touchFinger_ < 0)
+    SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
@@ -213,7 +247,11 @@ bool SdlBackend::poll(RawInput& raw) {
         break;
       case SDL_KEYDOWN: {
         Key k;
-        if (ev.key.keysym.scancode == SDL_SCANCODE_F11 && !ev.key.repeat) toggleFullscreen();
+        // F11, or Alt+Enter as on most desktops; the Enter of Alt+Enter is no key press for the game.
+        const bool altEnter = (ev.key.keysym.scancode == SDL_SCANCODE_RETURN || ev.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                              (ev.key.keysym.mod & KMOD_ALT);
+        if ((ev.key.keysym.scancode == SDL_SCANCODE_F11 || altEnter) && !ev.key.repeat) toggleFullscreen();
+        if (altEnter) break;
         if (mapKey(ev.key.keysym.scancode, k) && std::find(held_.begin(), held_.end(), k) == held_.end()) held_.push_back(k);
         break;
       }
@@ -339,6 +377,7 @@ void SdlBackend::render(Engine& engine) {
     exposed_ = false;
     pending_ = true;
     pendingPart_ = d;
+    idleFrames_ = d.z > 0 && d.w > 0 ? 0 : idleFrames_ + 1;
     // Copying out waits for the software driver to finish drawing. Running flat out, the copy
     // waits for the next frame instead, as a GPU driver's swap returns at once: the driver's
     // threads draw this frame while the game steps the next and sends its scene. Held to the
@@ -380,6 +419,7 @@ bool SdlBackend::screenshot(const std::string& path, std::string& error) {
 }
 
 void SdlBackend::shutdown() {
+  if (windowControls() == this) setWindowControls(nullptr);
   if (context_) showFrame();
   if (engine_ && context_) {
     if (auto* rs = engine_->findSubsystem<RenderSystem>()) rs->shutdownGl();
@@ -405,7 +445,12 @@ std::unique_ptr<Backend> makeSdlBackend(const Options& o) {
   SdlSettings s;
   s.width = o.windowWidth;
   s.height = o.windowHeight;
-  s.fullscreen = o.fullscreen;
+  // A run that replays or takes a picture plays the same whatever the player chose, and changes
+  // none of it.
+  const bool ownRun = !o.dtGiven && o.script.empty() && o.screenshot.empty();
+  s.rememberWindow = ownRun;
+  s.fullscreen = o.fullscreen || (ownRun && Settings::getBool(WindowSetting::fullscreen));
+  if (ownRun) s.vsync = Settings::getBool(WindowSetting::vsync);
   if (o.dtGiven) s.fixedStep = o.dt;
   // The frame goes straight to the window; a screenshot is read from it before each swap.
   s.render.drawToWindow = true;

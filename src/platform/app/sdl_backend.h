@@ -1,9 +1,17 @@
 #pragma once
 // The desktop backend: an SDL2 window with a GL 3.3 core context, mouse and first-touch pointer,
-// keys (Escape is the back key, F11 toggles full screen), and the renderer. The browser backend
+// keys (Escape is the back key, F11 and Alt+Enter toggle full screen), and the renderer.
+//
+// Window life: the window cannot be made smaller than kMinWidth x kMinHeight points, or than it
+// was asked to be when that is less (every
+// screen of the game lays out there, portrait included). A frame that changed nothing on the
+// screen, twice running, lets the next poll sleep until an event comes or kIdleWaitMs pass, so
+// a menu left alone costs next to nothing; this needs the damage the renderer reports when the
+// window keeps its picture (windowKeepsPicture), and never applies on a fixed step. The browser backend
 // (web_backend.h) is this one on SDL2's Emscripten driver with a GL ES 3.0 context.
 #include "platform/app/backend.h"
 #include "platform/app/options.h"
+#include "platform/app/window_settings.h"
 #include "platform/render/renderer.h"
 
 #include <memory>
@@ -26,11 +34,15 @@ struct SdlSettings {
   // Tell the game when the player leaves the window (RawInput::focusLost). Off for runs that
   // must play the same whatever the desktop does: a fixed step or a script (replays, shots).
   bool reportLeaving = true;
+  // A full-screen switch by the player (F11, Alt+Enter, the settings screen) is written to the
+  // settings file (WindowSetting::fullscreen). Off for runs that must not change the player's
+  // settings (tests, replays).
+  bool rememberWindow = true;
   std::string title = "Tin Toss";
   RenderSettings render;
 };
 
-class SdlBackend : public Backend {
+class SdlBackend : public Backend, public WindowControls {
  public:
   explicit SdlBackend(SdlSettings s) : settings_(std::move(s)) {}
   ~SdlBackend() override;
@@ -47,6 +59,16 @@ class SdlBackend : public Backend {
   int drawableWidth() const { return drawW_; }
   int drawableHeight() const { return drawH_; }
   void toggleFullscreen();
+  // WindowControls, for the settings screen.
+  bool fullscreen() const override;
+  void setFullscreen(bool on) override;
+  bool vsync() const override { return settings_.vsync; }
+  void setVsync(bool on) override;
+  // Frames in a row that changed nothing on the screen (see the idle wait above).
+  int idleFrames() const { return idleFrames_; }
+
+  static constexpr int kMinWidth = 600, kMinHeight = 450;
+  static constexpr int kIdleWaitMs = 100;
   // Puts the frame drawn last on the screen now, if it is still waiting to go out (see render).
   void showFrame();
 
@@ -86,6 +108,7 @@ class SdlBackend : public Backend {
   std::vector<Key> held_, tappedKeys_;
   // Minimised (until restored, maximised or shown): render draws nothing and waits this long.
   bool minimised_ = false;
+  int idleFrames_ = 0;
   static constexpr unsigned kMinimisedFrameMs = 50;
 };
 

@@ -134,11 +134,14 @@ void Contacts::gather(btCollisionDispatcher& dispatcher, const std::vector<const
       touch = p.getDistance() < kTouchDistance || p.getAppliedImpulse() > 0;
     }
     if (!touch && !wasTouching(key)) continue;
-    current_.push_back({key, a, b, m, !a->solid() || !b->solid()});
+    current_.push_back({key, a, b, m, !a->solid() || !b->solid(), uint32_t(current_.size())});
   }
-  // Compound shapes make one manifold per pair of children: one entry per pair of bodies.
-  std::stable_sort(current_.begin(), current_.end(),
-                   [](const Current& x, const Current& y) { return x.key < y.key; });
+  // Compound shapes make one manifold per pair of children: one entry per pair of bodies. The
+  // order of gathering breaks ties, as a stable sort would, without the buffer a stable sort
+  // allocates every step.
+  std::sort(current_.begin(), current_.end(), [](const Current& x, const Current& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Current& x, const Current& y) { return x.key == y.key; }),
                  current_.end());

@@ -52,6 +52,7 @@ class Contacts {
     Body* b;
     const btPersistentManifold* manifold;
     bool trigger;
+    uint32_t order;  // place in the gathering: the first of a pair's manifolds is the one kept
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit, TriggerEnter };
   struct Event {

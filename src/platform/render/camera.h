@@ -20,6 +20,9 @@ class Camera : public Component {
   Color skyTop{0.35f, 0.62f, 0.95f, 1};
   Color skyBottom{0.85f, 0.93f, 1.0f, 1};
   int depth = 0;  // cameras draw in increasing depth; the main camera is the lowest
+  // A nudge of the drawn view, metres in the camera's own axes (a bomb's jolt). Only the picture
+  // moves: the projections below, and so the aim and the picking, ignore it.
+  Vec3 shake{0};
 
   // The camera tagged "MainCamera", else the first active one; null when there is none.
   static Camera* main();

@@ -80,6 +80,8 @@ class ParticleSystem : public Component {
 
   void play();
   void stop();
+  // Room for n particles alive at once, so that emitting up to that many allocates nothing.
+  void reserve(size_t n) { particles_.reserve(n); }
   bool isPlaying() const { return playing_; }
   // Playing, or particles still alive.
   bool isAlive() const { return playing_ || !particles_.empty(); }

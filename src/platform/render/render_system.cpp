@@ -17,9 +17,9 @@ bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
   out.particles.clear();
   if (!camera) camera = Camera::main();
   if (!camera) return false;
-  out.view = camera->viewMatrix();
+  out.view = glm::translate(Mat4(1), -camera->shake) * camera->viewMatrix();
   out.projection = camera->projectionMatrix();
-  out.eye = camera->transform().position();
+  out.eye = camera->transform().position() + camera->transform().rotation() * camera->shake;
   out.skyGradient = camera->skyGradient;
   out.clearColor = camera->clearColor;
   out.skyTop = camera->skyTop;

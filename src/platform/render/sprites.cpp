@@ -250,6 +250,18 @@ Bitmap trophy() {
   return c.finish();
 }
 
+Bitmap gear() {
+  Canvas c(128, 128);
+  icon(c, [](vec2 p) {
+    // A wheel with eight teeth and a hole: the settings button.
+    const float r = glm::length(p);
+    const float a = std::atan2(p.y, p.x);
+    const float tooth = std::cos(a * 8.0f) > 0.2f ? 0.78f : 0.6f;
+    return std::max(r - tooth, 0.24f - r);
+  });
+  return c.finish();
+}
+
 Bitmap circle() {
   Canvas c(128, 128);
   c.fill([](vec2 p) { return sdf::circle(p, vec2(0), 0.98f); }, kWhite);
@@ -361,6 +373,114 @@ Bitmap posterSea() {
   return c.finish();
 }
 
+// ---- mechanic hints ------------------------------------------------------------------------
+// The small pictures of the cards that introduce each level mechanic the first time it comes:
+// a can, and what the mechanic does to it or to the ball, in the game's own colours.
+const Rgba kHintCan{0.91f, 0.26f, 0.17f, 1};
+const Rgba kHintBall{0.9f, 0.22f, 0.21f, 1};
+const Rgba kHintWood{0.72f, 0.5f, 0.3f, 1};
+const Rgba kHintInk{0.13f, 0.19f, 0.29f, 1};
+const Rgba kHintStripe{1.0f, 0.8f, 0.05f, 1};
+
+void hintCan(Canvas& c, vec2 at, float s, Rgba colour) {
+  c.fill([=](vec2 p) { return sdf::roundedBox(p, at, vec2(0.16f, 0.22f) * s, 0.04f * s); }, colour);
+  c.fill([=](vec2 p) { return sdf::roundedBox(p, at + vec2(0, 0.02f) * s, vec2(0.16f, 0.05f) * s, 0.01f); },
+         {1, 1, 1, 0.85f});
+}
+void hintBall(Canvas& c, vec2 at, float r) {
+  c.fill([=](vec2 p) { return sdf::circle(p, at, r); }, kHintBall);
+  c.fill([=](vec2 p) { return sdf::circle(p, at + vec2(-0.35f, 0.35f) * r, r * 0.3f); }, {1, 1, 1, 0.6f});
+}
+void hintArrow(Canvas& c, vec2 a, vec2 b, Rgba colour) {
+  const vec2 d = glm::normalize(b - a), n(-d.y, d.x);
+  c.fill([=](vec2 p) { return sdf::segment(p, a, b - d * 0.12f, 0.045f); }, colour);
+  const vec2 tri[] = {b, b - d * 0.2f + n * 0.12f, b - d * 0.2f - n * 0.12f};
+  c.fill([=](vec2 p) { return sdf::polygon(p, tri); }, colour);
+}
+
+Bitmap hintLift() {  // a striped shelf with cans, arrows both ways
+  Canvas c(160, 160);
+  for (float x : {-0.35f, 0.0f, 0.35f}) hintCan(c, vec2(x, -0.02f), 1, kHintCan);
+  c.fill([](vec2 p) { return sdf::roundedBox(p, vec2(0, -0.3f), vec2(0.62f, 0.07f), 0.02f); }, kHintStripe);
+  hintArrow(c, vec2(-0.2f, -0.6f), vec2(-0.85f, -0.6f), kHintInk);
+  hintArrow(c, vec2(0.2f, -0.6f), vec2(0.85f, -0.6f), kHintInk);
+  return c.finish();
+}
+
+Bitmap hintCage() {  // cans behind bars, a red switch beside
+  Canvas c(160, 160);
+  hintCan(c, vec2(-0.35f, -0.3f), 1, kHintCan);
+  hintCan(c, vec2(-0.0f, -0.3f), 1, kHintCan);
+  for (int k = 0; k < 5; ++k) {
+    const float x = -0.58f + 0.19f * static_cast<float>(k);
+    c.fill([=](vec2 p) { return sdf::segment(p, vec2(x, -0.55f), vec2(x, 0.15f), 0.03f); }, {0.4f, 0.43f, 0.5f, 1});
+  }
+  c.fill([](vec2 p) { return sdf::roundedBox(p, vec2(-0.2f, 0.17f), vec2(0.42f, 0.05f), 0.02f); }, kHintStripe);
+  c.fill([](vec2 p) { return sdf::roundedBox(p, vec2(0.65f, -0.45f), vec2(0.05f, 0.2f), 0.02f); }, kHintStripe);
+  c.fill([](vec2 p) { return sdf::circle(p, vec2(0.65f, -0.15f), 0.17f); }, {0.88f, 0.16f, 0.14f, 1});
+  hintArrow(c, vec2(-0.2f, 0.35f), vec2(-0.2f, 0.85f), kHintInk);
+  return c.finish();
+}
+
+Bitmap hintTurntable() {  // cans round a disc, a curved arrow
+  Canvas c(160, 160);
+  c.fill([](vec2 p) { vec2 q(p.x, (p.y + 0.2f) * 2.6f); return glm::length(q) - 0.75f; }, {0.36f, 0.6f, 0.86f, 1});
+  for (float x : {-0.45f, 0.0f, 0.45f}) hintCan(c, vec2(x, 0.0f + (x == 0 ? 0.05f : -0.02f)), 0.9f, kHintCan);
+  c.fill([](vec2 p) {
+    return sdf::intersect(sdf::ring(vec2(p.x, (p.y - 0.1f) * 1.6f), vec2(0), 0.8f, 0.08f), -(p.y - 0.3f));
+  }, kHintInk);
+  const vec2 tri[] = {{0.88f, 0.28f}, {0.62f, 0.3f}, {0.78f, 0.05f}};
+  c.fill([&](vec2 p) { return sdf::polygon(p, tri); }, kHintInk);
+  return c.finish();
+}
+
+Bitmap hintGlass() {  // a ball pressing a pane of glass in front of cans
+  Canvas c(160, 160);
+  hintCan(c, vec2(0.5f, -0.35f), 1, kHintCan);
+  hintCan(c, vec2(0.5f, 0.12f), 1, kHintCan);
+  c.fill([](vec2 p) { return sdf::roundedBox(p, vec2(0.12f, -0.1f), vec2(0.07f, 0.6f), 0.02f); }, {0.7f, 0.9f, 1.0f, 0.75f});
+  c.fill([](vec2 p) { return sdf::segment(p, vec2(0.1f, 0.3f), vec2(0.14f, 0.05f), 0.012f); }, {1, 1, 1, 0.9f});
+  hintBall(c, vec2(-0.32f, -0.1f), 0.26f);
+  hintArrow(c, vec2(-0.95f, -0.1f), vec2(-0.62f, -0.1f), kHintInk);
+  return c.finish();
+}
+
+Bitmap hintSplit() {  // one ball becoming two
+  Canvas c(160, 160);
+  hintBall(c, vec2(-0.55f, -0.45f), 0.22f);
+  hintArrow(c, vec2(-0.3f, -0.2f), vec2(0.15f, 0.5f), kHintInk);
+  hintArrow(c, vec2(-0.25f, -0.3f), vec2(0.55f, -0.05f), kHintInk);
+  hintBall(c, vec2(0.3f, 0.65f), 0.18f);
+  hintBall(c, vec2(0.72f, 0.0f), 0.18f);
+  return c.finish();
+}
+
+Bitmap hintCrate() {  // a crate on rails shoved into cans
+  Canvas c(160, 160);
+  hintCan(c, vec2(0.55f, -0.3f), 1, kHintCan);
+  hintCan(c, vec2(0.55f, 0.17f), 1, kHintCan);
+  c.fill([](vec2 p) { return sdf::roundedBox(p, vec2(-0.05f, -0.6f), vec2(0.85f, 0.03f), 0.01f); }, {0.45f, 0.47f, 0.52f, 1});
+  c.fill([](vec2 p) { return sdf::roundedBox(p, vec2(-0.05f, -0.3f), vec2(0.28f, 0.28f), 0.03f); }, kHintWood);
+  c.fill([](vec2 p) {
+    return sdf::unite(sdf::segment(p, vec2(-0.3f, -0.55f), vec2(0.2f, -0.05f), 0.035f),
+                      sdf::segment(p, vec2(-0.3f, -0.05f), vec2(0.2f, -0.55f), 0.035f));
+  }, {0.5f, 0.33f, 0.18f, 1});
+  hintBall(c, vec2(-0.7f, 0.35f), 0.2f);
+  hintArrow(c, vec2(-0.5f, 0.22f), vec2(-0.2f, 0.02f), kHintInk);
+  return c.finish();
+}
+
+Bitmap hintBomb() {  // a bomb can bursting, cans flying off
+  Canvas c(160, 160);
+  c.fill([](vec2 p) { return sdf::star(p, vec2(0, -0.1f), 0.75f, 0.4f); }, {1.0f, 0.62f, 0.1f, 1});
+  c.fill([](vec2 p) { return sdf::star(p, vec2(0, -0.1f), 0.5f, 0.28f); }, {1.0f, 0.88f, 0.3f, 1});
+  hintCan(c, vec2(0, -0.1f), 1.05f, {0.18f, 0.18f, 0.2f, 1});
+  c.fill([](vec2 p) { return sdf::segment(p, vec2(0, 0.14f), vec2(0.08f, 0.32f), 0.025f); }, {0.25f, 0.25f, 0.25f, 1});
+  hintCan(c, vec2(-0.75f, 0.55f), 0.7f, kHintCan);
+  hintCan(c, vec2(0.75f, 0.5f), 0.7f, {0.23f, 0.7f, 0.45f, 1});
+  return c.finish();
+}
+
 struct Entry {
   const char* name;
   Bitmap (*draw)();
@@ -376,9 +496,14 @@ const std::vector<Entry>& entries() {
       {"restart", restart},                      {"home", home},
       {"close", closeIcon},                      {"check", check},
       {"trophy", trophy},                        {"circle", circle},
+      {"gear", gear},
       {"knob", knob},                            {"hand", hand},
       {"poster_1", posterSunset},                {"poster_2", posterTarget},
       {"poster_3", posterCans},                  {"poster_4", posterSea},
+      {"hint_lift", hintLift},                   {"hint_cage", hintCage},
+      {"hint_turntable", hintTurntable},         {"hint_glass", hintGlass},
+      {"hint_split", hintSplit},                 {"hint_crate", hintCrate},
+      {"hint_bomb", hintBomb},
   };
   return e;
 }

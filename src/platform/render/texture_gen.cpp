@@ -273,6 +273,104 @@ Bitmap checker() {
   });
 }
 
+// ---- rooms ---------------------------------------------------------------------------------
+// Each quarter of the levels stands in its own room (tools/scenes/rooms.py): these are their
+// walls and floors, tinted by the material colour so one picture serves a room's own paint.
+
+// Garden fence: four upright boards a tile with dark gaps, grain and two nail heads each, their
+// tops cut in points against the sky colour the room gives the trim.
+Bitmap fence() {
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const int boards = 4;
+    const float bu = u * boards;
+    const int board = static_cast<int>(bu);
+    const float in = bu - static_cast<float>(board);
+    const float gap = std::min(in, 1 - in) * kSurf / boards;  // texels to a gap
+    const float tone = 0.86f + 0.16f * sdf::hash(board, 3, 101);
+    const float grain = sdf::fbm(in * 3 + static_cast<float>(board), v * 10, 4, 103 + static_cast<uint32_t>(board));
+    Texel t = tinted(tone * (0.8f + 0.2f * grain));
+    // A darker weathered foot and a lighter top.
+    t = shade(t, 0.82f + 0.18f * std::clamp(v * 1.6f, 0.0f, 1.0f));
+    // The two cross rails behind show through the gaps; nails where a board meets a rail.
+    const bool rail = std::abs(v - 0.22f) < 0.035f || std::abs(v - 0.78f) < 0.035f;
+    t = mix(rail ? shade(tinted(0.7f), 0.8f) : fixedColor(0.16f, 0.13f, 0.1f), t, std::clamp((gap - 2.5f) / 2, 0.0f, 1.0f));
+    for (float nv : {0.22f, 0.78f}) {
+      const float d = glm::length(vec2((in - 0.5f) * kSurf / boards, (v - nv) * kSurf)) - 3.5f;
+      t = mix(t, fixedColor(0.35f, 0.36f, 0.38f), coverage(d, 1.2f));
+    }
+    return t;
+  });
+}
+
+// Lawn: blades of light and dark green noise with the odd clover, tinted.
+Bitmap grass() {
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const float coarse = sdf::fbm(u * 4, v * 4, 4, 111);
+    const float blades = sdf::fbm(u * 64, v * 16, 64, 113);
+    Texel t = tinted(0.62f + 0.28f * coarse + 0.22f * (blades - 0.5f));
+    const float clover = sdf::valueNoise(u * 24, v * 24, 24, 117);
+    if (clover > 0.86f) t = shade(t, 1.15f);
+    return t;
+  });
+}
+
+// Fairground canvas: wide stripes of the material colour and white, with a woven texture and
+// a hem of darker stitching along each seam.
+Bitmap awning() {
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const int stripes = 4;
+    const float su = u * stripes;
+    const float in = su - std::floor(su);
+    const bool coloured = static_cast<int>(su) % 2 == 0;
+    const float weave = 0.94f + 0.06f * std::sin(u * kSurf * 1.6f) * std::sin(v * kSurf * 1.6f);
+    const float fold = 0.9f + 0.1f * std::cos(in * 2 * 3.14159265f);  // each stripe billows a little
+    Texel t = coloured ? tinted(1.0f) : kWhite;
+    t = shade(t, weave * fold);
+    const float seam = std::min(in, 1 - in) * kSurf / stripes;
+    return mix(shade(t, 0.75f), t, std::clamp((seam - 1.5f) / 1.5f, 0.0f, 1.0f));
+  });
+}
+
+// Warehouse sheeting: corrugated metal ribs, tinted, with rivet rows, dents and rust streaks
+// running down from the rivets.
+Bitmap corrugated() {
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const float ribs = 16;
+    const float rib = 0.5f + 0.5f * std::cos(u * ribs * 2 * 3.14159265f);
+    Texel t = tinted(0.66f + 0.3f * rib);
+    t = shade(t, 0.92f + 0.08f * sdf::fbm(u * 8, v * 8, 8, 121));
+    // A seam across with rivets, a sheet a tile high.
+    const float seam = std::abs(v - 0.9f) * kSurf;
+    t = mix(tinted(0.5f), t, std::clamp((seam - 2) / 2, 0.0f, 1.0f));
+    const float cu = u * 8 - std::floor(u * 8);
+    const float rivet = glm::length(vec2((cu - 0.5f) * kSurf / 8, (v - 0.86f) * kSurf)) - 3.5f;
+    t = mix(t, tinted(1.05f), coverage(rivet, 1.2f));
+    // Rust: streaks below some rivets, fading downwards.
+    const int col = static_cast<int>(u * 8);
+    if (sdf::hash(col, 5, 123) > 0.55f && v < 0.86f) {
+      const float across = std::abs(cu - 0.5f) * kSurf / 8;
+      const float k = std::clamp(1 - across / 5, 0.0f, 1.0f) * std::clamp(1 - (0.86f - v) * 3, 0.0f, 1.0f);
+      t = mix(t, fixedColor(0.55f, 0.32f, 0.18f), 0.55f * k * (0.6f + 0.4f * sdf::fbm(u * 32, v * 4, 32, 125)));
+    }
+    return t;
+  });
+}
+
+// Concrete floor: mottled grey slabs, two a tile, with saw-cut joints, tyre marks and oil
+// stains; tinted.
+Bitmap concrete() {
+  return paint(kSurf, kSurf, [](float u, float v) {
+    const float m = sdf::fbm(u * 6, v * 6, 6, 131);
+    const float grit = sdf::hash(static_cast<int>(u * kSurf), static_cast<int>(v * kSurf), 133);
+    Texel t = tinted(0.78f + 0.16f * m + 0.05f * (grit - 0.5f));
+    const float stain = sdf::fbm(u * 3 + 7, v * 3, 3, 135);
+    if (stain > 0.62f) t = shade(t, 1 - 0.5f * std::clamp((stain - 0.62f) * 5, 0.0f, 0.6f));
+    const float fx = u * 2 - std::floor(u * 2), fy = v * 2 - std::floor(v * 2);
+    const float joint = std::min(std::min(fx, 1 - fx), std::min(fy, 1 - fy)) * kSurf / 2;
+    return mix(shade(t, 0.55f), t, std::clamp((joint - 1.0f) / 1.5f, 0.0f, 1.0f));
+  });
+}
+
 // ---- level mechanics -----------------------------------------------------------------------
 
 // Yellow and black diagonal stripes, untinted: the edge of anything that moves (lift trims,
@@ -354,6 +452,9 @@ const std::vector<Entry>& entries() {
       {{"brick", false, true}, brick},           {{"tiles", false, true}, tiles},
       {{"floor", false, true}, floorTiles},      {{"metal", false, true}, metal},
       {{"checker", false, true}, checker},
+      {{"fence", false, true}, fence},           {{"grass", false, true}, grass},
+      {{"awning", false, true}, awning},         {{"corrugated", false, true}, corrugated},
+      {{"concrete", false, true}, concrete},
       {{"hazard", false, true}, hazard},         {{"turntable", false, false}, turntable},
       {{"split_ball", false, true}, splitBall},
       {{"poster_1", false, false}, [] { return poster("poster_1"); }},

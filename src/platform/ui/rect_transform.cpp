@@ -75,6 +75,17 @@ UIRect uiRectOf(const GameObject& o) {
     offset = rt->anchoredPosition;
     sizeDelta = rt->sizeDelta;
   }
+  if (const auto* tall = o.getComponent<TallLayout>()) {
+    const Canvas* root = Canvas::rootOf(o);
+    const Rect r = root ? root->rect() : Rect{};
+    if (r.height > r.width) {
+      anchorMin = tall->anchorMin;
+      anchorMax = tall->anchorMax;
+      pivot = tall->pivot;
+      offset = tall->anchoredPosition;
+      sizeDelta = tall->sizeDelta;
+    }
+  }
   const Vec2 pmin = p.local.min(), psize = p.local.size();
   const Vec2 aMin = pmin + anchorMin * psize;
   const Vec2 aMax = pmin + anchorMax * psize;

@@ -59,6 +59,19 @@ class RectTransform : public Component {
   std::array<Vec2, 4> screenCorners() const { return uiRect().screenCorners(); }
 };
 
+// Another placement of the same object for a screen taller than wide (a phone held upright, a
+// window dragged narrow): while the root canvas is taller than wide these five fields stand in
+// for the RectTransform's, so a row of wide cards can become a column. Without it an object is
+// placed alike on every screen.
+class TallLayout : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+};
+
 // The rectangle of any object under a Canvas (with or without a RectTransform; the canvas's
 // own object is the whole screen). An object outside every canvas gets an empty rectangle.
 UIRect uiRectOf(const GameObject& o);

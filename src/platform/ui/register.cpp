@@ -46,6 +46,12 @@ void registerUIComponents(Registry& r) {
       .field("pivot", &RectTransform::pivot)
       .field("anchoredPosition", &RectTransform::anchoredPosition)
       .field("sizeDelta", &RectTransform::sizeDelta);
+  r.add<TallLayout>("TallLayout")
+      .field("anchorMin", &TallLayout::anchorMin)
+      .field("anchorMax", &TallLayout::anchorMax)
+      .field("pivot", &TallLayout::pivot)
+      .field("anchoredPosition", &TallLayout::anchoredPosition)
+      .field("sizeDelta", &TallLayout::sizeDelta);
 
   r.add<Image>("Image")
       .field<Color>("color", &Image::color)

@@ -261,5 +261,38 @@ TEST(ScriptTest, EventsApplyAtTheFirstFrameThatReachesThem) {
   EXPECT_TRUE(p.finished());
 }
 
+// A player program writes its script as it plays: a line it adds plays among the lines still to
+// come, in time order, and one dated before what has been played is refused with its line.
+TEST(ScriptTest, LinesAddedWhilePlayingTakeTheirTurn) {
+  Engine engine;
+  engine.screenSize = Vec2(1000, 500);
+  ScriptPlayer p;
+  std::string err;
+  ASSERT_TRUE(p.parse("0.5 key escape\n2.0 quit\n", "s", err)) << err;
+  std::vector<double> wrote;
+  p.writer = [&](double now, Engine&, ScriptPlayer& script, std::string& e) {
+    if (now >= 0.6 && wrote.empty()) {
+      wrote.push_back(now);
+      return script.add("1.00 press 0.5 0.2", e) && script.add("1.10 release 0.5 0.2", e);
+    }
+    return true;
+  };
+  RawInput raw;
+  p.apply(0.6, raw, engine);
+  EXPECT_EQ(raw.keysTapped.size(), 1u);
+  EXPECT_FALSE(raw.pointerHeld) << "an added line waits for its time";
+  p.apply(1.0, raw, engine);
+  EXPECT_TRUE(raw.pointerHeld);
+  EXPECT_FALSE(engine.quitRequested) << "the added press comes before the file's later quit";
+  p.apply(1.1, raw, engine);
+  EXPECT_FALSE(raw.pointerHeld);
+  EXPECT_EQ(p.written(), (std::vector<std::string>{"1.00 press 0.5 0.2", "1.10 release 0.5 0.2"}));
+  EXPECT_FALSE(p.add("0.90 key escape", err)) << "before what has been played";
+  EXPECT_NE(err.find("time order"), std::string::npos) << err;
+  EXPECT_FALSE(p.finished()) << "a writer may still add lines";
+  p.apply(2.0, raw, engine);
+  EXPECT_TRUE(engine.quitRequested);
+}
+
 }  // namespace
 }  // namespace tt

@@ -30,6 +30,7 @@ class GlFixture : public ::testing::Test {
     s.height = kHeight;
     s.hidden = true;
     s.vsync = false;
+    s.rememberWindow = false;  // tests never change the player's settings
     configure(s);
     backend = std::make_unique<SdlBackend>(s);
     std::string error;

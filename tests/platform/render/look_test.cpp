@@ -1,4 +1,4 @@
-// The game's look held to reference screenshots: the showcase and level 1 are drawn by the game
+// The game's look held to reference screenshots: the showcase and a level of each room are drawn by the game
 // itself (a window, a fixed frame step and seed, so every run draws the same frame) and compared
 // with pictures taken before, by a colour difference a person would see. A renderer change that
 // is meant to be invisible (a faster shadow lookup, fewer passes) must pass; one that shows
@@ -40,7 +40,11 @@ struct Look {
 
 const Look kLooks[] = {
     {"showcase", "bench/scenes/showcase.json", 60},
+    // One level of each room (a quarter of the game each), the first with nothing but cans.
     {"level_01", "scenes/levels/level_01.json", 120},
+    {"level_16", "scenes/levels/level_16.json", 120},
+    {"level_42", "scenes/levels/level_42.json", 120},
+    {"level_52", "scenes/levels/level_52.json", 120},
 };
 
 void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }

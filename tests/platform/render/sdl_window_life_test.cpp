@@ -5,6 +5,8 @@
 
 #include "platform/app/frame_loop.h"
 #include "platform/input/input.h"
+#include "platform/storage/settings_file.h"
+#include "../storage/temp_folder.h"
 
 #include <SDL2/SDL.h>
 
@@ -81,6 +83,86 @@ TEST_F(SdlWindowLifeReplay, LeavingTheWindowIsNotReported) {
     windowEvent(e);
     EXPECT_FALSE(frameSaysLeft()) << static_cast<int>(e);
   }
+}
+
+// F11 and Alt+Enter switch full screen both ways, and the window's last state is kept in the
+// settings file for the next start; the Enter of Alt+Enter is not a key press for the game.
+class SdlFullscreenKeys : public SdlWindowLife {
+ protected:
+  void configure(SdlSettings& s) override {
+    setSettingsFolder(config.path());
+    Settings::reload();
+    s.rememberWindow = true;
+  }
+  void TearDown() override {
+    SdlWindowLife::TearDown();
+    setSettingsFolder("");
+    Settings::reload();
+  }
+  static void key(SDL_Scancode sc, Uint16 mod) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.scancode = sc;
+      e.key.keysym.mod = mod;
+      SDL_PushEvent(&e);
+    }
+  }
+  TempFolder config;
+};
+
+TEST_F(SdlFullscreenKeys, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {
+  struct Case {
+    const char* what;
+    SDL_Scancode sc;
+    Uint16 mod;
+    bool full;
+  } cases[] = {
+      {"F11", SDL_SCANCODE_F11, KMOD_NONE, true},
+      {"F11 again", SDL_SCANCODE_F11, KMOD_NONE, false},
+      {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, true},
+      {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, false},
+  };
+  loop->frame();
+  ASSERT_FALSE(backend->fullscreen());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    key(c.sc, c.mod);
+    loop->frame();
+    EXPECT_EQ(backend->fullscreen(), c.full);
+    EXPECT_FALSE(Input::getKeyUp(Key::Enter));
+    Settings::reload();  // as the next start reads it
+    EXPECT_EQ(Settings::get(WindowSetting::fullscreen), c.full ? 1 : 0);
+  }
+  key(SDL_SCANCODE_RETURN, KMOD_NONE);  // Enter alone is the game's
+  loop->frame();
+  EXPECT_TRUE(Input::getKeyUp(Key::Enter));
+  EXPECT_FALSE(backend->fullscreen());
+}
+
+class SdlWindowMinimum : public SdlWindowLife {
+ protected:
+  void configure(SdlSettings& s) override {
+    s.width = 800;
+    s.height = 600;
+  }
+};
+
+TEST_F(SdlWindowMinimum, TheWindowCannotBeMadeSmallerThanEveryScreenLaysOutIn) {
+  SDL_Window* w = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(w, nullptr);
+  int mw = 0, mh = 0;
+  SDL_GetWindowMinimumSize(w, &mw, &mh);
+  EXPECT_EQ(mw, SdlBackend::kMinWidth);
+  EXPECT_EQ(mh, SdlBackend::kMinHeight);
+  SDL_SetWindowSize(w, 300, 200);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  EXPECT_GE(ww, SdlBackend::kMinWidth);
+  EXPECT_GE(wh, SdlBackend::kMinHeight);
+  // The tall screen the layouts are checked at (600 x 900) is allowed.
+  EXPECT_LE(mw, 600);
+  EXPECT_LE(mh, 900);
 }
 
 }  // namespace

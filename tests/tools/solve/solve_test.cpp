@@ -1,3 +1,4 @@
+#include "difficulty.h"
 #include "search.h"
 #include "solve_command.h"
 #include "throw_script.h"
@@ -53,8 +54,62 @@ TEST(SolutionFileTest, HeaderReadsBackAndAPlainScriptIsRejected) {
   EXPECT_EQ(back->finishTime, 4);
   EXPECT_EQ(back->sceneHash, s.sceneHash);
   EXPECT_EQ(back->script, s.script) << "the replayed script is the one written";
+  EXPECT_EQ(back->robustWins, -1) << "a run never weighed says so";
   EXPECT_FALSE(parseSolution(s.script, err));
   EXPECT_NE(err.find("not a stored solution"), std::string::npos);
+
+  s.robustWins = 27;
+  s.robustOf = 32;
+  const auto weighed = parseSolution(solutionFile(s), err);
+  ASSERT_TRUE(weighed) << err;
+  EXPECT_EQ(weighed->robustWins, 27);
+  EXPECT_EQ(weighed->robustOf, 32);
+  EXPECT_EQ(weighed->script, s.script);
+}
+
+// The designed curve's rules: the floor, the largest step in the first levels (only between
+// neighbours), and the bonus stages' own floor.
+TEST(DifficultyTest, TheCurvesRulesNameTheLevelsThatBreakThem) {
+  DifficultyTargets t;
+  t.bonus = {62};
+  struct Case {
+    std::vector<LevelRate> rates;
+    std::vector<std::string> broken;  // the start of each line
+  };
+  const Case cases[] = {
+      {{{1, 0.95}, {2, 0.85}, {3, 0.75}, {62, 0.9}}, {}},
+      {{{1, 0.95}, {2, 0.75}}, {"level 2: 75 %, 20 points below level 1"}},
+      {{{14, 0.90}, {15, 0.70}, {16, 0.40}}, {"level 15: 70 %, 20 points below level 14"}},  // 16 is past 15
+      {{{1, 0.95}, {3, 0.70}}, {}},  // not neighbours
+      {{{40, 0.19}, {41, 0.20}}, {"level 40: 19 %, under the floor of 20 %"}},
+      {{{15, 0.80}, {62, 0.10}, {16, 0.78}}, {"bonus stage 62: 10 %"}},  // a bonus stage is no step
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = brokenRules(c.rates, t);
+    ASSERT_EQ(got.size(), c.broken.size()) << (got.empty() ? "" : got[0]);
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].rfind(c.broken[i], 0), 0u) << got[i];
+  }
+}
+
+TEST(DifficultyTest, ADamagedCurveFileIsNamed) {
+  const fs::path dir = fs::temp_directory_path() / ("tt-curve-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  DifficultyTargets t;
+  std::string err;
+  EXPECT_FALSE(readDifficultyTargets((dir / "none.json").string(), t, err));
+  EXPECT_NE(err.find("none.json: cannot open"), std::string::npos) << err;
+  for (const char* text : {"{", "{\"careful_win_rate\": {\"x\": 0.5}}", "{\"floor\": 0.2}"}) {
+    std::ofstream((dir / "bad.json").string()) << text;
+    EXPECT_FALSE(readDifficultyTargets((dir / "bad.json").string(), t, err)) << text;
+    EXPECT_NE(err.find("bad.json: "), std::string::npos) << err;
+  }
+  std::ofstream((dir / "good.json").string()) << R"({"careful_win_rate": {"1": 0.95, "62": 0.9}, "bonus": [62], "floor": 0.25})";
+  DifficultyTargets good;
+  ASSERT_TRUE(readDifficultyTargets((dir / "good.json").string(), good, err)) << err;
+  EXPECT_DOUBLE_EQ(good.winRate.at(1), 0.95);
+  EXPECT_EQ(good.bonus, std::vector<int>{62});
+  EXPECT_DOUBLE_EQ(good.floor, 0.25);
+  fs::remove_all(dir);
 }
 
 TEST(ThrowScriptTest, EachBallWaitsForTheOneBefore) {
