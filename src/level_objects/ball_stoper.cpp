@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/collision.h"
+#include "platform/core/registry.h"
 
 void ballStoper::OnCollisionStay(const tt::Collision& other) {
   if (!other.compareTag("Player")) return;
@@ -10,4 +11,8 @@ void ballStoper::OnCollisionStay(const tt::Collision& other) {
     gameObject().setActive(false);
     i = 0;
   }
+}
+
+void ballStoper::reflect(tt::TypeBuilder<ballStoper>& b) {
+  b.field("i", &ballStoper::i);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/time/routine.h"
+#include "platform/core/registry.h"
 
 void DestroyMe::Awake() {
   if (!myCollider) myCollider = gameObject().getComponent<tt::Collider>();
@@ -14,4 +15,9 @@ void DestroyMe::Start() { gameObject().engine().destroy(&gameObject(), DestroyTi
 
 void DestroyMe::DisableCollider() {
   if (myCollider) myCollider->setEnabled(false);
+}
+
+void DestroyMe::reflect(tt::TypeBuilder<DestroyMe>& b) {
+  b.field("DestroyTimeRat", &DestroyMe::DestroyTimeRat)
+      .field("myCollider", &DestroyMe::myCollider);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/time/time.h"
+#include "platform/core/registry.h"
 
 void liftRound::Start() {
   const tt::Vec3 p = transform().position();
@@ -17,4 +18,10 @@ void liftRound::FixedUpdate() {
   // Normalised: a turn multiplied in every frame for a whole level would drift off unit length.
   t.setPositionAndRotation(tt::Vec3(x, y, z),
                            glm::normalize(glm::angleAxis(turn, tt::Vec3(0, 1, 0)) * t.rotation()));
+}
+
+void liftRound::reflect(tt::TypeBuilder<liftRound>& b) {
+  b.field("x", &liftRound::x)
+      .field("y", &liftRound::y)
+      .field("z", &liftRound::z);
 }

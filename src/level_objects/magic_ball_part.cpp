@@ -5,6 +5,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/time/time.h"
+#include "platform/core/registry.h"
 
 void magicBallPart::Start() {
   myRb = gameObject().getComponent<tt::Rigidbody>();
@@ -20,4 +21,12 @@ void magicBallPart::OnCollisionEnter(const tt::Collision& c) {
     audio->PlayHalf("ballHit");
   }
   if (c.compareTag("wall")) audio->PlayHalf("ballHit");
+}
+
+void magicBallPart::reflect(tt::TypeBuilder<magicBallPart>& b) {
+  b.field("zVelocity", &magicBallPart::zVelocity)
+      .field("yVelocity", &magicBallPart::yVelocity)
+      .field("xVelocity", &magicBallPart::xVelocity)
+      .field("Yrotate", &magicBallPart::Yrotate)
+      .field("myRb", &magicBallPart::myRb);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
+#include "platform/core/registry.h"
 
 bool EndingScreen::openLevelList = false;
 
@@ -39,4 +40,11 @@ void EndingScreen::BackToList() {
   tt::Tween::killAll();
   openLevelList = true;
   gameObject().engine().scenes().loadScene(0);
+}
+
+void EndingScreen::reflect(tt::TypeBuilder<EndingScreen>& b) {
+  b.field("starsText", &EndingScreen::starsText)
+      .field("chapterTexts", &EndingScreen::chapterTexts)
+      .field("bestText", &EndingScreen::bestText)
+      .field("timeText", &EndingScreen::timeText);
 }

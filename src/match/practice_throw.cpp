@@ -6,6 +6,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
+#include "platform/core/registry.h"
 
 void PracticeThrow::Start() {
   body_ = gameObject().getComponent<tt::Rigidbody>();
@@ -54,4 +55,12 @@ void PracticeThrow::OnMouseUp() {
   }
   body_->AddForce(f, tt::ForceMode::Force);
   if (resetAfter > 0) tt::startRoutine(*this, ReturnToSpot());
+}
+
+void PracticeThrow::reflect(tt::TypeBuilder<PracticeThrow>& b) {
+  b.field("Distance", &PracticeThrow::Distance)
+      .field("aimForce", &PracticeThrow::aimForce)
+      .field("forwardForce", &PracticeThrow::forwardForce)
+      .field("spin", &PracticeThrow::spin)
+      .field("resetAfter", &PracticeThrow::resetAfter);
 }
