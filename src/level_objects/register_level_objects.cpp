@@ -23,7 +23,7 @@
 
 void registerLevelObjectComponents(tt::Registry& r) {
   r.add<can>("can");
-  registerHitFeedback(r);
+  r.add<HitFeedback>("HitFeedback");
   r.add<canBomb>("canBomb");
   r.add<gameCleaner>("gameCleaner");
   r.add<bonouseStageCleaner>("bonouseStageCleaner");
