@@ -54,7 +54,8 @@ void canBomb::reflect(tt::TypeBuilder<canBomb>& b) {
       .field("canRender", &canBomb::canRender)
       .field("planeRender", &canBomb::planeRender)
       .field("col", &canBomb::col)
-      .field("i", &canBomb::i);
+      .field("i", &canBomb::i)
+      .sounds({"blast"});
 }
 
 void canBomb::validate(const canBomb& self, tt::ComponentReport& r) {

@@ -28,5 +28,6 @@ void magicBallPart::reflect(tt::TypeBuilder<magicBallPart>& b) {
       .field("yVelocity", &magicBallPart::yVelocity)
       .field("xVelocity", &magicBallPart::xVelocity)
       .field("Yrotate", &magicBallPart::Yrotate)
-      .field("myRb", &magicBallPart::myRb);
+      .field("myRb", &magicBallPart::myRb)
+      .sounds({"canHit", "ballHit"});
 }

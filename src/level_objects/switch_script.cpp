@@ -19,7 +19,8 @@ void switchScript::OnCollisionEnter(const tt::Collision& c) {
 
 void switchScript::reflect(tt::TypeBuilder<switchScript>& b) {
   b.field("switchOff", &switchScript::switchOff)
-      .field("theCage", &switchScript::theCage);
+      .field("theCage", &switchScript::theCage)
+      .sounds({"button1Convert"});
 }
 
 // The ball's contact presses a switch, so it needs a collider that meets the ball.

@@ -140,5 +140,6 @@ void ballThrow::reflect(tt::TypeBuilder<ballThrow>& b) {
       .field("aimPath", &ballThrow::aimPath)
       .field("aimHits", &ballThrow::aimHits)
       .field("aimHitPoint", &ballThrow::aimHitPoint)
-      .field("aimHitNormal", &ballThrow::aimHitNormal);
+      .field("aimHitNormal", &ballThrow::aimHitNormal)
+      .sounds({"canHit", "ballHit"});
 }

@@ -352,5 +352,6 @@ void GameManager::reflect(tt::TypeBuilder<GameManager>& b) {
       .field("Score", &GameManager::Score)
       .field("adWatched", &GameManager::adWatched)
       .field("words", &GameManager::words)
-      .field("scene", &GameManager::scene);
+      .field("scene", &GameManager::scene)
+      .sounds({"button"});
 }

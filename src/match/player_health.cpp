@@ -102,5 +102,6 @@ void playerHealth::reflect(tt::TypeBuilder<playerHealth>& b) {
       .field("canCount", &playerHealth::canCount)
       .field("activeScene", &playerHealth::activeScene)
       .field("saveScene", &playerHealth::saveScene)
-      .field("flag", &playerHealth::flag);
+      .field("flag", &playerHealth::flag)
+      .sounds({"clapping", "woo"});
 }

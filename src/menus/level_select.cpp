@@ -54,5 +54,6 @@ void LevelSelect::reflect(tt::TypeBuilder<LevelSelect>& b) {
       .field("chapterTexts", &LevelSelect::chapterTexts)
       .field("starsText", &LevelSelect::starsText)
       .field("progress", &LevelSelect::progress)
-      .optional("starsText");  // a list without chapters has no total either
+      .optional("starsText")  // a list without chapters has no total either
+      .sounds({"button"});
 }

@@ -193,5 +193,6 @@ void MainMenu::reflect(tt::TypeBuilder<MainMenu>& b) {
       .field("boolSound", &MainMenu::boolSound)
       .field("saveScene", &MainMenu::saveScene)
       .field("UIFlag", &MainMenu::UIFlag)
-      .optional("gameData");  // the save manager's instance, taken at start
+      .optional("gameData")  // the save manager's instance, taken at start
+      .sounds({"button"});
 }

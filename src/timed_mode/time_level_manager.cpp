@@ -164,5 +164,6 @@ void TimeLevelManager::reflect(tt::TypeBuilder<TimeLevelManager>& b) {
       .field("releaseTime", &TimeLevelManager::releaseTime)
       .field("canHit", &TimeLevelManager::canHit)
       .field("Flag", &TimeLevelManager::Flag)
-      .field("second", &TimeLevelManager::second);
+      .field("second", &TimeLevelManager::second)
+      .sounds({"clapping"});
 }
