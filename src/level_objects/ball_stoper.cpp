@@ -1,8 +1,8 @@
 #include "level_objects/ball_stoper.h"
 
 #include "platform/core/game_object.h"
-#include "platform/physics/collision.h"
 #include "platform/core/registry.h"
+#include "platform/physics/collision.h"
 
 void ballStoper::OnCollisionStay(const tt::Collision& other) {
   if (!other.compareTag("Player")) return;

@@ -6,12 +6,12 @@
 #include "match/player_health.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/collider.h"
-#include "platform/input/haptics.h"
-#include "platform/physics/collision.h"
-#include "platform/render/render_components.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_rules.h"
+#include "platform/input/haptics.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/render/render_components.h"
 
 void canBomb::OnEnable() {
   canRender = gameObject().getComponent<tt::MeshRenderer>();

@@ -2,9 +2,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/time/routine.h"
-#include "platform/core/registry.h"
 
 void DestroyMe::Awake() {
   if (!myCollider) myCollider = gameObject().getComponent<tt::Collider>();

@@ -5,9 +5,9 @@
 #include "match/player_health.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/core/registry.h"
 
 void gameCleaner::Awake() { HitFeedback::ensure(gameObject()); }
 

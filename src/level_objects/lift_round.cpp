@@ -1,8 +1,8 @@
 #include "level_objects/lift_round.h"
 
 #include "platform/core/game_object.h"
-#include "platform/time/time.h"
 #include "platform/core/registry.h"
+#include "platform/time/time.h"
 
 void liftRound::Start() {
   const tt::Vec3 p = transform().position();

@@ -2,10 +2,10 @@
 
 #include "audio/audio_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/time/time.h"
-#include "platform/core/registry.h"
 
 void magicBallPart::Start() {
   myRb = gameObject().getComponent<tt::Rigidbody>();

@@ -2,8 +2,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/core/scene_rules.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/time/time.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "audio/audio_manager.h"
 #include "level_objects/cage_script.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/collision.h"
 #include "platform/core/registry.h"
-#include "platform/physics/collider.h"
 #include "platform/core/scene_rules.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
 
 void switchScript::OnCollisionEnter(const tt::Collision& c) {
   if (!c.compareTag("Player")) return;

@@ -5,10 +5,10 @@
 #include "persistence/progress.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
-#include "platform/core/registry.h"
 
 bool EndingScreen::openLevelList = false;
 

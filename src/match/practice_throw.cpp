@@ -1,12 +1,12 @@
 #include "match/practice_throw.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
-#include "platform/core/registry.h"
 
 void PracticeThrow::Start() {
   body_ = gameObject().getComponent<tt::Rigidbody>();

@@ -2,9 +2,9 @@
 
 #include "menus/level_select.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "platform/core/registry.h"
 
 void LevelButton::InitialiseButton(int i, LevelSelect* l, bool unlock, int starNum) {
   if (levelTxt) levelTxt->text = std::to_string(i);

@@ -4,10 +4,10 @@
 #include "menus/level_button.h"
 #include "persistence/progress.h"
 #include "persistence/save_data.h"
-#include "platform/core/registry.h"
-#include "platform/ui/text.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <cstdio>

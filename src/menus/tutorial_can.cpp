@@ -2,11 +2,11 @@
 
 #include "platform/core/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/ui/image.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_rules.h"
 
 void tutorialCan::Start() {
   if (tt::GameObject* hand = gameObject().engine().find("hand")) handAnim = hand->getComponent<tt::Animator>();

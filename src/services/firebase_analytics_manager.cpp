@@ -2,8 +2,8 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/registry.h"
-#include "services/field_traits.h"
 #include "services/ads_manager.h"
+#include "services/field_traits.h"
 #include "services/services.h"
 
 #include <cstdint>
