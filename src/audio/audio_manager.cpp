@@ -5,6 +5,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/time/time.h"
 
@@ -164,4 +165,12 @@ bool AudioManager::playNamed(const std::string& clip, float volumeScale) {
   const int before = soundFx->playingCount();
   soundFx->playOneShot(c, volumeScale);
   return soundFx->playingCount() > before;
+}
+
+void AudioManager::reflect(tt::TypeBuilder<AudioManager>& b) {
+  b.field("SoundFiles", &AudioManager::SoundFiles)
+      .field("soundFx", &AudioManager::soundFx)
+      .field("chainMusic", &AudioManager::chainMusic)
+      .field("music", &AudioManager::music)
+      .field("backgroundMusic", &AudioManager::backgroundMusic);
 }

@@ -3,6 +3,7 @@
 #include "audio/clip_index.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,4 +58,8 @@ void SoundManager::playNamed(const std::string& clip) {
     return;
   }
   audioSrc->playOneShot(SoundFiles[static_cast<size_t>(it->second)], 1.0f);
+}
+
+void SoundManager::reflect(tt::TypeBuilder<SoundManager>& b) {
+  b.field("SoundFiles", &SoundManager::SoundFiles);
 }

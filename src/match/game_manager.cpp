@@ -7,6 +7,7 @@
 #include "match/player_release.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_data.h"
+#include "platform/core/registry.h"
 #include "services/ads_manager.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/leader_board_script.h"
@@ -316,4 +317,45 @@ void GameManager::SoundToggle() {
   boolSound = !boolSound;
   if (SaveData::instance) SaveData::instance->SaveSound(boolSound);
   if (AudioManager::Instance) AudioManager::Instance->UpdateAudio();
+}
+
+void GameManager::reflect(tt::TypeBuilder<GameManager>& b) {
+  b.field("ballCount", &GameManager::ballCount)
+      .field("Stars", &GameManager::Stars)
+      .field("gameOverMenu", &GameManager::gameOverMenu)
+      .field("gameWinMenu", &GameManager::gameWinMenu)
+      .field("scoreText", &GameManager::scoreText)
+      .field("GOscoreText", &GameManager::GOscoreText)
+      .field("GWscoreText", &GameManager::GWscoreText)
+      .field("GWLevelText", &GameManager::GWLevelText)
+      .field("currentLevel", &GameManager::currentLevel)
+      .field("GOlevelText", &GameManager::GOlevelText)
+      .field("pauseScore", &GameManager::pauseScore)
+      .field("gamePauseMenu", &GameManager::gamePauseMenu)
+      .field("speedSlider", &GameManager::speedSlider)
+      .field("soundToggle", &GameManager::soundToggle)
+      .field("extraBall", &GameManager::extraBall)
+      .field("continueGame", &GameManager::continueGame)
+      .field("errorTxt", &GameManager::errorTxt)
+      .field("spawnPos", &GameManager::spawnPos)
+      .field("ballMarkers", &GameManager::ballMarkers)
+      .field("bonusBanner", &GameManager::bonusBanner)
+      .field("endingMenu", &GameManager::endingMenu)
+      .field("minSliderValue", &GameManager::minSliderValue)
+      .field("maxSliderValue", &GameManager::maxSliderValue)
+      .field("defaultSliderValue", &GameManager::defaultSliderValue)
+      .field("currentLevelIndex", &GameManager::currentLevelIndex)
+      .field("SpeedSliderValue", &GameManager::SpeedSliderValue)
+      .field("timeFlag", &GameManager::timeFlag)
+      .field("time", &GameManager::time)
+      .field("pauseToggle", &GameManager::pauseToggle)
+      .field("flag", &GameManager::flag)
+      .field("finishTime", &GameManager::finishTime)
+      .field("UIFlag", &GameManager::UIFlag)
+      .field("boolSound", &GameManager::boolSound)
+      .field("Score", &GameManager::Score)
+      .field("adWatched", &GameManager::adWatched)
+      .field("words", &GameManager::words)
+      .field("scene", &GameManager::scene)
+      .sounds({"button"});
 }

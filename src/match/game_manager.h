@@ -26,6 +26,7 @@ class Toggle;
 
 class GameManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<GameManager>& b);  // its fields for scene files and scripts
   // The level's controller; reads empty once its object is gone.
   static tt::Ref<GameManager> instance;
 

@@ -10,6 +10,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/storage/prefs.h"
 #include "platform/tween/tween.h"
+#include "platform/core/registry.h"
 
 using tt::Prefs;
 
@@ -85,4 +86,22 @@ void playerHealth::LoadNext() {
   if (bonusStage) next = AfterBonouseStage;
   else if (jumpBonouseStage) next = jumpBonouseStageInt;
   gameObject().engine().scenes().loadScene(next);
+}
+
+void playerHealth::reflect(tt::TypeBuilder<playerHealth>& b) {
+  b.field("player", &playerHealth::player)
+      .field("maxBall", &playerHealth::maxBall)
+      .field("GameData", &playerHealth::GameData)
+      .field("totalCan", &playerHealth::totalCan)
+      .field("bonusStage", &playerHealth::bonusStage)
+      .field("AfterBonouseStage", &playerHealth::AfterBonouseStage)
+      .field("jumpBonouseStage", &playerHealth::jumpBonouseStage)
+      .field("jumpBonouseStageInt", &playerHealth::jumpBonouseStageInt)
+      .field("scoreCount", &playerHealth::scoreCount)
+      .field("remainingBall", &playerHealth::remainingBall)
+      .field("canCount", &playerHealth::canCount)
+      .field("activeScene", &playerHealth::activeScene)
+      .field("saveScene", &playerHealth::saveScene)
+      .field("flag", &playerHealth::flag)
+      .sounds({"clapping", "woo"});
 }

@@ -17,6 +17,7 @@ class playerRelease;
 
 class playerHealth : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<playerHealth>& b);  // its fields for scene files and scripts
   static tt::Ref<playerHealth> instance;
   tt::Ref<playerRelease> player;  // the spawner on this object
   // Scene-set: balls in the level. Lowered by one at the start, it is then the zero-based number

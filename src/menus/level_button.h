@@ -16,6 +16,7 @@ class LevelSelect;
 
 class LevelButton : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<LevelButton>& b);  // its fields for scene files and scripts
   tt::Ref<tt::Text> levelTxt;
   tt::Ref<tt::Button> levelButton;
   tt::Ref<tt::GameObject> lockedUI;

@@ -4,9 +4,10 @@
 #include "menus/level_button.h"
 #include "persistence/progress.h"
 #include "persistence/save_data.h"
-#include "platform/ui/text.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,4 +45,15 @@ void LevelSelect::Start() {
 void LevelSelect::LoadLevel(int i) {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
   gameObject().engine().scenes().loadScene(i);
+}
+
+void LevelSelect::reflect(tt::TypeBuilder<LevelSelect>& b) {
+  b.field("levelHolder", &LevelSelect::levelHolder)
+      .field("levelContent", &LevelSelect::levelContent)
+      .field("chapterGrids", &LevelSelect::chapterGrids)
+      .field("chapterTexts", &LevelSelect::chapterTexts)
+      .field("starsText", &LevelSelect::starsText)
+      .field("progress", &LevelSelect::progress)
+      .optional("starsText")  // a list without chapters has no total either
+      .sounds({"button"});
 }

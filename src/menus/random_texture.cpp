@@ -1,6 +1,7 @@
 #include "menus/random_texture.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -28,4 +29,11 @@ void RandomTexture::Awake() {
   tt::Transform& t = renderers->transform();
   t.setLocalScale(tt::Vec3(size));
   t.setLocalEulerAngles(tt::Vec3(0, 0, turn));
+}
+
+void RandomTexture::reflect(tt::TypeBuilder<RandomTexture>& b) {
+  b.field("wallPosters", &RandomTexture::wallPosters)
+      .field("renderers", &RandomTexture::renderers)
+      .field("transfom", &RandomTexture::transfom)
+      .optional("transfom");  // the image's layout, found at creation
 }

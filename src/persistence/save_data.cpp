@@ -5,6 +5,7 @@
 #include "persistence/save_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 
@@ -128,4 +129,11 @@ void SaveData::LoadScene() {
 void SaveData::LoadSound() {
   Load();
   Prefs::setInt(PrefKey::soundOnOff, data.isSoundOn ? 1 : 0);
+}
+
+void SaveData::reflect(tt::TypeBuilder<SaveData>& b) {
+  b.field("data.highScoreRat", &SaveData::data, &PlayerData::highScoreRat)
+      .field("data.TimeModeHighScores", &SaveData::data, &PlayerData::TimeModeHighScores)
+      .field("data.sceneNumber", &SaveData::data, &PlayerData::sceneNumber)
+      .field("data.isSoundOn", &SaveData::data, &PlayerData::isSoundOn);
 }

@@ -7,6 +7,8 @@
 #include "services/firebase_analytics_manager.h"
 #include "services/leader_board_script.h"
 #include "services/services.h"
+#include "platform/core/registry.h"
+#include "services/field_traits.h"
 
 tt::Ref<AdsManager> AdsManager::instance;
 
@@ -115,4 +117,18 @@ void AdsManager::RewardAd_OnAdFailedToLoad(const std::string&) { isRewardLoaded 
 void AdsManager::ShowReward(std::function<void(bool)> Fun) {
   Services::current().ads().ShowRewarded(std::move(Fun));
   isRewardLoaded = false;
+}
+
+void AdsManager::reflect(tt::TypeBuilder<AdsManager>& b) {
+  b.field("levelBanner", &AdsManager::levelBanner)
+      .field("interstitial", &AdsManager::interstitial)
+      .field("rewardAds", &AdsManager::rewardAds)
+      .field("afterLevel", &AdsManager::afterLevel)
+      .field("currentLevel", &AdsManager::currentLevel)
+      .field("isAdLoaded", &AdsManager::isAdLoaded)
+      .field("isRewardLoaded", &AdsManager::isRewardLoaded)
+      .field("LeaderBoard", &AdsManager::LeaderBoard)
+      .field("Analytics", &AdsManager::Analytics)
+      .field("isUIAd", &AdsManager::isUIAd)
+      .field("bannnerLoad", &AdsManager::bannnerLoad);
 }

@@ -20,6 +20,7 @@ class FirebaseAnalyticsManager;
 
 class AdsManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<AdsManager>& b);  // its fields for scene files and scripts
   AdsManager();
 
   // Ad-unit identifiers (build settings TINTOSS_AD_UNIT_BANNER, _INTERSTITIAL, _REWARDED).

@@ -1,7 +1,9 @@
 #include "services/firebase_analytics_manager.h"
 
 #include "platform/core/ref.h"
+#include "platform/core/registry.h"
 #include "services/ads_manager.h"
+#include "services/field_traits.h"
 #include "services/services.h"
 
 #include <cstdint>
@@ -59,4 +61,9 @@ void FirebaseAnalyticsManager::FetchComplete(svc::Task<> fetchTask) {
 
 void FirebaseAnalyticsManager::LogEvent(const std::string& eventName) {
   if (firebaseReady.load(std::memory_order_acquire)) sdk().LogEvent(eventName);
+}
+
+void FirebaseAnalyticsManager::reflect(tt::TypeBuilder<FirebaseAnalyticsManager>& b) {
+  b.field("defaults", &FirebaseAnalyticsManager::defaults)
+      .field("firebaseReady", &FirebaseAnalyticsManager::firebaseReady);
 }

@@ -19,6 +19,7 @@
 
 class FirebaseAnalyticsManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<FirebaseAnalyticsManager>& b);  // its fields for scene files and scripts
   FirebaseAnalyticsManager() = default;
   // Copies (of a template) start afresh: the flag is not copied.
   FirebaseAnalyticsManager(const FirebaseAnalyticsManager& o) : tt::Component(o) {}

@@ -6,6 +6,7 @@
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/storage/prefs.h"
@@ -140,9 +141,8 @@ void TimeLevelManager::Complete() {
   if (AudioManager::Instance) AudioManager::Instance->Play("clapping", false);
 }
 
-void registerTimeLevelManager(tt::Registry& r) {
-  r.add<TimeLevelManager>("TimeLevelManager")
-      .field("releaseCan", &TimeLevelManager::releaseCan)
+void TimeLevelManager::reflect(tt::TypeBuilder<TimeLevelManager>& b) {
+  b.field("releaseCan", &TimeLevelManager::releaseCan)
       .field("TimeOverMenu", &TimeLevelManager::TimeOverMenu)
       .field("TimeText", &TimeLevelManager::TimeText)
       .field("HitCountWall", &TimeLevelManager::HitCountWall)
@@ -164,5 +164,6 @@ void registerTimeLevelManager(tt::Registry& r) {
       .field("releaseTime", &TimeLevelManager::releaseTime)
       .field("canHit", &TimeLevelManager::canHit)
       .field("Flag", &TimeLevelManager::Flag)
-      .field("second", &TimeLevelManager::second);
+      .field("second", &TimeLevelManager::second)
+      .sounds({"clapping"});
 }

@@ -154,8 +154,13 @@ void registerRenderComponents(Registry& r) {
   SceneRules::global().add("sprites", checkSpriteNames);
   registerCameraComponent(r);
   registerPathGuide(r);
-  r.add<MeshRenderer>("MeshRenderer")
-      .field("mesh", &MeshRenderer::mesh)
+  r.add<MeshRenderer>("MeshRenderer");
+  r.add<Light>("Light");
+  r.add<ParticleSystem>("ParticleSystem");
+}
+
+void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& b) {
+  b.field("mesh", &MeshRenderer::mesh)
       .check([](const FieldValue& v, std::string& why) {
         MeshKind kind;
         if (parseMeshKind(std::get<std::string>(v), kind)) return true;
@@ -175,15 +180,19 @@ void registerRenderComponents(Registry& r) {
       })
       .field("tiling", &MeshRenderer::tiling)
       .field("castShadows", &MeshRenderer::castShadows);
-  r.add<Light>("Light")
-      .field("color", &Light::color)
+}
+
+void Light::reflect(TypeBuilder<Light>& b) {
+  b.field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("shadows", &Light::shadows)
       .field("shadowStrength", &Light::shadowStrength)
       .field("ambientSky", &Light::ambientSky)
       .field("ambientGround", &Light::ambientGround);
-  r.add<ParticleSystem>("ParticleSystem")
-      .field("burstCount", &ParticleSystem::burstCount)
+}
+
+void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& b) {
+  b.field("burstCount", &ParticleSystem::burstCount)
       .field("emissionRate", &ParticleSystem::emissionRate)
       .field("duration", &ParticleSystem::duration)
       .field("loop", &ParticleSystem::loop)

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -53,3 +54,10 @@ Canvas* Canvas::rootOf(const GameObject& o) {
 }
 
 }  // namespace tt
+
+void tt::Canvas::reflect(tt::TypeBuilder<Canvas>& b) {
+  b.field("referenceResolution", &Canvas::referenceResolution)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("worldSpace", &Canvas::worldSpace);
+}
