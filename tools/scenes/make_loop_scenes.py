@@ -142,8 +142,8 @@ def pyramid(x, top, z, rows, first, bombs=()):
 
 def level(objects, total_can, balls=6, notes=None, extra_overrides=()):
     """A level file: the shared pieces, the level's own objects and its numbers."""
-    doc = {"objects": [{"include": "../prefabs/level_common.json"},
-                       {"include": "../prefabs/level_ui.json"}] + objects,
+    doc = {"objects": [{"include": "../prefabs/level_common.json", "shared": True},
+                       {"include": "../prefabs/level_ui.json", "shared": True}] + objects,
            "overrides": [{"on": "@tracker", "type": "playerHealth", "totalCan": total_can, "maxBall": balls},
                          {"on": "@tracker", "type": "playerRelease", "maxBall": balls}] + list(extra_overrides)}
     if balls != 6 and balls <= MAX_BALL_SLOTS:

@@ -248,7 +248,7 @@ def scene():
 def level_controller():
     """The level controller with its screen (score, speed, sound, pause; its win and game-over
     panels never come up here)."""
-    return [{"include": "prefabs/level_ui.json"}]
+    return [{"include": "prefabs/level_ui.json", "shared": True}]
 
 
 if __name__ == "__main__":

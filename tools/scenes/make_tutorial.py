@@ -141,7 +141,7 @@ def main():
     # The tutorial stands in the first room, the one level 1 opens in.
     room_objects, room_overrides = rooms.backdrop(1)
     objects += room_objects
-    objects.append({"include": "prefabs/level_ui.json"})
+    objects.append({"include": "prefabs/level_ui.json", "shared": True})
     objects.append(tutorial_canvas())
     objects.append({"name": "Tutorial", "id": T, "components": [
         {"type": "howToPlayMenu", "holder": "@howToPlay", "Description1": "@description1",

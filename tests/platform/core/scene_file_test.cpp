@@ -84,7 +84,7 @@ TEST_F(SceneFileTest, OverridesSetFieldsOfIncludedComponentsAndReplaceTheirRefer
     "notes": "shared pieces"
   })");
   const std::string path = write("level.json", R"({
-    "objects": [ { "include": "prefabs/common.json" } ],
+    "objects": [ { "include": "prefabs/common.json", "shared": true } ],
     "overrides": [ { "on": "@tracker", "type": "Probe", "number": 9, "weights": [4],
                      "other": "@b", "peer": null } ]
   })");
