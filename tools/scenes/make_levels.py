@@ -531,10 +531,10 @@ def main():
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
             changed.append(path)
-            if not check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(text)
+        if not check:  # every file, changed or not, so tools/scenes/make_all.py sees what this writes
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
     if check and changed:
         print("out of date: " + ", ".join(changed) + " (run python3 tools/scenes/make_levels.py)")
         return 1
@@ -560,7 +560,7 @@ def build_list(bonus_indexes):
         scenes.append(TUTORIAL_FILE)
         scenes += [f"levels/bonus_{b:02d}.json" for b in bonus_indexes]
     scenes += named
-    return "{ \"scenes\": [\n" + ",\n".join("  " + json.dumps(e) for e in scenes) + "\n] }\n"
+    return "{ \"written_by\": \"tools/scenes/make_levels.py\",\n  \"scenes\": [\n" + ",\n".join("  " + json.dumps(e) for e in scenes) + "\n] }\n"
 
 
 if __name__ == "__main__":

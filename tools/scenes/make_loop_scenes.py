@@ -474,7 +474,13 @@ def level_ui():
     return {"objects": [controller, settings_menu, canvas]}
 
 
+def stamped(doc):
+    """The scene with the script that wrote it ("written_by", which the loader passes over)."""
+    return {"written_by": "tools/scenes/" + os.path.basename(sys.argv[0]), **doc}
+
+
 def write(path, doc):
+    doc = stamped(doc)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)

@@ -253,5 +253,5 @@ def level_controller():
 
 if __name__ == "__main__":
     with open("scenes/time_limit.json", "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump({"written_by": "tools/scenes/make_time_limit.py", **scene()}, f, indent=1)
         f.write("\n")

@@ -152,7 +152,7 @@ def main():
              "notes": "The tutorial: a bonus stage (no ball counted, nothing lost) whose win stores no "
                       "progress and leads to level 1; skipping the how-to-play panel records level 1."}
     with open("scenes/tutorial.json", "w") as f:
-        json.dump(scene, f, indent=1)
+        json.dump({"written_by": "tools/scenes/make_tutorial.py", **scene}, f, indent=1)
         f.write("\n")
 
 

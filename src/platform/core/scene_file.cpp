@@ -25,10 +25,11 @@ std::string DataError::str() const {
   return o.str();
 }
 
-std::string LoadedScene::via(int site) const {
+std::string LoadedScene::via(int site, bool skipShared) const {
   std::string out;
   for (int s = site; s >= 0 && s < static_cast<int>(sites.size()); s = sites[static_cast<size_t>(s)].parent) {
     const Site& st = sites[static_cast<size_t>(s)];
+    if (skipShared && st.shared) continue;
     if (!out.empty()) out += ", ";
     out += (st.setOn ? "set on " : "included at ") +
            fs::path(files[static_cast<size_t>(st.file)]).lexically_normal().string() + ":" + std::to_string(st.line);
@@ -40,7 +41,8 @@ SourcePlace LoadedScene::placeOf(const Object* o, const std::string& field) cons
   auto at = [&](const Object* obj, const std::string& f, SourcePlace& out) {
     auto it = places.find({obj, f});
     if (it == places.end()) return false;
-    out = {files[static_cast<size_t>(it->second.file)], it->second.line, via(it->second.site)};
+    // A shared piece (the room every level includes) reads the same from each scene.
+    out = {files[static_cast<size_t>(it->second.file)], it->second.line, via(it->second.site, true)};
     return true;
   };
   SourcePlace p;
@@ -112,6 +114,7 @@ class Loader {
     auto doc = std::make_unique<JsonValue>();
     JsonError je;
     const int site = entry ? addSite(fileIndex_.back(), line, currentSite(), false) : -1;
+    if (entry && scope == currentScope()) scene_.sites[static_cast<size_t>(site)].shared = true;
     if (!parseJson(text, *doc, je)) return failAt(site, path, je.line, "", "", "syntax error: " + je.message);
     stack_.push_back(canon);
     scene_.files.push_back(path);
@@ -285,7 +288,10 @@ class Loader {
     if (!type) return fail(file, t->line, "", "", "unknown component type \"" + t->string + "\"");
     std::string why;
     Object* found = lookUp(currentScope(), on->string.substr(1), why);
-    if (!found) return fail(file, on->line, "", "", why);
+    if (!found)
+      return fail(file, on->line, "", "", on->string.find('/') == std::string::npos
+                                                ? "no object or component has the id \"" + on->string.substr(1) + "\""
+                                                : why);
     Component* comp = dynamic_cast<Component*>(found);
     if (auto* g = dynamic_cast<GameObject*>(found)) comp = g->getComponentByTypeName(type->name);
     if (!comp || comp->type() != type)
@@ -436,20 +442,24 @@ class Loader {
       return fail(file, idv->line, "", "", "the id \"" + idv->string + "\" is used twice");
     const bool posed = o.get("name") || o.get("position") || o.get("rotation") || o.get("scale");
     if (posed && inst.empty()) return fail(file, o.line, "", "", "\"" + prefab + "\" makes no object to place or name");
+    // Set paths name the roots by the prefab's names, whatever the entry renames.
+    std::vector<std::string> rootNames;
+    for (GameObject* r : inst) rootNames.push_back(r->name);
+    // The entry's name and pose go to the instance's first root, over the prefab's own.
     if (!inst.empty()) {
-      // The entry's name and pose go to the instance's first root, over the prefab's own.
       if (auto* n = o.get("name")) inst[0]->name = n->string;
       if (!applyPose(o, file, *inst[0])) return false;
     }
     if (sets)
       for (auto& [key, v] : sets->object)
-        if (!applySet(key, v, file, prefab, incFile, inst, scope)) return false;
+        if (!applySet(key, v, file, prefab, incFile, inst, rootNames, scope)) return false;
     return true;
   }
 
   // One "set" entry of an include: "[OBJECT/]WHAT": value.
   bool applySet(const std::string& key, const JsonValue& v, const std::string& file, const std::string& prefab,
-                size_t incFile, const std::vector<GameObject*>& inst, int scope) {
+                size_t incFile, const std::vector<GameObject*>& inst, const std::vector<std::string>& rootNames,
+                int scope) {
     // Names the prefab's place beside the set entry's: what the set reaches, else the prefab.
     auto inPrefab = [&](const Object* at) {
       std::string there = prefab;
@@ -486,9 +496,9 @@ class Loader {
         g = dynamic_cast<GameObject*>(it->second);
         if (!g) g = &dynamic_cast<Component*>(it->second)->gameObject();
       } else {
-        for (GameObject* r : inst)
-          if (r->name == segs[0]) {
-            g = r;
+        for (size_t i = 0; i < inst.size(); ++i)
+          if (rootNames[i] == segs[0]) {
+            g = inst[i];
             break;
           }
         if (!g) return bad("", "", "set \"" + key + "\": the instance has no root object \"" + segs[0] + "\"", nullptr);

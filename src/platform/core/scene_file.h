@@ -80,10 +80,12 @@ struct LoadedScene {
     int line = 0;
     int parent = -1;
     bool setOn = false;
+    bool shared = false;  // a shared include: part of every scene that includes it
   };
   std::map<std::pair<const Object*, std::string>, Place> places;
   std::vector<Site> sites;
-  std::string via(int site) const;
+  // "included at F:L, set on F:L, ...", inner first; `skipShared` leaves out shared includes.
+  std::string via(int site, bool skipShared = false) const;
 };
 
 // Creates every object of the file dormant (no callbacks run). On failure deletes what it made
