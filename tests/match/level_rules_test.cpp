@@ -85,7 +85,7 @@ struct Level {
          {"components",
           {{{"type", "BoxCollider"}}, {{"type", "MeshRenderer"}}, {{"type", "canBomb"}, {"blastParticle", "@blast"}}}},
          {"children", {{{"name", "Top"}, {"components", {{{"type", "MeshRenderer"}}}}}}}},
-        {{"include", "prefabs/ui.json"}}}},
+        {{"include", "prefabs/ui.json"}, {"shared", true}}}},
       {"templates", {ball("Ball Template", "ball"), {{"name", "Blast"}, {"id", "blast"}}}}};
   Json ui = {
       {"objects",

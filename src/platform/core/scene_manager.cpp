@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace tt {
 
 bool SceneManager::loadBuildList(const std::string& buildJson, DataError& err) {
-  err = DataError{buildJson, 0, "", "", ""};
+  err = DataError{buildJson, 0, "", "", "", ""};
   std::string text;
   if (!readTextFile(buildJson, text)) {
     err.message = "cannot open the build list";

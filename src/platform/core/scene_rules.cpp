@@ -48,6 +48,7 @@ std::string SceneCheck::describe(const SceneFinding& f) const {
   else if (auto* c = dynamic_cast<const Component*>(f.where)) e.object = c->gameObject().path();
   e.field = f.field;
   e.message = f.message;
+  e.via = p.via;
   return e.str();
 }
 
