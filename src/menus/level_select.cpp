@@ -32,7 +32,10 @@ void LevelSelect::Start() {
     if (!button) continue;
     const bool open = n <= progress;
     const int stars = open && SaveData::instance ? SaveData::instance->data.starsCount[n] : 0;
-    button->InitialiseButton(n, this, open, stars);
+    // The press comes back here while the list lives; a button outliving it does nothing.
+    button->InitialiseButton(n, [list = tt::Ref<LevelSelect>(this), n] {
+      if (list) list->LoadLevel(n);
+    }, open, stars);
   }
   for (size_t c = 0; c < chapterTexts.size() && c < progress::kChapters.size(); ++c)
     if (chapterTexts[c])
