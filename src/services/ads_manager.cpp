@@ -29,6 +29,8 @@ void AdsManager::Awake() {
   currentLevel = 0;
   LeaderBoard = gameObject().getComponent<LeaderBoardScript>();
   Analytics = gameObject().getComponent<FirebaseAnalyticsManager>();
+  // The remote spacing, once fetched, replaces the 0 set above.
+  if (Analytics) Analytics->adSpacingFetched.subscribe(*this, [this](int n) { afterLevel = n; });
   // The fifth ball of a level fetches the rewarded video the game-over panel may offer, unless
   // the player has already had the extra ball.
   if (instance.get() == this)

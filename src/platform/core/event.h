@@ -19,6 +19,12 @@ class Event {
  public:
   using Handler = std::function<void(A...)>;
 
+  Event() = default;
+  // A copy (a component copied from a template) starts with no subscribers: they subscribed to
+  // the original.
+  Event(const Event&) {}
+  Event& operator=(const Event&) { return *this; }
+
   void subscribe(const Object& receiver, Handler fn) {
     entries_.push_back(Entry{receiver.life(), std::move(fn)});
   }
