@@ -4,6 +4,7 @@
 #include "menus/level_button.h"
 #include "persistence/progress.h"
 #include "persistence/save_data.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -14,7 +15,7 @@
 void LevelSelect::Start() {
   progress = SaveData::instance ? SaveData::instance->data.sceneNumber : 0;
   if (!levelHolder || !levelContent) {
-    std::fprintf(stderr, "%s: LevelSelect needs levelHolder and levelContent\n", gameObject().path().c_str());
+    tt::log::warn("%s: LevelSelect needs levelHolder and levelContent\n", gameObject().path().c_str());
     return;
   }
   tt::Engine& engine = gameObject().engine();
