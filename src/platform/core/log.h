@@ -17,7 +17,7 @@ void warnOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Tests: sees every message in place of stderr while set (an empty sink restores stderr), and
-// forgets which texts warnOnce has said. A sink is called under the channel's lock: it must not log.
+// forgets which texts warnOnce has said. A sink runs under the channel's lock: it must not log.
 using Sink = std::function<void(Level, const std::string&)>;
 void setSink(Sink sink);
 
