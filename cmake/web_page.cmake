@@ -39,3 +39,4 @@ add_custom_target(web_data ALL DEPENDS ${TINTOSS_SITE_DIR}/tintoss.data ${TINTOS
 
 configure_file(${web_src}/index.html ${TINTOSS_SITE_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/icons/tintoss.svg ${TINTOSS_SITE_DIR}/tintoss.svg COPYONLY)
+configure_file(${web_src}/life.js ${TINTOSS_SITE_DIR}/life.js COPYONLY)

@@ -14,7 +14,12 @@ go to the page's console, one JSON object a line; the checks read them there:
     touch wakes the page's Web Audio, and the browser's back is the game's back key;
   - a save made in the browser is still there when the page is loaded again;
   - a bad option in the address gets the game's message on the page, not a blank page;
-  - a phone vibrates (navigator.vibrate) as the ball hits the cans.
+  - a phone vibrates (navigator.vibrate) as the ball hits the cans;
+  - a lost WebGL context stops the game under "Restoring…", and once restored the level goes
+    on and is won;
+  - a hidden page and the rotate notice pause the timed game, its clock and its sound;
+  - a touchcancel mid-drag throws nothing, and the next touch throws;
+  - the HUD keeps inside the safe-area insets.
 Ends with one line "web: N passed, N failed[, N skipped]"; exits 1 when any failed. A check
 whose stored solution is not in the tree yet is skipped, and says so.
 """
@@ -170,7 +175,8 @@ def test_address_options(browser, base, shots):
         check(shown and says in shown, f"{options}: the page says {shown!r}, not the game's {says!r}")
     # No window would leave the page black, with nothing to say why.
     page.navigate(address(base, scene="0", headless=""))
-    page.wait(lambda: (page.evaluate("Module.framesDrawn") or 0) > 5, 60, "the menu to draw with ?headless")
+    page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 5, 60,
+              "the menu to draw with ?headless")
     check(page.evaluate("window.tintossExitCode") is None, "the game ended with ?headless")
 
 
@@ -332,6 +338,176 @@ def test_phone_vibrates_on_a_hit(browser, base, shots):
     check(all(isinstance(ms, int) and 0 < ms <= 2000 for ms in felt), f"vibrations out of range: {felt}")
 
 
+# ---- The page's life: a lost context, leaving the page, a cancelled touch ----
+
+def shifted_solution(level, by):
+    """A stored solution's script with every event `by` seconds later (a still level plays the
+    same: nothing moves before the first throw)."""
+    lines = []
+    with open(os.path.join(ROOT, "scenes", "solutions", f"level_{level:02d}.txt")) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                at, rest = line.split(None, 1)
+                lines.append(f"{float(at) + by:.2f} {rest}")
+    return "".join(lines)
+
+
+def canvas_gl(what):
+    """JavaScript that calls `what` on the canvas's WebGL context's WEBGL_lose_context (kept
+    from before the loss: a lost context gives no extensions)."""
+    return ("(window.loseExtension = window.loseExtension || document.getElementById('canvas')"
+            f".getContext('webgl2').getExtension('WEBGL_lose_context')).{what}()")
+
+
+def shown(page, element_id):
+    return page.evaluate(f"(function () {{ var e = document.getElementById('{element_id}');"
+                         f" return !!e && getComputedStyle(e).display !== 'none'; }})()")
+
+
+def test_lost_context_is_restored_mid_level(browser, base, shots):
+    """A lost WebGL context stops the game under "Restoring…"; once restored the renderer is
+    made again and the level goes on where it was: the stored throws, all of them after the
+    loss, win it."""
+    if 1 not in stored_solution_levels():
+        raise Skip("scenes/solutions holds no level_01.txt")
+    script = "0.5 dump playerHealth.canCount\n" + shifted_solution(1, 3.0)
+    page = browser.open(address(base, scene="1", script_text=script, dt=SOLUTION_STEP, seed=SOLUTION_SEED), **PHONE)
+    page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
+    check(dumps(page)[0]["playerHealth.canCount"] == 0, f"cans down before any throw: {dumps(page)[0]}")
+    page.evaluate(canvas_gl("loseContext"))
+    page.wait(lambda: shown(page, "restoring"), 10, "the Restoring… notice")
+    # The game stands still: no frame runs, and the script's clock with it.
+    frames = page.evaluate("Module.framesDrawn")
+    time.sleep(1.0)
+    check(page.evaluate("Module.framesDrawn") == frames, "frames went on with the context lost")
+    check(page.evaluate("window.tintossExitCode") is None, "the game ended when the context was lost")
+    if shots:
+        page.screenshot(os.path.join(shots, "tintoss-phone-restoring.png"))
+    page.evaluate(canvas_gl("restoreContext"))
+    page.wait(lambda: not shown(page, "restoring"), 30, "the game to restore its graphics")
+    time.sleep(0.3)
+    # The level is on the screen again (a still one too: nothing moves before the first throw).
+    find_ball(page, PHONE)
+    if shots:
+        page.screenshot(os.path.join(shots, "tintoss-phone-restored.png"))
+    wait_for_end(page)
+    state = dump_with(page, "playerHealth.canCount")
+    check(state and state["playerHealth.canCount"] >= state["playerHealth.totalCan"] and not state["playerHealth.flag"],
+          f"level 1 was not won after the context came back: {state}")
+    check(page.evaluate("Module.framesDrawn") > frames, "no frame was drawn after the context came back")
+
+
+def set_hidden(page, hidden):
+    """The page hidden or shown as a background tab is, as far as the page can tell."""
+    state = "hidden" if hidden else "visible"
+    page.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return %s; }});"
+                  "Object.defineProperty(document, 'visibilityState', {configurable: true, get: function () { return '%s'; }});"
+                  "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false", state))
+
+
+def test_leaving_the_page_pauses_the_timed_game(browser, base, shots):
+    """A hidden page, and then the rotate notice, each pause the timed game (its pause panel,
+    its clock stopped) and hold the sound off until the page is back."""
+    clock = "TimeLevelManager.second TimeLevelManager.TimeText.text GameManager.pauseToggle"
+    # 1: playing; 4, 6: hidden; 8: back, paused; 9: resumed; 11: playing; 14, 16: under the notice.
+    watch = "".join(f"{t} dump {clock}\n" for t in (1, 4, 6, 8)) + "9 click GameManager.ResumeGame\n"
+    watch += "".join(f"{t} dump {clock}\n" for t in (11, 14, 16)) + "16.1 quit\n"
+    page = browser.open(address(base, scene="TimeLimit", script_text=watch), **PHONE)
+    page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
+    # A touch on the wall wakes the page's sound.
+    tap(page, PHONE["width"] * 0.3, PHONE["height"] * 0.55)
+    page.wait(lambda: "running" in (page.evaluate("window.tintossAudioState()") or []), 10, "the sound to start")
+    set_hidden(page, True)
+    page.wait(lambda: len(dumps(page)) >= 3, 30, "the dumps of the hidden page")
+    sound = page.evaluate("window.tintossAudioState()")
+    check("running" not in sound, f"the sound went on with the page hidden: {sound}")
+    set_hidden(page, False)
+    if shots:
+        time.sleep(0.5)
+        page.screenshot(os.path.join(shots, "tintoss-phone-back-from-hidden.png"))
+    page.wait(lambda: len(dumps(page)) >= 5, 30, "the game to be resumed")
+    sound = page.evaluate("window.tintossAudioState()")
+    check("suspended" not in sound, f"the sound stayed off with the page back: {sound}")
+    page.wait(lambda: len(dumps(page)) >= 5, 30, "the dump after the resume")
+    # Held upright: the notice covers the game.
+    page.emulate(width=PHONE["height"], height=PHONE["width"], scale=2, mobile=True, touch=True)
+    page.wait(lambda: shown(page, "turn"), 10, "the rotate notice")
+    page.wait(lambda: len(dumps(page)) >= 7, 30, "the dumps under the notice")
+    sound = page.evaluate("window.tintossAudioState()")
+    check("running" not in sound, f"the sound went on under the rotate notice: {sound}")
+    page.emulate(**PHONE)
+    wait_for_end(page, 60)
+    d = [[x[k] for k in clock.split()] for x in dumps(page) if "TimeLevelManager.second" in x]
+    check(len(d) == 7, f"not seven dumps of the clock: {d}")
+    playing, hidden1, hidden2, back, resumed, notice1, notice2 = d
+    check(playing[2] is False and playing[0] <= 2, f"the timed game was not in play at first: {playing}")
+    check(hidden1[2] is True and hidden1[:2] == hidden2[:2] == back[:2] and back[2] is True,
+          f"the clock ran, or the game did not pause, with the page hidden: {hidden1} {hidden2} {back}")
+    check(hidden1[0] <= playing[0] + 1, f"the clock ran on after the page was hidden: {playing} -> {hidden1}")
+    check(resumed[2] is False and resumed[0] > back[0], f"the game did not go on after the resume: {back} -> {resumed}")
+    check(notice1[2] is True and notice1[:2] == notice2[:2] and notice1[0] <= resumed[0] + 2,
+          f"the clock ran, or the game did not pause, under the rotate notice: {resumed} {notice1} {notice2}")
+
+
+def test_touchcancel_keeps_the_ball(browser, base, shots):
+    """A touch the system takes mid-drag throws nothing: the ball stays on the spot, and the
+    next touch throws it as ever."""
+    watch = ("0.3 dump scene playerRelease.ballCount\n5 dump scene playerRelease.ballCount\n"
+             "10 dump playerRelease.ballCount\n10.1 quit\n")
+    page = browser.open(address(base, scene="1", seed="1", script_text=watch), **PHONE)
+    page.wait(lambda: len(dumps(page)) >= 1, 60, "the first dump")
+    x, y = find_ball(page, PHONE)
+
+    def drag_up():
+        page.touch("touchStart", x, y)
+        for i in range(1, 7):
+            time.sleep(0.03)
+            page.touch("touchMove", x, y - i * PHONE["height"] * 0.06)
+
+    drag_up()
+    time.sleep(0.1)
+    page.send("Input.dispatchTouchEvent", {"type": "touchCancel", "touchPoints": []})
+    page.wait(lambda: len(dumps(page)) >= 2, 60, "the dump after the cancelled touch")
+    drag_up()
+    page.touch("touchEnd", x, y - 6 * PHONE["height"] * 0.06)
+    wait_for_end(page, 60)
+    first, cancelled = [d for d in dumps(page) if "scene" in d][:2]
+    balls = lambda d: [b["position"] for b in d["scene"] if b["path"].rsplit("/", 1)[-1].startswith("Ball")]
+    check(cancelled["playerRelease.ballCount"] == first["playerRelease.ballCount"],
+          f"the cancelled touch threw a ball: {first['playerRelease.ballCount']} -> {cancelled['playerRelease.ballCount']}")
+    check(balls(cancelled) == balls(first), f"the ball moved on a cancelled touch: {balls(first)} -> {balls(cancelled)}")
+    last = dump_with(page, "playerRelease.ballCount")
+    check(last["playerRelease.ballCount"] > first["playerRelease.ballCount"],
+          f"the touch after the cancelled one threw nothing: {last}")
+
+
+def rightmost_yellow(page, y):
+    """The rightmost CSS pixel of the yellow pause button along the row `y` (CSS pixels)."""
+    w, _, rows = read_png(page.screenshot(clip=(0, y, PHONE["width"], 1)))
+    xs = [x for x, (r, g, b) in enumerate(rows[0]) if r > 200 and 150 < g < 220 and b < 80]
+    check(xs, f"no yellow pause button along y = {y}")
+    return xs[-1] * PHONE["width"] / w
+
+
+def test_safe_area_keeps_the_hud_in(browser, base, shots):
+    """The HUD keeps inside the safe-area insets the page reports (a notch on either side of a
+    phone held sideways): the pause button in the top-right corner moves in by the inset."""
+    y = PHONE["height"] * 0.09
+    right = {}
+    for inset in (0, 48):
+        page = browser.open("about:blank", **PHONE)
+        page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"left": inset, "right": inset, "bottom": 21 if inset else 0}})
+        page.navigate(address(base, scene="TimeLimit"))
+        page.wait(lambda: (page.evaluate("typeof Module === 'object' && Module.framesDrawn") or 0) > 10, 60,
+                  "the timed game to draw")
+        time.sleep(0.5)
+        right[inset] = rightmost_yellow(page, y)
+        if inset and shots:
+            page.screenshot(os.path.join(shots, "tintoss-phone-safe-area.png"))
+    moved = right[0] - right[48]
+    check(44 <= moved <= 52, f"the pause button moved in by {moved:.0f} CSS pixels for a 48-pixel inset: {right}")
+
+
 def take_screenshots(browser, base, shots):
     """The menu and a level at phone size, for a person to look at."""
     if not shots:
@@ -362,7 +538,9 @@ def take_screenshots(browser, base, shots):
 
 TESTS = [test_stored_solutions_win, test_menu_answers_a_touch, test_menu_has_no_way_out_of_the_page,
          test_touch_throw_and_the_back_button, test_save_survives_a_reload, test_address_options,
-         test_phone_vibrates_on_a_hit]
+         test_phone_vibrates_on_a_hit, test_lost_context_is_restored_mid_level,
+         test_leaving_the_page_pauses_the_timed_game, test_touchcancel_keeps_the_ball,
+         test_safe_area_keeps_the_hud_in]
 
 
 def main():

@@ -185,6 +185,7 @@ bool Input::getKeyDown(Key k) { return sys().keyWentDown(k); }
 bool Input::getKeyUp(Key k) { return sys().keyWentUp(k); }
 bool Input::focusLost() { return sys().focusLost(); }
 const PointerEvent& Input::pointerEvent() { return sys().pointerEvent(); }
+bool Input::pressCancelled() { return sys().pressCancelled(); }
 
 void registerInputComponents(Registry&) {}
 

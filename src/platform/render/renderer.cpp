@@ -600,7 +600,7 @@ void Renderer::beginFrame(int width, int height) {
   if (width != width_ || height != height_ || !sceneTarget()) createTargets(width, height);
   drawCalls_ = 0;
   sceneThisFrame_ = sceneReused_ = shadowsSent_ = false;
-  wholeWindow_ = windowDone_ = false;
+  wholeWindow_ = windowDone_ = unchanged_ = sceneShown_ = false;
   sceneDamage_.clear();
   damage_ = glm::ivec4(0, 0, width_, height_);
 }
@@ -1218,6 +1218,8 @@ void Renderer::drawScene(const SceneDesc& scene) {
   if (!shadowsSent_) drawShadows(scene);
   shadowsSent_ = false;
   if (sceneReused_) return;
+  // Only the UI changed since the last frame shown: the scene target holds this scene still.
+  if (sceneShown_) return;
   const Mat4& lightViewProj = frameLightViewProj_;
   if (partial_ && areas_.empty()) return;  // a change out of sight
   glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget());
@@ -1351,7 +1353,26 @@ void Renderer::resolve() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool Renderer::showsLastFrame(const SceneDesc& scene, const Batch2D& batch) {
+  unchanged_ = false;
+  if (!settings_.windowShowsLastFrame || toWindow() || !reuseStill_) return false;
+  // The size is in the signature: a resized window shows nothing yet.
+  const uint64_t sig = sceneSignature(scene, true);
+  const std::vector<BatchVertex>& v = batch.vertices();
+  sceneShown_ = sig == shownScene_;
+  unchanged_ = sig == shownScene_ && v.size() == shownBatch_.size() &&
+               (v.empty() || std::memcmp(v.data(), shownBatch_.data(), v.size() * sizeof(BatchVertex)) == 0);
+  if (unchanged_) {
+    damage_ = glm::ivec4(0);
+    return true;
+  }
+  shownScene_ = sig;
+  shownBatch_ = v;
+  return false;
+}
+
 void Renderer::drawBatch(const Batch2D& batch) {
+  if (unchanged_) return;
   if (keepsWindow()) {
     finishWindow(&batch);
     return;
@@ -1458,6 +1479,7 @@ void Renderer::finishWindow(const Batch2D* batch) {
 }
 
 void Renderer::present(int windowWidth, int windowHeight) {
+  if (unchanged_) return;  // the window shows it already
   assert((!toWindow() || (windowWidth == width_ && windowHeight == height_)) && "a frame drawn to the window is its size");
   if (keepsWindow()) finishWindow(nullptr);  // a frame without a UI batch
   if (toWindow()) return;

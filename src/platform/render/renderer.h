@@ -41,6 +41,11 @@ struct RenderSettings {
   // backend presents by copying the changed part of it to the screen, never swapping): a frame
   // then draws there only what changed since the last one, scene or UI, and damage() says where.
   bool windowKeepsPicture = false;
+  // Not drawing to the window: the screen goes on showing the last frame presented until
+  // another is (a browser's canvas: a page that draws nothing in an animation frame keeps its
+  // picture). A frame whose scene and UI are the last one's is then not drawn at all (see
+  // Renderer::showsLastFrame), and damage() is empty.
+  bool windowShowsLastFrame = false;
   // Anisotropic filtering of floor and wall textures; sharper at grazing angles but several
   // times the texture cost on software renderers, so off unless asked for.
   int anisotropy = 1;
@@ -159,6 +164,16 @@ class Renderer {
   int height() const { return height_; }
   // Off: every frame draws its scene even when nothing moved (the benchmark's worst case).
   void reuseStillScenes(bool on) { reuseStill_ = on; }
+  // With windowShowsLastFrame, before the frame's scene is drawn: true when `scene` and
+  // `batch` are what the window shows already (the last frame presented, at this size), and
+  // then the frame is done: nothing is drawn or presented, and damage() is empty.
+  bool showsLastFrame(const SceneDesc& scene, const Batch2D& batch);
+  // The screen lost the last frame (a page shown again, a context restored): the next one is
+  // drawn whatever it is.
+  void forgetShownFrame() {
+    shownScene_ = 0;
+    shownBatch_.clear();
+  }
   // Draw calls in the last frame, for the benchmark.
   int drawCalls() const { return drawCalls_; }
 
@@ -298,6 +313,12 @@ class Renderer {
   std::vector<glm::ivec4> sceneDamage_;
   bool windowDone_ = false;
   glm::ivec4 damage_{0};
+  // windowShowsLastFrame: the scene (its signature, 0 none) and the UI of the last frame
+  // presented, and whether this frame is that one again.
+  uint64_t shownScene_ = 0;
+  std::vector<BatchVertex> shownBatch_;
+  bool unchanged_ = false;
+  bool sceneShown_ = false;  // ... or only its scene is, and the scene target still holds it
   // Brings the window up to date with this frame's scene and UI (see windowKeepsPicture).
   void finishWindow(const Batch2D* batch);
   void drawBatchRuns(const std::vector<BatchVertex>& v);
