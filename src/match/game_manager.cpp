@@ -1,6 +1,7 @@
 #include "match/game_manager.h"
 
 #include "audio/audio_manager.h"
+#include "events/level_events.h"
 #include "match/ending_screen.h"
 #include "match/key_aim.h"
 #include "match/player_health.h"
@@ -55,7 +56,10 @@ void logEvent(const std::string& name) {
 // its closing loads `scene`.
 void showAdOrLoad(GameManager& gm) {
   if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded) {
-    ads->ShowMeAd();
+    tt::Ref<GameManager> self(&gm);
+    ads->ShowMeAd([self] {
+      if (self) self->sceneLoad();
+    });
     ads->isAdLoaded = false;
   } else {
     gm.sceneLoad();
@@ -69,6 +73,13 @@ void GameManager::Awake() {
   gameObject().engine().subsystem<KeyAim>();
   if (!instance) instance = this;
   else if (instance.get() != this) gameObject().engine().destroy(&gameObject());
+  // The level's books tell the one controller what happens (a copy removing itself hears nothing).
+  if (instance.get() == this) {
+    LevelEvents::ballUsed.subscribe(*this, [this](int ball) { BallUsed(ball); });
+    LevelEvents::scoreChanged.subscribe(*this, [this](int s) { ScoreUpdate(s); });
+    LevelEvents::won.subscribe(*this, [this] { GameWin(); });
+    LevelEvents::lost.subscribe(*this, [this](int score) { GameOver(score); });
+  }
   ScoreUpdate(Prefs::getInt(PrefKey::scoreCount, 0));
   for (auto& star : Stars) show(star, false);
   flag = true;
@@ -157,10 +168,8 @@ void GameManager::ScoreUpdate(int s) {
 }
 
 void GameManager::BallUsed(int ball) {
+  // (The ads service hears the fifth ball too, and fetches the rewarded video then.)
   if (ball >= 0 && static_cast<size_t>(ball) < ballCount.size()) show(ballCount[static_cast<size_t>(ball)], true);
-  // The fifth ball fetches the rewarded video the game-over panel may offer.
-  if (ball == 4 && Prefs::getInt(PrefKey::adused, 0) == 0 && AdsManager::instance)
-    AdsManager::instance->LoadRewardAd();
 }
 
 void GameManager::GameOver(int score) {
@@ -260,8 +269,12 @@ void GameManager::GameWin() {
 }
 
 void GameManager::NextLevel() {
-  // A shown interstitial calls NextLevel again when it closes.
-  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded && ads->ShowInterstitialAd()) {
+  // A shown interstitial's close comes back here, and finds nothing loaded the second time.
+  tt::Ref<GameManager> self(this);
+  auto again = [self] {
+    if (self) self->NextLevel();
+  };
+  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded && ads->ShowInterstitialAd(again)) {
     ads->isAdLoaded = false;
     return;
   }

@@ -4,6 +4,7 @@
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/time/time.h"
 #include "platform/tween/panel_pop.h"
@@ -51,7 +52,7 @@ void howToPlayMenu::NextBtn(tt::GameObject* btnObj) {
 
 void howToPlayMenu::NextBtn(const std::string& btnPath) {
   tt::GameObject* btn = gameObject().engine().findByPath(btnPath);
-  if (!btn) std::fprintf(stderr, "howToPlayMenu.NextBtn: no object at \"%s\"\n", btnPath.c_str());
+  if (!btn) tt::log::warn("howToPlayMenu.NextBtn: no object at \"%s\"\n", btnPath.c_str());
   NextBtn(btn);
 }
 

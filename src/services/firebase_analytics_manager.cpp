@@ -2,7 +2,6 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/registry.h"
-#include "services/ads_manager.h"
 #include "services/field_traits.h"
 #include "services/services.h"
 
@@ -54,7 +53,7 @@ void FirebaseAnalyticsManager::FetchComplete(svc::Task<> fetchTask) {
     const int64_t value = fb.GetLongValue(kAdAfterLevels);
     // Low 32 bits, as a two's-complement 32-bit integer.
     const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-    if (AdsManager* ads = AdsManager::instance.get()) ads->afterLevel = low;
+    adSpacingFetched.raise(low);
   }
   if (fb.LastFetch() == svc::firebase::LastFetchStatus::Success) fb.ActivateAsync();
 }

@@ -6,6 +6,7 @@
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -47,7 +48,7 @@ void TimeLevelManager::Start() {
     randomMinX = -e;
     randomMaxX = e;
   } else {
-    std::fprintf(stderr, "tintoss: TimeLevelManager on \"%s\": the scene has no camera; cans are "
+    tt::log::warn("tintoss: TimeLevelManager on \"%s\": the scene has no camera; cans are "
                          "released in x %g..%g\n",
                  gameObject().path().c_str(), randomMinX, randomMaxX);
   }
@@ -99,7 +100,7 @@ void TimeLevelManager::releaseOne() {
 
   if (n == 0 || !releaseCan[k] || !releaseCan[r]) {
     if (!warnedNoTemplates_)
-      std::fprintf(stderr, "tintoss: TimeLevelManager on \"%s\": releaseCan needs at least one "
+      tt::log::warn("tintoss: TimeLevelManager on \"%s\": releaseCan needs at least one "
                            "template and no empty entry; no can is released\n",
                    gameObject().path().c_str());
     warnedNoTemplates_ = true;

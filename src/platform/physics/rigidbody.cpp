@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
@@ -21,7 +22,7 @@ bool acceptable(const Vec3& v, const char* what) {
   static bool told = false;
   if (!told) {
     told = true;
-    std::fprintf(stderr, "physics: ignored a %s that is not a number\n", what);
+    tt::log::warn("physics: ignored a %s that is not a number\n", what);
   }
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_rules.h"
 #include "platform/render/camera.h"
@@ -20,7 +21,7 @@ bool MeshRenderer::meshKind(MeshKind& out) const {
   if (parseMeshKind(mesh, out)) return true;
   if (!reported_) {
     reported_ = true;
-    std::fprintf(stderr, "tintoss: %s: MeshRenderer.mesh: \"%s\" is not a mesh (box, cylinder, sphere, plane, quad)\n",
+    tt::log::warn("tintoss: %s: MeshRenderer.mesh: \"%s\" is not a mesh (box, cylinder, sphere, plane, quad)\n",
                  gameObject().path().c_str(), mesh.c_str());
   }
   return false;
@@ -33,7 +34,7 @@ const TextureInfo* MeshRenderer::textureInfo() const {
     reported_ = true;
     std::string names;
     for (auto& t : textureCatalog()) names += (names.empty() ? "" : ", ") + t.name;
-    std::fprintf(stderr, "tintoss: %s: MeshRenderer.texture: \"%s\" is not a texture (%s)\n",
+    tt::log::warn("tintoss: %s: MeshRenderer.texture: \"%s\" is not a texture (%s)\n",
                  gameObject().path().c_str(), texture.c_str(), names.c_str());
   }
   return nullptr;
