@@ -3,7 +3,7 @@
 // body (body_builder.cpp) and from then on makes each change on the body itself.
 #include "platform/physics/world_impl.h"
 
-#include <cstdio>
+#include "platform/core/log.h"
 
 namespace tt {
 
@@ -19,7 +19,7 @@ bool acceptable(const Vec3& v, const char* what) {
   static bool told = false;
   if (!told) {
     told = true;
-    std::fprintf(stderr, "physics: ignored a %s that is not a number\n", what);
+    tt::log::warn("physics: ignored a %s that is not a number\n", what);
   }
   return false;
 }

@@ -2,8 +2,9 @@
 // for the components in body_control.cpp.
 #include "platform/physics/world_impl.h"
 
+#include "platform/core/log.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace tt {
 
@@ -37,7 +38,7 @@ bool hitOf(const btCollisionObject* object, int child, const btVector3& point, c
 void detail::warnOnce(bool& flag, const std::string& what) {
   if (flag) return;
   flag = true;
-  std::fprintf(stderr, "physics: %s\n", what.c_str());
+  tt::log::warn("physics: %s\n", what.c_str());
 }
 
 // ------------------------------------------------------------------------------------- Impl

@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/physics/physics_world.h"
 
 namespace tt {
@@ -61,3 +62,17 @@ bool Rigidbody::IsSleeping() const { return PhysicsWorld::isSleeping(*this); }
 void Rigidbody::WakeUp() { PhysicsWorld::wakeUp(*this); }
 
 }  // namespace tt
+
+void tt::Rigidbody::reflect(tt::TypeBuilder<Rigidbody>& b) {
+  b.field("mass", &Rigidbody::mass_)
+      .field("drag", &Rigidbody::drag_)
+      .field("angularDrag", &Rigidbody::angularDrag_)
+      .field("useGravity", &Rigidbody::useGravity_)
+      .field("isKinematic", &Rigidbody::isKinematic_)
+      .field("freezePositionX", &Rigidbody::freezePositionX_)
+      .field("freezePositionY", &Rigidbody::freezePositionY_)
+      .field("freezePositionZ", &Rigidbody::freezePositionZ_)
+      .field("freezeRotationX", &Rigidbody::freezeRotationX_)
+      .field("freezeRotationY", &Rigidbody::freezeRotationY_)
+      .field("freezeRotationZ", &Rigidbody::freezeRotationZ_);
+}

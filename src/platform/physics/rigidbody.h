@@ -40,6 +40,7 @@ enum RigidbodyConstraints : int {
 
 class Rigidbody : public Component {
  public:
+  static void reflect(TypeBuilder<Rigidbody>& b);  // its fields for scene files and scripts
   Rigidbody() = default;
   Rigidbody(const Rigidbody&) = default;  // settings only: the copy gets a body of its own
 
@@ -79,7 +80,6 @@ class Rigidbody : public Component {
   const detail::RigidbodyHandle& handle() const { return handle_; }
 
  private:
-  friend void registerPhysicsComponents(Registry& r);
 
   float mass_ = 1;
   float drag_ = 0;

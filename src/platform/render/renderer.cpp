@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/core/log.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/picture_files.h"
 #include "platform/render/shader_sources.h"
@@ -367,7 +368,7 @@ Shader& Renderer::builtOnce(Shader& s, bool& built, const std::string& name, std
   if (built) return s;
   built = true;
   std::string log;
-  if (!s.build(name, vertex, fragment, settings_.dialect, &log)) std::fprintf(stderr, "tintoss: %s\n", log.c_str());
+  if (!s.build(name, vertex, fragment, settings_.dialect, &log)) tt::log::warn("tintoss: %s\n", log.c_str());
   return s;
 }
 
@@ -816,7 +817,7 @@ void Renderer::drawItems(const SceneDesc& scene, const Mat4& lightViewProj, cons
     if (v == current) return s;
     if (!meshShaderBuilt_[static_cast<size_t>(v)]) {
       std::string log;
-      if (!buildMeshShader(v, &log)) std::fprintf(stderr, "tintoss: %s\n", log.c_str());
+      if (!buildMeshShader(v, &log)) tt::log::warn("tintoss: %s\n", log.c_str());
     }
     current = v;
     s.use();
