@@ -71,9 +71,9 @@ void ballThrow::OnMouseDrag() {
 void ballThrow::OnMouseUp() {
   clearAimPath();
   if (!canThrow) return;
-  // The window lost focus mid-aim (the press ends there): the player did not let go, and the
-  // ball stays ready under the pause panel.
-  if (tt::Input::focusLost()) return;
+  // The window lost focus mid-aim (the press ends there), or the system took the touch: the
+  // player did not let go, and the ball stays ready (under the pause panel, for the focus).
+  if (tt::Input::pressCancelled()) return;
   const tt::Vec3 p = tt::Input::mousePosition();
   // Let go on the ball: no throw, the ball stays ready (a tap, or a drag brought back).
   if (onBall(tt::Vec2(p.x, p.y))) return;

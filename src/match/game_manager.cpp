@@ -10,6 +10,7 @@
 #include "services/ads_manager.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/leader_board_script.h"
+#include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -127,6 +128,7 @@ void GameManager::Start() {
 void GameManager::Update() {
   if (tt::Input::getKeyDown(tt::Key::Escape)) PauseGame();
   if (tt::Input::focusLost() && inPlay()) PauseGame();
+  tt::Application::KeepScreenOn(inPlay());
   if (timeFlag) time += tt::Time::deltaTime();
   if (speedSlider) SpeedSliderValue = speedSlider->value();
   if (bannerLeft_ > 0) {
@@ -144,6 +146,8 @@ bool GameManager::isBonusStage() const {
   playerHealth* health = playerHealth::instance.get();
   return ((health && health->bonusStage) || bonusMarker_) && !isTutorial();
 }
+
+void GameManager::OnDestroy() { tt::Application::KeepScreenOn(false); }
 
 void GameManager::ScoreUpdate(int s) {
   Score = s;

@@ -84,6 +84,8 @@ class GameManager : public tt::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Keeps the screen on while inPlay() (tt::Application::KeepScreenOn), and lets go on leaving.
+  void OnDestroy() override;
 
   void ScoreUpdate(int s);
   void BallUsed(int ball);

@@ -44,7 +44,7 @@ void PracticeThrow::OnMouseDrag() {
 
 void PracticeThrow::OnMouseUp() {
   if (thrown_ || !body_) return;
-  if (tt::Input::focusLost()) return;  // the press ended with the window's focus, not let go
+  if (tt::Input::pressCancelled()) return;  // the press ended with the window's focus or the system took it
   thrown_ = true;
   tt::Vec3 f(0, 0, forwardForce);
   if (aimed_) {

@@ -315,9 +315,13 @@ MAX_BALL_SLOTS = 8
 
 
 def mechanic_hint():
-    """The card that introduces a mechanic (MechanicHint): over the top of the screen between the
-    score and the level badge, clear of the ball; the card is a button that closes it."""
-    card = ui("Card", at((0.5, 1), (0, -36), (860, 230), (0.5, 1)), image("panel", "#ffffff"),
+    """The card that introduces a mechanic (MechanicHint): near the top of the screen under the
+    badges, clear of the ball; the card is a button that closes it."""
+    # Under the top row of badges (the score, the cans left, the level), and on a tall screen
+    # under the cans-left badge too.
+    card = ui("Card", at((0.5, 1), (0, -160), (860, 230), (0.5, 1)),
+              ui_tree.tall((0.5, 1), (0.5, 1), (0, -350), (860, 230), (0.5, 1)),
+              image("panel", "#ffffff"),
               {"type": "Button", "onClickTargets": ["@hint"], "onClickMethods": ["MechanicHint.Close"]},
               children=[ui("Picture", at((0, 0.5), (30, 0), (180, 180), (0, 0.5)),
                            image("hint_lift", "#ffffff", False, ident="hintPicture")),

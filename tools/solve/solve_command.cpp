@@ -262,7 +262,7 @@ struct LevelReport {
 // Careful tries whose wins are the candidates of a stored run, how many of those are weighed,
 // and how many runs with a finger's error weigh each.
 constexpr int kCarefulCandidateTries = 24;
-constexpr int kMaxCandidates = 8;
+constexpr int kMaxCandidates = 24;
 constexpr int kPerturbations = 32;
 
 // `n` copies of `throws`, each release moved by a finger's error (1 % of the width, 2 % of the

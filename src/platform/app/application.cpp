@@ -17,6 +17,15 @@ void Application::Quit() {
   if (Engine* e = Engine::currentOrNull()) e->quitRequested = true;
 }
 
+void Application::KeepScreenOn(bool on) {
+  static bool current = false;
+  if (on == current) return;
+  current = on;
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.tintossKeepAwake) Module.tintossKeepAwake(!!$0); }, on);
+#endif
+}
+
 bool Application::OpenURL(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
     std::fprintf(stderr, "tintoss: not opening \"%s\": only http(s) addresses are opened\n", url.c_str());

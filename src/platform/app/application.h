@@ -18,6 +18,10 @@ struct Application {
   // build, in a new tab. Anything else is refused: the address is passed as one argument to
   // xdg-open, never through a shell.
   static bool OpenURL(const std::string& url);
+  // Keeps the screen from dimming while on (a level in play): in the browser a screen wake
+  // lock (data/web/pwa.js); the desktop's SDL window already keeps the screen saver off.
+  // Cheap to call every frame: only a change reaches the page.
+  static void KeepScreenOn(bool on);
 };
 
 }  // namespace tt

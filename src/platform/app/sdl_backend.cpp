@@ -202,6 +202,8 @@ void SdlBackend::updateSize() {
   if (engine_ && drawW_ > 0 && drawH_ > 0) engine_->screenSize = Vec2(drawW_, drawH_);
 }
 
+void SdlBackend::restartClock() { lastCounter_ = SDL_GetPerformanceCounter(); }
+
 double SdlBackend::frameStep() {
   const uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -240,6 +242,7 @@ bool SdlBackend::poll(RawInput& raw) {
   bool pressedThisPoll = false;
   raw.pressPointKnown = false;
   raw.focusLost = false;
+  raw.pointerCancelled = false;
   Uint32 pointerEventTicks = 0;  // SDL's time of the newest press or release (ms), 0: none
   // Window points to drawable pixels, and SDL's y-down to our y-up.
   auto toPixels = [&](float x, float y) {
@@ -375,8 +378,11 @@ bool SdlBackend::poll(RawInput& raw) {
           toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
         break;
       case SDL_FINGERUP:
-        if (static_cast<long long>(ev.tfinger.fingerId) == touchFinger_) {
+        // Asked for every finger, so that each lift is matched with its own cancel.
+        if (const bool cancelled = fingerCancelled(static_cast<long long>(ev.tfinger.fingerId));
+            static_cast<long long>(ev.tfinger.fingerId) == touchFinger_) {
           toPixels(ev.tfinger.x * static_cast<float>(winW_), ev.tfinger.y * static_cast<float>(winH_));
+          raw.pointerCancelled = cancelled;
           touchFinger_ = -1;
           tapped_ = pressedThisPoll;
           pointerEventTicks = ev.tfinger.timestamp;

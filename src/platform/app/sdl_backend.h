@@ -75,8 +75,24 @@ class SdlBackend : public Backend, public WindowControls {
   // Puts the frame drawn last on the screen now, if it is still waiting to go out (see render).
   void showFrame();
 
+ protected:
+  // Reads the window's and the drawable's sizes (after a resize); the browser's backend sizes
+  // its canvas to its render scale here.
+  virtual void updateSize();
+  // Whether the lift of finger `fingerId` SDL reports was the system taking the touch rather
+  // than the finger letting go (the browser's touchcancel); SDL's events do not say.
+  virtual bool fingerCancelled(long long fingerId) {
+    (void)fingerId;
+    return false;
+  }
+  const SdlSettings& settings() const { return settings_; }
+  // The next frame step counts from now, not from the last frame (after a pause of the loop).
+  void restartClock();
+
+  Engine* engine_ = nullptr;
+  int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+
  private:
-  void updateSize();
   struct Pad {
     int instance;  // SDL's joystick instance id
     _SDL_GameController* controller;
@@ -93,10 +109,8 @@ class SdlBackend : public Backend, public WindowControls {
   bool paced() const { return settings_.vsync && settings_.fixedStep <= 0; }
 
   SdlSettings settings_;
-  Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   bool sizeBehind_ = false;  // the X server's window is not (yet) the size SDL reports
   uint64_t lastCounter_ = 0;
   bool drewFrame_ = false;

@@ -1,11 +1,14 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/ogg_file.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/data_root.h"
 
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,6 +18,16 @@ namespace {
 std::string& folderOverride() {
   static std::string f;
   return f;
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
 }
 
 std::string stem(const std::string& path) {
@@ -42,7 +55,7 @@ std::string soundsFolder() {
 
 AudioClipRef AudioClip::fromFile(const std::string& path, std::string& error) {
   WavData wav;
-  if (!readWav(path, wav, error)) return nullptr;
+  if (!(endsWith(path, ".ogg") ? readOgg(path, wav, error) : readWav(path, wav, error))) return nullptr;
   return std::make_shared<AudioClip>(stem(path), wav.sampleRate, wav.channels, std::move(wav.samples));
 }
 
@@ -56,7 +69,10 @@ AudioClipRef AudioClip::named(const std::string& name) {
   // Keyed by the whole path, so a test or a setting that moves the folder reads the new files.
   static std::mutex mutex;  // scene loading is single-threaded today; this keeps it safe if not
   static std::unordered_map<std::string, AudioClipRef> cache;
-  const std::string path = soundsFolder() + "/" + name + ".wav";
+  // A WAV file (what the build writes), else an Ogg Vorbis one (what the browser build ships).
+  const std::string base = soundsFolder() + "/" + name;
+  std::string path = base + ".wav";
+  if (!exists(path) && exists(base + ".ogg")) path = base + ".ogg";
   std::lock_guard<std::mutex> lock(mutex);
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::string error;

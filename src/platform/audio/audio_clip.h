@@ -1,9 +1,9 @@
 #pragma once
 // A sound clip: 16-bit samples, their rate and channel count, and the clip's name, which is the
-// sound name the game asks for (the file name without ".wav"). Clips are immutable and shared;
+// sound name the game asks for (the file name without ".wav" or ".ogg"). Clips are immutable and shared;
 // the audio system uploads each one to OpenAL the first time it is played.
 //
-// Clips come from the sounds folder: setSoundsFolder() when called, else $TINTOSS_SOUNDS, else
+// Clips come from the sounds folder (NAME.wav, else NAME.ogg): setSoundsFolder() when called, else $TINTOSS_SOUNDS, else
 // the data root's assets/sounds (platform/core/data_root.h: where the build writes the generated
 // clips and where an installed game keeps them).
 #include "platform/core/registry.h"
@@ -36,7 +36,7 @@ class AudioClip {
   // missing or cannot be used gives a silent clip of that name (length 0) and one message on
   // stderr naming the file, so a scene still loads and the game runs without that sound.
   static AudioClipRef named(const std::string& name);
-  // Reads a WAV file, not cached; the clip takes its name from the file name. Null with error
+  // Reads a WAV file, or an Ogg Vorbis one when the name ends in ".ogg", not cached; the clip takes its name from the file name. Null with error
   // set when the file cannot be used.
   static AudioClipRef fromFile(const std::string& path, std::string& error);
   // A clip made in code (tests, generated tones). Samples are -1..1, mono.

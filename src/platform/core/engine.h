@@ -52,6 +52,10 @@ class Subsystem {
   virtual void onSceneUnloaded() {}
 };
 
+struct SafeArea {
+  float left = 0, right = 0, bottom = 0, top = 0;
+};
+
 class Engine {
  public:
   Engine();
@@ -67,6 +71,9 @@ class Engine {
   Random random;
   // The drawable size in pixels (the window's, or --window in headless runs).
   Vec2 screenSize{1280, 720};
+  // The parts of the drawable at its edges that a notch or rounded corners may hide (a phone's
+  // safe-area insets, in the browser), pixels: screen-space canvases lay the UI out inside.
+  SafeArea safeArea;
   SceneManager& scenes() { return *scenes_; }
 
   // ---- objects ----

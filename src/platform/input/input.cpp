@@ -169,6 +169,7 @@ bool Input::getKey(Key k) { return sys().key(k); }
 bool Input::getKeyDown(Key k) { return sys().keyWentDown(k); }
 bool Input::getKeyUp(Key k) { return sys().keyWentUp(k); }
 bool Input::focusLost() { return sys().focusLost(); }
+bool Input::pressCancelled() { return sys().pressCancelled(); }
 
 void registerInputComponents(Registry&) {}
 

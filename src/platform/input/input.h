@@ -63,6 +63,9 @@ class InputSystem : public Subsystem {
   // A key or pad button went down, or the stick was pushed, this frame (before the filter).
   bool keysUsed() const { return keysUsed_; }
   static constexpr double kNavRepeatDelay = 0.4, kNavRepeatEvery = 0.1;
+  // This frame's release was no letting go: the window lost focus mid-press, or the system
+  // took the touch (RawInput::pointerCancelled). A throw is called off.
+  bool pressCancelled() const { return cur_.focusLost || cur_.pointerCancelled; }
 
   // Set by the UI (platform/ui/ui_system.cpp). press returns true when the UI takes it.
   struct UIHooks {
@@ -136,6 +139,8 @@ class Input {
   static bool getKeyUp(Key k);
   // The player left the game this frame: the window lost focus, or was minimised or hidden.
   static bool focusLost();
+  // The press that ends this frame was not let go (see InputSystem::pressCancelled).
+  static bool pressCancelled();
 };
 
 }  // namespace tt

@@ -43,6 +43,9 @@ struct RawInput {
   // moving and letting go of it (set by InputSystem's pointer source; the focus ring's renderer
   // draws a cross hair there).
   bool pointerFromKeys = false;
+  // The press that ended since the last snapshot was taken away, not let go: the system took
+  // the touch (a browser's touchcancel: a system gesture, a call coming in).
+  bool pointerCancelled = false;
 };
 
 }  // namespace tt

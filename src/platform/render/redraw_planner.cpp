@@ -310,4 +310,15 @@ RedrawPlanner::WindowPlan RedrawPlanner::windowParts(const std::vector<glm::ivec
   return w;
 }
 
+ShownFrame::Change ShownFrame::compare(const SceneDesc& scene, const std::vector<BatchVertex>& ui, int width, int height) {
+  const uint64_t sig = sceneSignature(scene, width, height, true);
+  const bool sameScene = sig == scene_;
+  const bool sameUi =
+      ui.size() == ui_.size() && (ui.empty() || std::memcmp(ui.data(), ui_.data(), ui.size() * sizeof(BatchVertex)) == 0);
+  if (sameScene && sameUi) return Nothing;
+  scene_ = sig;
+  ui_ = ui;
+  return sameScene ? UiOnly : Scene;
+}
+
 }  // namespace tt

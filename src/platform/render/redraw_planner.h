@@ -72,4 +72,26 @@ class RedrawPlanner {
   Mat4 lastLightViewProj_{1};
 };
 
+// A screen that goes on showing the last frame presented until another is (a browser's
+// canvas): whether a frame is that one again.
+class ShownFrame {
+ public:
+  enum Change {
+    Nothing,  // the frame shown
+    UiOnly,   // its scene, another UI
+    Scene,    // another scene (or size), or none shown
+  };
+  // This frame (its scene, UI and size) against the one shown, which it then becomes.
+  Change compare(const SceneDesc& scene, const std::vector<BatchVertex>& ui, int width, int height);
+  // The screen lost it: the next frame is drawn whatever it is.
+  void forget() {
+    scene_ = 0;
+    ui_.clear();
+  }
+
+ private:
+  uint64_t scene_ = 0;  // signature, 0 none
+  std::vector<BatchVertex> ui_;
+};
+
 }  // namespace tt

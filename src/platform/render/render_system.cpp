@@ -80,7 +80,22 @@ bool collectScene(Engine& engine, const Camera* camera, SceneDesc& out) {
 bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, std::future<RendererPictures>* pictures,
                           std::unique_ptr<GlWorker> worker, glm::ivec2 drawable) {
   auto r = std::make_unique<Renderer>();
+  settings_ = settings;
   if (!r->init(settings, error, pictures, std::move(worker), drawable)) return false;
+  renderer_ = std::move(r);
+  return true;
+}
+
+bool RenderSystem::rebuildGl(std::string* error) {
+  // The renderer's passes drop their GL objects and make them again.
+  if (renderer_) {
+    if (renderer_->rebuild(error)) return true;
+    renderer_.reset();
+    return false;
+  }
+  // The pictures and the font are read or drawn again: their first copies went once uploaded.
+  auto r = std::make_unique<Renderer>();
+  if (!r->init(settings_, error)) return false;
   renderer_ = std::move(r);
   return true;
 }
@@ -100,6 +115,11 @@ void RenderSystem::render(int width, int height, const std::function<void()>& be
   drawUI(engine_, r.font(), r.sprites(), batch_);
   // OnGUI runs here, while the GUI records; its boxes and labels go over everything else.
   drawGUI(GUI::record(engine_), static_cast<float>(r.height()), r.font(), batch_);
+  // Where the screen keeps the last frame (a browser's canvas), the same frame again is not drawn.
+  if (r.showsLastFrame(scene ? scene_ : SceneDesc{}, batch_)) {
+    if (beforeDrawing) beforeDrawing();
+    return;
+  }
   if (scene) r.drawScene(scene_);
   if (beforeDrawing) beforeDrawing();
   r.resolve();

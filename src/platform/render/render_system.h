@@ -38,8 +38,13 @@ class RenderSystem : public Subsystem {
   // beforeDrawing runs once the frame is laid out (its UI built) and its scene sent to the
   // driver, before it draws anything into the window.
   void render(int width, int height, const std::function<void()>& beforeDrawing = {});
-  // Releases GL objects while the context is still current.
+  // Releases GL objects while the context is still current. After a lost context (a browser's
+  // WebGL), the same: every GL call is then a no-op, and the ids go.
   void shutdownGl() { renderer_.reset(); }
+  // A new renderer with the settings of initGl, every GL object made again (shaders, meshes,
+  // textures, the sprite and font atlases, targets), in a context that replaced a lost one.
+  // False with a message on failure.
+  bool rebuildGl(std::string* error);
 
   // The frame time of the last render() call on the CPU side, seconds (for the benchmark).
   const SceneDesc& lastScene() const { return scene_; }
@@ -47,6 +52,7 @@ class RenderSystem : public Subsystem {
  private:
   Engine& engine_;
   std::unique_ptr<Renderer> renderer_;
+  RenderSettings settings_;  // initGl's
   SceneDesc scene_;
   Batch2D batch_;
 };

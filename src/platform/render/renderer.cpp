@@ -75,6 +75,7 @@ bool Renderer::rebuild(std::string* error) {
   planner_.reset();
   initialised_ = false;
   smoothedValid_ = windowValid_ = false;
+  shown_.forget();
   return init(settings_, error);
 }
 
@@ -91,7 +92,7 @@ void Renderer::beginFrame(int width, int height) {
   drawCalls_ = 0;
   sceneThisFrame_ = shadowsSent_ = false;
   plan_ = ScenePlan();
-  wholeWindow_ = windowDone_ = false;
+  wholeWindow_ = windowDone_ = unchanged_ = sceneShown_ = false;
   sceneDamage_.clear();
   damage_ = glm::ivec4(0, 0, targets_.width(), targets_.height());
 }
@@ -117,6 +118,8 @@ void Renderer::drawScene(const SceneDesc& scene) {
   if (!shadowsSent_) drawShadows(scene);
   shadowsSent_ = false;
   if (plan_.kind == ScenePlan::Same) return;
+  // Only the UI changed since the last frame shown: the scene target holds this scene still.
+  if (sceneShown_) return;
   const bool parts = plan_.kind == ScenePlan::Parts;
   if (parts && plan_.areas.empty()) return;  // a change out of sight
   ScenePass::Frame f;
@@ -192,7 +195,19 @@ void Renderer::resolve() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool Renderer::showsLastFrame(const SceneDesc& scene, const Batch2D& batch) {
+  unchanged_ = false;
+  if (!settings_.windowShowsLastFrame || toWindow() || !reuseStill_) return false;
+  // The size is in the comparison: a resized window shows nothing yet.
+  const ShownFrame::Change change = shown_.compare(scene, batch.vertices(), width(), height());
+  sceneShown_ = change != ShownFrame::Scene;
+  unchanged_ = change == ShownFrame::Nothing;
+  if (unchanged_) damage_ = glm::ivec4(0);
+  return unchanged_;
+}
+
 void Renderer::drawBatch(const Batch2D& batch) {
+  if (unchanged_) return;
   if (keepsWindow()) {
     finishWindow(&batch);
     return;
@@ -232,6 +247,7 @@ void Renderer::finishWindow(const Batch2D* batch) {
 }
 
 void Renderer::present(int windowWidth, int windowHeight) {
+  if (unchanged_) return;  // the window shows it already
   const int w = width(), h = height();
   assert((!toWindow() || (windowWidth == w && windowHeight == h)) && "a frame drawn to the window is its size");
   if (keepsWindow()) finishWindow(nullptr);  // a frame without a UI batch

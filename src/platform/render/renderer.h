@@ -44,6 +44,11 @@ struct RenderSettings {
   // backend presents by copying the changed part of it to the screen, never swapping): a frame
   // then draws there only what changed since the last one, scene or UI, and damage() says where.
   bool windowKeepsPicture = false;
+  // Not drawing to the window: the screen goes on showing the last frame presented until
+  // another is (a browser's canvas: a page that draws nothing in an animation frame keeps its
+  // picture). A frame whose scene and UI are the last one's is then not drawn at all (see
+  // Renderer::showsLastFrame), and damage() is empty.
+  bool windowShowsLastFrame = false;
   // Anisotropic filtering of floor and wall textures; sharper at grazing angles but several
   // times the texture cost on software renderers, so off unless asked for.
   int anisotropy = 1;
@@ -100,6 +105,13 @@ class Renderer {
   int height() const { return targets_.height(); }
   // Off: every frame draws its scene even when nothing moved (the benchmark's worst case).
   void reuseStillScenes(bool on) { reuseStill_ = on; }
+  // With windowShowsLastFrame, before the frame's scene is drawn: true when `scene` and
+  // `batch` are what the window shows already (the last frame presented, at this size), and
+  // then the frame is done: nothing is drawn or presented, and damage() is empty.
+  bool showsLastFrame(const SceneDesc& scene, const Batch2D& batch);
+  // The screen lost the last frame (a page shown again, a context restored): the next one is
+  // drawn whatever it is.
+  void forgetShownFrame() { shown_.forget(); }
   // Draw calls in the last frame, for the benchmark.
   int drawCalls() const { return drawCalls_; }
 
@@ -148,6 +160,11 @@ class Renderer {
   std::vector<glm::ivec4> sceneDamage_;
   bool windowDone_ = false;
   glm::ivec4 damage_{0};
+  // windowShowsLastFrame: the last frame presented, and whether this frame is that one again
+  // (unchanged_), or only its scene is and the scene target still holds it (sceneShown_).
+  ShownFrame shown_;
+  bool unchanged_ = false;
+  bool sceneShown_ = false;
 };
 
 }  // namespace tt

@@ -33,9 +33,16 @@ float Canvas::scaleFactor() const {
 
 Rect Canvas::rect() const {
   if (worldSpace) return Rect{0, 0, referenceResolution.x, referenceResolution.y};
-  const Vec2 screen = gameObject().engine().screenSize;
+  const Engine& engine = gameObject().engine();
+  const Vec2 screen = engine.screenSize;
   const float s = scaleFactor();
-  return Rect{0, 0, screen.x / s, screen.y / s};
+  // Inside the safe area, each inset at most a third of the screen (a bad reading must not
+  // squeeze the UI to nothing).
+  const SafeArea& a = engine.safeArea;
+  auto inset = [](float v, float most) { return std::isfinite(v) ? std::clamp(v, 0.0f, most / 3) : 0.0f; };
+  const float l = inset(a.left, screen.x), r = inset(a.right, screen.x);
+  const float b = inset(a.bottom, screen.y), t = inset(a.top, screen.y);
+  return Rect{l / s, b / s, (screen.x - l - r) / s, (screen.y - b - t) / s};
 }
 
 Canvas* Canvas::rootOf(const GameObject& o) {

@@ -28,7 +28,8 @@ class Canvas : public Component {
 
   // Screen pixels per canvas unit for the engine's current screen size (1 for a world canvas).
   float scaleFactor() const;
-  // The canvas's own rectangle in canvas units, its origin at the screen's bottom-left.
+  // The canvas's own rectangle in canvas units, its origin at the screen's bottom-left: the
+  // screen within the engine's safe area (Engine::safeArea; all of it where there is none).
   Rect rect() const;
   // The topmost Canvas above `o`, or on it; null when `o` is not in a UI tree.
   static Canvas* rootOf(const GameObject& o);

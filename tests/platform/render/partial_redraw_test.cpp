@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <functional>
 
 namespace tt {
 namespace {
@@ -181,6 +182,61 @@ TEST_F(PartialRedraw, ACreepTooSmallToSeeIsDrawnOnlyOnceItAddsUp) {
     off += differs;
   }
   EXPECT_LE(off, 12);
+}
+
+// A screen that goes on showing the last frame presented until another is (a browser's
+// canvas): a frame the same as the one before draws nothing, and one that is not is drawn
+// whole, as a whole redraw draws it.
+class StillFrames : public PartialRedraw {
+ protected:
+  void configure(SdlSettings& s) override {
+    s.render.drawToWindow = false;
+    s.render.windowShowsLastFrame = true;
+  }
+};
+
+TEST_F(StillFrames, AFrameTheSameAsTheLastDrawsNothingAndAChangedOneIsDrawnWhole) {
+  Renderer& r = engine.subsystem<RenderSystem>().renderer();
+  const glm::ivec4 whole(0, 0, kWidth, kHeight), nothing(0);
+  auto wholeRedraw = [&] {
+    r.reuseStillScenes(false);
+    const Bitmap b = frame();
+    r.reuseStillScenes(true);
+    return b;
+  };
+  const Bitmap first = frame();
+  EXPECT_EQ(r.damage(), whole);
+  const struct {
+    const char* what;
+    std::function<void()> change;  // null: nothing changes
+    bool drawn;
+  } steps[] = {
+      {"still", nullptr, false},
+      {"still again", nullptr, false},
+      {"the score's text", [&] { score->text = "SCORE: 12"; }, true},
+      {"still after the text", nullptr, false},
+      {"a dimming sheet over everything", [&] { overlay->gameObject().setActive(true); }, true},
+      {"the sheet goes", [&] { overlay->gameObject().setActive(false); }, true},
+      {"the box slides", [&] { box->transform().setPosition({0.3f, 0, 0.2f}); }, true},
+      {"still after the slide", nullptr, false},
+      {"the camera turns", [&] { Camera::main()->transform().setEulerAngles({14, 3, 0}); }, true},
+      {"still after the turn", nullptr, false},
+  };
+  Bitmap shown = first;  // what the window holds
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.change) step.change();
+    const Bitmap now = frame();
+    EXPECT_EQ(r.damage(), step.drawn ? whole : nothing);
+    if (step.drawn) shown = now;
+    // Drawn or not, what is shown is this frame as a whole redraw draws it (the frame's own
+    // target keeps the last frame drawn).
+    EXPECT_EQ(visiblyDifferent(now, shown), 0);
+    EXPECT_EQ(visiblyDifferent(shown, wholeRedraw()), 0);
+    frame();  // the same again after the whole redraw
+    EXPECT_EQ(r.damage(), nothing);
+  }
+  EXPECT_GT(visiblyDifferent(first, shown), 100) << "the changes did show";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace tt {
@@ -98,6 +99,49 @@ TEST(RectTransformRect, LandsWhereAnchorsPivotParentsAndCanvasScalePutIt) {
       parent = g;
     }
     const Rect r = uiRectOf(*parent).screenBounds();
+    EXPECT_NEAR(r.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+    EXPECT_NEAR(r.width, c.expected.width, 0.01f);
+    EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+  }
+}
+
+TEST(RectTransformRect, ScreenCanvasesKeepInsideTheSafeArea) {
+  // A phone's notch on the left and a home bar below, at 1 pixel per unit; corner pieces must
+  // move in by the insets, a stretched panel shrink by them, and bad insets change nothing
+  // beyond a third of the screen.
+  struct InsetCase {
+    const char* name;
+    SafeArea insets;
+    Layer layer;
+    Rect expected;
+  };
+  const Layer topLeft = at({0, 1}, {0, 1}, {10, -20}, {100, 50});
+  const Layer bottomRight = at({1, 0}, {1, 0}, {-5, 5}, {40, 30});
+  const std::vector<InsetCase> cases = {
+      {"no insets", {}, topLeft, {10, 1010, 100, 50}},
+      {"top-left piece moves right of the notch", {90, 0, 40, 0}, topLeft, {100, 1010, 100, 50}},
+      {"top inset moves it down", {0, 0, 0, 30}, topLeft, {10, 980, 100, 50}},
+      {"bottom-right piece keeps off the right and the home bar", {90, 60, 40, 0}, bottomRight, {1815, 45, 40, 30}},
+      {"stretched panel shrinks to the safe area", {90, 60, 40, 30}, stretched({0, 0}), {90, 40, 1770, 1010}},
+      {"insets past a third of the screen are held there", {5000, 0, 0, 0}, stretched({0, 0}), {640, 0, 1280, 1080}},
+      {"negative and NaN insets count as none", {-50, std::nanf(""), -1, 0}, stretched({0, 0}), {0, 0, 1920, 1080}},
+  };
+  for (const InsetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    engine.screenSize = {1920, 1080};
+    engine.safeArea = c.insets;
+    GameObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* g = engine.createObject("Piece", canvas);
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchorMin = c.layer.anchorMin;
+    rt->anchorMax = c.layer.anchorMax;
+    rt->pivot = c.layer.pivot;
+    rt->anchoredPosition = c.layer.position;
+    rt->sizeDelta = c.layer.size;
+    const Rect r = uiRectOf(*g).screenBounds();
     EXPECT_NEAR(r.x, c.expected.x, 0.01f);
     EXPECT_NEAR(r.y, c.expected.y, 0.01f);
     EXPECT_NEAR(r.width, c.expected.width, 0.01f);
