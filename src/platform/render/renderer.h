@@ -4,6 +4,11 @@
 // each frame, and this draws them:
 //   shadow map -> multisampled scene (sky, opaque, transparent, particles) -> resolve ->
 //   UI batch on top -> copy to the window.
+// It keeps the order of the frame and what the frame's steps tell each other; the work is done
+// by one class per pass or job, each owning its GL objects (an init that makes them, a release
+// that drops them): TextureStream, RenderTargets, GpuMeshes, ShadowPass, ScenePass,
+// SmoothingPass, BatchPass. What to draw again is the GL-free RedrawPlanner's choice. A new
+// pass is a class like those, a member here, a line in init, release and the frame's step.
 // Needs a current GL 3.3 core (or GLES 3.0) context for everything but construction.
 #include "platform/core/math.h"
 #include "platform/render/batch2d.h"

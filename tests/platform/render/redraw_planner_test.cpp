@@ -274,5 +274,40 @@ TEST(WindowParts, ASceneAreaGrowsByTheSmoothingsReachWithinTheWindow) {
   EXPECT_EQ(RedrawPlanner::smoothedAreas(areas, kWidth, kHeight), want);
 }
 
+// A screen that goes on showing the last frame presented (a browser's canvas): each frame
+// against the one shown, which it becomes.
+TEST(ShownFrame, AFrameIsTheOneShownOnlyWhenItsSceneUiAndSizeAre) {
+  std::vector<BatchVertex> ui(6), otherUi(6);
+  otherUi[0].position = {5, 5};
+  const SceneDesc scene = baseScene();
+  SceneDesc moved = scene;
+  moved.items[kBox].model = at(Vec3(-1.4f, 0, 0), Vec3(0.5f));
+  const struct {
+    const char* what;
+    const SceneDesc* scene;
+    const std::vector<BatchVertex>* ui;
+    int width;
+    bool forget;
+    ShownFrame::Change change;
+  } steps[] = {
+      {"the first frame", &scene, &ui, kWidth, false, ShownFrame::Scene},
+      {"the same again", &scene, &ui, kWidth, false, ShownFrame::Nothing},
+      {"and again", &scene, &ui, kWidth, false, ShownFrame::Nothing},
+      {"another UI", &scene, &otherUi, kWidth, false, ShownFrame::UiOnly},
+      {"that UI again", &scene, &otherUi, kWidth, false, ShownFrame::Nothing},
+      {"a box moved", &moved, &otherUi, kWidth, false, ShownFrame::Scene},
+      {"both changed back", &scene, &ui, kWidth, false, ShownFrame::Scene},
+      {"a wider window", &scene, &ui, kWidth + 1, false, ShownFrame::Scene},
+      {"the screen lost it", &scene, &ui, kWidth + 1, true, ShownFrame::Scene},
+      {"shown again", &scene, &ui, kWidth + 1, false, ShownFrame::Nothing},
+  };
+  ShownFrame shown;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.forget) shown.forget();
+    EXPECT_EQ(shown.compare(*s.scene, *s.ui, s.width, kHeight), s.change);
+  }
+}
+
 }  // namespace
 }  // namespace tt
