@@ -56,6 +56,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       .field("prefab", &Everything::prefab)
       .field("ints", &Everything::ints)
       .field("objects", &Everything::objects);
+  // A prefab beside the fuzzed file, so inputs that include "tt_fuzz_prefab.json" reach the
+  // instance code: its set paths, its scoped ids and the references between instances.
+  const std::string dir = scenePath().substr(0, scenePath().rfind('/') + 1);
+  if (FILE* p = std::fopen((dir + "tt_fuzz_prefab.json").c_str(), "wb")) {
+    std::fputs(R"({ "objects": [ { "name": "P", "id": "p", "components": [ { "type": "Everything", "peer": "@p",
+        "object": "@lid", "i": 1 } ], "children": [ { "name": "Lid", "id": "lid" } ] }, { "name": "Q", "id": "q" } ] })",
+               p);
+    std::fclose(p);
+  }
   return 0;
 }
 

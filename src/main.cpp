@@ -9,6 +9,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/app/web_backend.h"
 #endif
+#include "platform/core/log.h"
 #include "services/persistent_objects.h"
 #include "services/services.h"
 #include "careful_player.h"  // tools/solve: `--player careful`
@@ -30,7 +31,7 @@ int run(int argc, char** argv) {
   solve::registerCarefulPlayer();
   std::string dataRoot, rootError;
   if (!tt::takeDataRoot(args, dataRoot, rootError)) {
-    std::fprintf(stderr, "tintoss: %s\n", rootError.c_str());
+    tt::log::error("tintoss: %s\n", rootError.c_str());
     return 2;
   }
   if (!dataRoot.empty()) {
@@ -50,7 +51,7 @@ int run(int argc, char** argv) {
     std::string dir, error;
     bool help = false;
     if (!tt::parseCheckScenesOptions(std::vector<std::string>(args.begin() + 1, args.end()), dir, help, error)) {
-      std::fprintf(stderr, "tintoss check-scenes: %s\n", error.c_str());
+      tt::log::error("tintoss check-scenes: %s\n", error.c_str());
       return 2;
     }
     if (help) {
@@ -63,7 +64,7 @@ int run(int argc, char** argv) {
   std::string error;
   // One line that names the option; the usage is what --help prints.
   if (!tt::parseOptions(args, options, error)) {
-    std::fprintf(stderr, "tintoss: %s\n", error.c_str());
+    tt::log::error("tintoss: %s\n", error.c_str());
     return 2;
   }
   if (options.help) {
@@ -85,7 +86,7 @@ int run(int argc, char** argv) {
     if (o.scene.empty()) return;
     std::string why;
     if (!createPersistentObjects(engine, tt::findScenesDir(o.scenesDir), why)) {
-      std::fprintf(stderr, "tintoss: %s\n", why.c_str());
+      tt::log::error("tintoss: %s\n", why.c_str());
       persistentFailed = true;
       engine.quitRequested = true;
     }
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tintoss: internal error: %s\n", e.what());
+    tt::log::error("tintoss: internal error: %s\n", e.what());
     return 1;
   }
 }

@@ -5,6 +5,8 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/time/time.h"
 
@@ -148,13 +150,13 @@ bool AudioManager::playNamed(const std::string& clip, float volumeScale) {
   const bool feedback = it != ClipIndex.end() && it->second < 0;
   if (!listed && !feedback) {
     if (unknown_.insert(clip).second)
-      std::fprintf(stderr, "tintoss: AudioManager on \"%s\": no sound named \"%s\"; nothing plays\n",
+      tt::log::warn("tintoss: AudioManager on \"%s\": no sound named \"%s\"; nothing plays\n",
                    gameObject().path().c_str(), clip.c_str());
     return false;
   }
   if (!soundFx) {
     if (unknown_.insert("").second)
-      std::fprintf(stderr, "tintoss: AudioManager on \"%s\": soundFx is not set; no effect plays\n",
+      tt::log::warn("tintoss: AudioManager on \"%s\": soundFx is not set; no effect plays\n",
                    gameObject().path().c_str());
     return false;
   }
@@ -164,4 +166,12 @@ bool AudioManager::playNamed(const std::string& clip, float volumeScale) {
   const int before = soundFx->playingCount();
   soundFx->playOneShot(c, volumeScale);
   return soundFx->playingCount() > before;
+}
+
+void AudioManager::reflect(tt::TypeBuilder<AudioManager>& b) {
+  b.field("SoundFiles", &AudioManager::SoundFiles)
+      .field("soundFx", &AudioManager::soundFx)
+      .field("chainMusic", &AudioManager::chainMusic)
+      .field("music", &AudioManager::music)
+      .field("backgroundMusic", &AudioManager::backgroundMusic);
 }

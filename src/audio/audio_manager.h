@@ -27,6 +27,7 @@
 
 class AudioManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<AudioManager>& b);  // its fields for scene files and scripts
   // The manager in use; reads empty once its object has been destroyed.
   static tt::Ref<AudioManager> Instance;
 

@@ -5,11 +5,6 @@
 #include "platform/core/registry.h"
 
 void registerGameAudioComponents(tt::Registry& registry) {
-  registry.add<AudioManager>("AudioManager")
-      .field("SoundFiles", &AudioManager::SoundFiles)
-      .field("soundFx", &AudioManager::soundFx)
-      .field("chainMusic", &AudioManager::chainMusic)
-      .field("music", &AudioManager::music)
-      .field("backgroundMusic", &AudioManager::backgroundMusic);
-  registry.add<SoundManager>("SoundManager").field("SoundFiles", &SoundManager::SoundFiles);
+  registry.add<AudioManager>("AudioManager");
+  registry.add<SoundManager>("SoundManager");
 }

@@ -3,6 +3,8 @@
 #include "audio/clip_index.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,15 +48,19 @@ void SoundManager::playNamed(const std::string& clip) {
   const auto it = ClipIndex.find(clip);
   if (it == ClipIndex.end() || static_cast<size_t>(it->second) >= SoundFiles.size()) {
     if (unknown_.insert(clip).second)
-      std::fprintf(stderr, "tintoss: SoundManager on \"%s\": no sound named \"%s\"; nothing plays\n",
+      tt::log::warn("tintoss: SoundManager on \"%s\": no sound named \"%s\"; nothing plays\n",
                    gameObject().path().c_str(), clip.c_str());
     return;
   }
   if (!audioSrc) {
     if (unknown_.insert("").second)
-      std::fprintf(stderr, "tintoss: SoundManager on \"%s\": its object has no AudioSource; nothing plays\n",
+      tt::log::warn("tintoss: SoundManager on \"%s\": its object has no AudioSource; nothing plays\n",
                    gameObject().path().c_str());
     return;
   }
   audioSrc->playOneShot(SoundFiles[static_cast<size_t>(it->second)], 1.0f);
+}
+
+void SoundManager::reflect(tt::TypeBuilder<SoundManager>& b) {
+  b.field("SoundFiles", &SoundManager::SoundFiles);
 }

@@ -13,6 +13,7 @@
 
 class SoundManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<SoundManager>& b);  // its fields for scene files and scripts
   // The manager in use; reads empty once its object has been destroyed.
   static tt::Ref<SoundManager> Instance;
 

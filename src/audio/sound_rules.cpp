@@ -37,22 +37,14 @@ void checkList(tt::SceneCheck& c, const tt::Component& owner, const std::string&
   }
 }
 
-// Who asks the audio manager for which sound, by component type.
-struct Ask {
-  const char* type;
-  std::vector<const char*> names;
-};
-const Ask kAsks[] = {
-    {"MainMenu", {"button"}},
-    {"LevelSelect", {"button"}},
-    {"GameManager", {"button"}},
-    {"ballThrow", {"canHit", "ballHit"}},
-    {"magicBallPart", {"canHit", "ballHit"}},
-    {"canBomb", {"blast"}},
-    {"switchScript", {"button1Convert"}},
-    {"playerHealth", {"clapping", "woo"}},
-    {"TimeLevelManager", {"clapping"}},
-};
+// Who asks the audio manager for which sound: the types whose reflect names the sounds they
+// play, in the order they registered.
+std::vector<const tt::ComponentType*> askers() {
+  std::vector<const tt::ComponentType*> out;
+  for (const tt::ComponentType* t : tt::Registry::global().all())
+    if (!t->sounds.empty()) out.push_back(t);
+  return out;
+}
 constexpr const char* kChainAsker = "cageScript";
 
 // The first component of the type in the scene, its templates included (balls, split parts).
@@ -74,9 +66,10 @@ std::set<std::string> registered(const AudioManager& m) {
 // is the scene's own first manager (the one before is gone with its scene), and a request it
 // cannot serve plays nothing, without a word at the time.
 void checkAsks(tt::SceneCheck& c, AudioManager* m) {
+  const std::vector<const tt::ComponentType*> asks = askers();
   tt::Component* firstAsker = nullptr;
-  for (const Ask& a : kAsks)
-    if (!firstAsker) firstAsker = firstOf(c, a.type);
+  for (const tt::ComponentType* a : asks)
+    if (!firstAsker) firstAsker = firstOf(c, a->name);
   tt::Component* cage = firstOf(c, kChainAsker);
   if (!firstAsker) firstAsker = cage;
   if (!firstAsker) return;
@@ -90,12 +83,12 @@ void checkAsks(tt::SceneCheck& c, AudioManager* m) {
   if (!m->soundFx) c.report(m, "AudioManager.soundFx", "not set: no effect would play");
   const std::set<std::string> names = registered(*m);
   std::set<std::string> told;
-  for (const Ask& a : kAsks) {
-    if (!firstOf(c, a.type)) continue;
-    for (const char* name : a.names)
+  for (const tt::ComponentType* a : asks) {
+    if (!firstOf(c, a->name)) continue;
+    for (const std::string& name : a->sounds)
       if (!names.count(name) && told.insert(name).second)
         c.report(m, "AudioManager.SoundFiles",
-                 std::string("no clip named \"") + name + "\", which " + a.type + " plays: it would play nothing");
+                 "no clip named \"" + name + "\", which " + a->name + " plays: it would play nothing");
   }
   if (cage && !m->chainMusic)
     c.report(m, "AudioManager.chainMusic",

@@ -31,13 +31,15 @@ void registerGameComponents() {
   tt::registerAudioComponents(r);
   registerPersistenceComponents(r);
   registerGameAudioComponents(r);
-  registerSoundRules();
   registerMatchComponents(r);
   registerLevelObjectComponents(r);
-  registerLevelRules();
   registerServicesComponents(r);
-  registerPersistentObjectRules();
   registerTimedModeComponents(r);
   registerMenuComponents(r);
+  // The rules about several components, once every type is registered: the fields they read
+  // by name are resolved as each is added.
+  registerSoundRules();
+  registerLevelRules();
+  registerPersistentObjectRules();
   registerMenuRules();
 }

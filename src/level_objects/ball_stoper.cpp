@@ -1,6 +1,7 @@
 #include "level_objects/ball_stoper.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collision.h"
 
 void ballStoper::OnCollisionStay(const tt::Collision& other) {
@@ -10,4 +11,8 @@ void ballStoper::OnCollisionStay(const tt::Collision& other) {
     gameObject().setActive(false);
     i = 0;
   }
+}
+
+void ballStoper::reflect(tt::TypeBuilder<ballStoper>& b) {
+  b.field("i", &ballStoper::i);
 }

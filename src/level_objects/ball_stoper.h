@@ -5,6 +5,7 @@
 
 class ballStoper : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<ballStoper>& b);  // its fields for scene files and scripts
   int i = 0;  // contact steps with the ball so far
 
   void OnCollisionStay(const tt::Collision& other) override;

@@ -3,6 +3,8 @@
 #include "audio/audio_manager.h"
 #include "level_objects/hit_feedback.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_components.h"
@@ -51,4 +53,13 @@ void can::OnCollisionEnter(const tt::Collision& other) {
 
 void can::OnCollisionExit(const tt::Collision& other) {
   if (other.compareTag("lift")) transform().setParent(nullptr, true);
+}
+
+void can::reflect(tt::TypeBuilder<can>& b) {
+  b.field("dimmed", &can::dimmed);
+}
+
+void can::validate(const can& self, tt::ComponentReport& r) {
+  const std::string& tag = self.gameObject().tag;
+  if (tag != "cane") r.on(&self.gameObject(), "a can is tagged \"" + tag + "\"; cans are tagged \"cane\"");
 }

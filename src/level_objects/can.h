@@ -21,6 +21,8 @@ class Rigidbody;
 
 class can : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<can>& b);  // its fields for scene files and scripts
+  static void validate(const can& self, tt::ComponentReport& r);  // check-scenes: its tag
   static constexpr float kLyingTilt = 60.0f;    // degrees from upright
   static constexpr float kStillSpeed = 0.15f;   // m/s
   static constexpr float kStillSeconds = 0.4f;  // of game time

@@ -6,8 +6,10 @@
 #include "match/player_health.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/physics/collider.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
 #include "platform/input/haptics.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/render/render_components.h"
 
@@ -45,4 +47,22 @@ void canBomb::OnCollisionEnter(const tt::Collision& other) {
   if (col) col->setEnabled(false);
   if (playerHealth::instance) playerHealth::instance->canFallCount();
   engine.destroy(&gameObject(), 1.2);
+}
+
+void canBomb::reflect(tt::TypeBuilder<canBomb>& b) {
+  b.field("blastParticle", &canBomb::blastParticle)
+      .field("canRender", &canBomb::canRender)
+      .field("planeRender", &canBomb::planeRender)
+      .field("col", &canBomb::col)
+      .field("i", &canBomb::i)
+      .sounds({"blast"});
+}
+
+void canBomb::validate(const canBomb& self, tt::ComponentReport& r) {
+  const tt::GameObject& g = self.gameObject();
+  const auto& children = g.transform().children();
+  if (!g.getComponent<tt::BoxCollider>() || !g.getComponent<tt::MeshRenderer>() || children.empty() ||
+      !children[0]->gameObject().getComponent<tt::MeshRenderer>())
+    r.self("a bomb needs a BoxCollider, a MeshRenderer and a first child with a MeshRenderer");
+  if (!self.blastParticle) r.field("blastParticle", "is not set");
 }

@@ -16,6 +16,8 @@ class MeshRenderer;
 
 class canBomb : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<canBomb>& b);  // its fields for scene files and scripts
+  static void validate(const canBomb& self, tt::ComponentReport& r);  // check-scenes: its parts and its blast
   tt::Prefab blastParticle;            // level editor: the blast effect template
   tt::Ref<tt::MeshRenderer> canRender;   // the bomb's own renderer, taken when enabled
   tt::Ref<tt::MeshRenderer> planeRender; // its first child's renderer, taken when enabled

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/time/routine.h"
 
@@ -14,4 +15,9 @@ void DestroyMe::Start() { gameObject().engine().destroy(&gameObject(), DestroyTi
 
 void DestroyMe::DisableCollider() {
   if (myCollider) myCollider->setEnabled(false);
+}
+
+void DestroyMe::reflect(tt::TypeBuilder<DestroyMe>& b) {
+  b.field("DestroyTimeRat", &DestroyMe::DestroyTimeRat)
+      .field("myCollider", &DestroyMe::myCollider);
 }

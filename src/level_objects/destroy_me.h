@@ -11,6 +11,7 @@ class Collider;
 
 class DestroyMe : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<DestroyMe>& b);  // its fields for scene files and scripts
   float DestroyTimeRat = 0;        // level editor: seconds the object lives after its first frame
   tt::Ref<tt::Collider> myCollider;  // level editor, or the object's own collider
 

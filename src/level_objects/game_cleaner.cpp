@@ -5,6 +5,7 @@
 #include "match/player_health.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -30,4 +31,9 @@ void gameCleaner::OnTriggerEnter(tt::Collider& other) {
   } else if (o.name != "hand") {
     o.engine().destroy(&o);
   }
+}
+
+void gameCleaner::reflect(tt::TypeBuilder<gameCleaner>& b) {
+  b.field("theHealth", &gameCleaner::theHealth)
+      .field("isTutorial", &gameCleaner::isTutorial);
 }

@@ -11,6 +11,7 @@ class playerHealth;
 
 class gameCleaner : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<gameCleaner>& b);  // its fields for scene files and scripts
   tt::Ref<playerHealth> theHealth;  // the level's tracker, taken on the first frame
   bool isTutorial = false;          // level editor: count the cans but give no points
 

@@ -294,8 +294,7 @@ void HitFeedback::LateUpdate() {
   }
 }
 
-void registerHitFeedback(tt::Registry& r) {
-  r.add<HitFeedback>("HitFeedback")
-      .field("cansLeftText", &HitFeedback::cansLeftText)
+void HitFeedback::reflect(tt::TypeBuilder<HitFeedback>& b) {
+  b.field("cansLeftText", &HitFeedback::cansLeftText)
       .field("cansLeft", &HitFeedback::cansLeft);
 }

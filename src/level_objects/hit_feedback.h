@@ -31,6 +31,7 @@ class Text;
 
 class HitFeedback : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<HitFeedback>& b);  // its fields for scene files and scripts
   static tt::Ref<HitFeedback> instance;
 
   static constexpr int kPops = 8;          // score numbers on the screen at once
@@ -89,4 +90,3 @@ class HitFeedback : public tt::Component {
   bool wasInPlay_ = false;  // the level was in play in the frame before
 };
 
-void registerHitFeedback(tt::Registry& r);

@@ -1,6 +1,7 @@
 #include "level_objects/lift_round.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/time/time.h"
 
 void liftRound::Start() {
@@ -17,4 +18,10 @@ void liftRound::FixedUpdate() {
   // Normalised: a turn multiplied in every frame for a whole level would drift off unit length.
   t.setPositionAndRotation(tt::Vec3(x, y, z),
                            glm::normalize(glm::angleAxis(turn, tt::Vec3(0, 1, 0)) * t.rotation()));
+}
+
+void liftRound::reflect(tt::TypeBuilder<liftRound>& b) {
+  b.field("x", &liftRound::x)
+      .field("y", &liftRound::y)
+      .field("z", &liftRound::z);
 }

@@ -6,6 +6,7 @@
 
 class liftRound : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<liftRound>& b);  // its fields for scene files and scripts
   static constexpr float kDegreesPerSecond = 10;
 
   float x = 0, y = 0, z = 0;  // world position on the first frame

@@ -1,6 +1,7 @@
 #include "level_objects/lock_position.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 void lockPosition::Start() {
   const tt::Vec3 p = transform().position();
@@ -17,4 +18,13 @@ void lockPosition::hold() {
   else if (lockZ) p.z = z;
   // Only a real change moves it: a body that is set in place every frame is teleported every step.
   if (p != was) transform().setPosition(p);
+}
+
+void lockPosition::reflect(tt::TypeBuilder<lockPosition>& b) {
+  b.field("lockX", &lockPosition::lockX)
+      .field("lockY", &lockPosition::lockY)
+      .field("lockZ", &lockPosition::lockZ)
+      .field("x", &lockPosition::x)
+      .field("y", &lockPosition::y)
+      .field("z", &lockPosition::z);
 }

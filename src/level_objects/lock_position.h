@@ -7,6 +7,7 @@
 
 class lockPosition : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<lockPosition>& b);  // its fields for scene files and scripts
   bool lockX = false, lockY = false, lockZ = false;
   float x = 0, y = 0, z = 0;  // world position on the first frame
 

@@ -3,6 +3,8 @@
 #include "match/ball_throw.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
 #include "platform/time/time.h"
 
 #include <limits>
@@ -33,4 +35,24 @@ void magicBall::FixedUpdate() {
   const tt::Quat none(1, 0, 0, 0);
   if (magicBallLeft && leftPos) engine.instantiate(*magicBallLeft, leftPos->transform().position(), none);
   if (magicBallRight && rightPos) engine.instantiate(*magicBallRight, rightPos->transform().position(), none);
+}
+
+void magicBall::reflect(tt::TypeBuilder<magicBall>& b) {
+  b.field("magicBallLeft", &magicBall::magicBallLeft)
+      .field("magicBallRight", &magicBall::magicBallRight)
+      .field("leftPos", &magicBall::leftPos)
+      .field("rightPos", &magicBall::rightPos)
+      .field("releasTimeRat", &magicBall::releasTimeRat)
+      .field("releaseTime", &magicBall::releaseTime)
+      .field("isThrow", &magicBall::isThrow)
+      .field("i", &magicBall::i);
+}
+
+void magicBall::validate(const magicBall& self, tt::ComponentReport& r) {
+  const std::pair<const char*, bool> parts[] = {{"magicBallLeft", bool(self.magicBallLeft)},
+                                                 {"magicBallRight", bool(self.magicBallRight)},
+                                                 {"leftPos", bool(self.leftPos)},
+                                                 {"rightPos", bool(self.rightPos)}};
+  for (const auto& [field, set] : parts)
+    if (!set) r.field(field, "is not set, so that part of the split is never made");
 }

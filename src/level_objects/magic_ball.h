@@ -17,6 +17,8 @@ class GameObject;
 
 class magicBall : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<magicBall>& b);  // its fields for scene files and scripts
+  static void validate(const magicBall& self, tt::ComponentReport& r);  // check-scenes: both parts and where they appear
   tt::Prefab magicBallLeft;
   tt::Prefab magicBallRight;
   tt::Ref<tt::GameObject> leftPos;   // where the left part is created, read at the split

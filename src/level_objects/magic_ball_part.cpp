@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/time/time.h"
@@ -20,4 +21,13 @@ void magicBallPart::OnCollisionEnter(const tt::Collision& c) {
     audio->PlayHalf("ballHit");
   }
   if (c.compareTag("wall")) audio->PlayHalf("ballHit");
+}
+
+void magicBallPart::reflect(tt::TypeBuilder<magicBallPart>& b) {
+  b.field("zVelocity", &magicBallPart::zVelocity)
+      .field("yVelocity", &magicBallPart::yVelocity)
+      .field("xVelocity", &magicBallPart::xVelocity)
+      .field("Yrotate", &magicBallPart::Yrotate)
+      .field("myRb", &magicBallPart::myRb)
+      .sounds({"canHit", "ballHit"});
 }

@@ -13,6 +13,7 @@ class Rigidbody;
 
 class magicBallPart : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<magicBallPart>& b);  // its fields for scene files and scripts
   float zVelocity = 2;
   float yVelocity = 2;
   float xVelocity = 2;

@@ -1,6 +1,9 @@
 #include "level_objects/point_to_point.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_rules.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -55,4 +58,26 @@ void PointToPoint::FlipDistance() {
   if (std::sqrt(squaredDistance(at, nextPos)) > kTurnBackDistance) return;
   if (same(nextPos, posB)) nextPos = posA;
   else if (same(nextPos, posA)) nextPos = posB;
+}
+
+void PointToPoint::reflect(tt::TypeBuilder<PointToPoint>& b) {
+  b.field("platFormTran", &PointToPoint::platFormTran)
+      .field("targetTran", &PointToPoint::targetTran)
+      .field("moveSpeed", &PointToPoint::moveSpeed)
+      .field("flipMove", &PointToPoint::flipMove)
+      .field("moveIs", &PointToPoint::moveIs)
+      .field("posA", &PointToPoint::posA)
+      .field("posB", &PointToPoint::posB)
+      .field("nextPos", &PointToPoint::nextPos);
+}
+
+// The platform is set in place each frame from where it stands, so a body that gravity or hits
+// move falls off its track; a missing far end sends it to the world's origin.
+void PointToPoint::validate(const PointToPoint& self, tt::ComponentReport& r) {
+  if (const tt::GameObject* moved = self.platFormTran.get(); !moved)
+    r.field("platFormTran", "is not set, so nothing moves");
+  else if (const auto* body = moved->getComponent<tt::Rigidbody>(); body && !body->isKinematic())
+    r.field("platFormTran", moved->path() + " has a Rigidbody that is not kinematic, so gravity and hits carry it off "
+                                            "its track (set isKinematic)");
+  if (!self.targetTran) r.field("targetTran", "is not set, so the platform would travel to the world's origin");
 }

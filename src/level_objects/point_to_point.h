@@ -14,6 +14,8 @@ class GameObject;
 
 class PointToPoint : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<PointToPoint>& b);  // its fields for scene files and scripts
+  static void validate(const PointToPoint& self, tt::ComponentReport& r);  // check-scenes: what moves, and to where
   tt::Ref<tt::GameObject> platFormTran;  // the object that moves
   tt::Ref<tt::GameObject> targetTran;    // the marker of end point B
   float moveSpeed = 1;                   // world units per second

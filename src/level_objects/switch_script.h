@@ -14,6 +14,8 @@ class GameObject;
 
 class switchScript : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<switchScript>& b);  // its fields for scene files and scripts
+  static void validate(const switchScript& self, tt::ComponentReport& r);  // check-scenes: pressable, its look, its cages
   tt::Ref<tt::GameObject> switchOff;       // shown once pressed
   std::vector<tt::Ref<cageScript>> theCage;  // started in list order
 

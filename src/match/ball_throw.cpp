@@ -4,6 +4,7 @@
 #include "match/game_manager.h"
 #include "match/player_health.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/input/haptics.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -122,4 +123,23 @@ void ballThrow::OnCollisionEnter(const tt::Collision& other) {
   } else if (other.compareTag("wall")) {
     audio->PlayHalf("ballHit");
   }
+}
+
+void ballThrow::reflect(tt::TypeBuilder<ballThrow>& b) {
+  b.field("zVelocity", &ballThrow::zVelocity)
+      .field("yVelocity", &ballThrow::yVelocity)
+      .field("xVelocity", &ballThrow::xVelocity)
+      .field("Yrotate", &ballThrow::Yrotate)
+      .field("Distance", &ballThrow::Distance)
+      .field("mousePosition", &ballThrow::mousePosition)
+      .field("objPosition", &ballThrow::objPosition)
+      .field("isThrow", &ballThrow::isThrow)
+      .field("myRb", &ballThrow::myRb)
+      .field("theManager", &ballThrow::theManager)
+      .field("canThrow", &ballThrow::canThrow)
+      .field("aimPath", &ballThrow::aimPath)
+      .field("aimHits", &ballThrow::aimHits)
+      .field("aimHitPoint", &ballThrow::aimHitPoint)
+      .field("aimHitNormal", &ballThrow::aimHitNormal)
+      .sounds({"canHit", "ballHit"});
 }

@@ -32,6 +32,7 @@ class GameManager;
 
 class ballThrow : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<ballThrow>& b);  // its fields for scene files and scripts
   float zVelocity = 2.0f;  // forward force factor, times the speed setting
   float yVelocity = 2.0f;  // vertical force factor
   float xVelocity = 2.0f;  // sideways force factor

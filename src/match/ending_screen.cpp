@@ -5,6 +5,7 @@
 #include "persistence/progress.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
@@ -39,4 +40,11 @@ void EndingScreen::BackToList() {
   tt::Tween::killAll();
   openLevelList = true;
   gameObject().engine().scenes().loadScene(0);
+}
+
+void EndingScreen::reflect(tt::TypeBuilder<EndingScreen>& b) {
+  b.field("starsText", &EndingScreen::starsText)
+      .field("chapterTexts", &EndingScreen::chapterTexts)
+      .field("bestText", &EndingScreen::bestText)
+      .field("timeText", &EndingScreen::timeText);
 }

@@ -16,6 +16,7 @@ class Text;
 
 class EndingScreen : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<EndingScreen>& b);  // its fields for scene files and scripts
   // Read (and cleared) by the main menu as it starts: open straight on the level list.
   static bool openLevelList;
 

@@ -1,12 +1,14 @@
 #include "match/game_manager.h"
 
 #include "audio/audio_manager.h"
+#include "events/level_events.h"
 #include "match/ending_screen.h"
 #include "match/key_aim.h"
 #include "match/player_health.h"
 #include "match/player_release.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_data.h"
+#include "platform/core/registry.h"
 #include "services/ads_manager.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/leader_board_script.h"
@@ -54,7 +56,10 @@ void logEvent(const std::string& name) {
 // its closing loads `scene`.
 void showAdOrLoad(GameManager& gm) {
   if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded) {
-    ads->ShowMeAd();
+    tt::Ref<GameManager> self(&gm);
+    ads->ShowMeAd([self] {
+      if (self) self->sceneLoad();
+    });
     ads->isAdLoaded = false;
   } else {
     gm.sceneLoad();
@@ -68,6 +73,13 @@ void GameManager::Awake() {
   gameObject().engine().subsystem<KeyAim>();
   if (!instance) instance = this;
   else if (instance.get() != this) gameObject().engine().destroy(&gameObject());
+  // The level's books tell the one controller what happens (a copy removing itself hears nothing).
+  if (instance.get() == this) {
+    LevelEvents::ballUsed.subscribe(*this, [this](int ball) { BallUsed(ball); });
+    LevelEvents::scoreChanged.subscribe(*this, [this](int s) { ScoreUpdate(s); });
+    LevelEvents::won.subscribe(*this, [this] { GameWin(); });
+    LevelEvents::lost.subscribe(*this, [this](int score) { GameOver(score); });
+  }
   ScoreUpdate(Prefs::getInt(PrefKey::scoreCount, 0));
   for (auto& star : Stars) show(star, false);
   flag = true;
@@ -156,10 +168,8 @@ void GameManager::ScoreUpdate(int s) {
 }
 
 void GameManager::BallUsed(int ball) {
+  // (The ads service hears the fifth ball too, and fetches the rewarded video then.)
   if (ball >= 0 && static_cast<size_t>(ball) < ballCount.size()) show(ballCount[static_cast<size_t>(ball)], true);
-  // The fifth ball fetches the rewarded video the game-over panel may offer.
-  if (ball == 4 && Prefs::getInt(PrefKey::adused, 0) == 0 && AdsManager::instance)
-    AdsManager::instance->LoadRewardAd();
 }
 
 void GameManager::GameOver(int score) {
@@ -259,8 +269,12 @@ void GameManager::GameWin() {
 }
 
 void GameManager::NextLevel() {
-  // A shown interstitial calls NextLevel again when it closes.
-  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded && ads->ShowInterstitialAd()) {
+  // A shown interstitial's close comes back here, and finds nothing loaded the second time.
+  tt::Ref<GameManager> self(this);
+  auto again = [self] {
+    if (self) self->NextLevel();
+  };
+  if (AdsManager* ads = AdsManager::instance.get(); ads && ads->isAdLoaded && ads->ShowInterstitialAd(again)) {
     ads->isAdLoaded = false;
     return;
   }
@@ -316,4 +330,45 @@ void GameManager::SoundToggle() {
   boolSound = !boolSound;
   if (SaveData::instance) SaveData::instance->SaveSound(boolSound);
   if (AudioManager::Instance) AudioManager::Instance->UpdateAudio();
+}
+
+void GameManager::reflect(tt::TypeBuilder<GameManager>& b) {
+  b.field("ballCount", &GameManager::ballCount)
+      .field("Stars", &GameManager::Stars)
+      .field("gameOverMenu", &GameManager::gameOverMenu)
+      .field("gameWinMenu", &GameManager::gameWinMenu)
+      .field("scoreText", &GameManager::scoreText)
+      .field("GOscoreText", &GameManager::GOscoreText)
+      .field("GWscoreText", &GameManager::GWscoreText)
+      .field("GWLevelText", &GameManager::GWLevelText)
+      .field("currentLevel", &GameManager::currentLevel)
+      .field("GOlevelText", &GameManager::GOlevelText)
+      .field("pauseScore", &GameManager::pauseScore)
+      .field("gamePauseMenu", &GameManager::gamePauseMenu)
+      .field("speedSlider", &GameManager::speedSlider)
+      .field("soundToggle", &GameManager::soundToggle)
+      .field("extraBall", &GameManager::extraBall)
+      .field("continueGame", &GameManager::continueGame)
+      .field("errorTxt", &GameManager::errorTxt)
+      .field("spawnPos", &GameManager::spawnPos)
+      .field("ballMarkers", &GameManager::ballMarkers)
+      .field("bonusBanner", &GameManager::bonusBanner)
+      .field("endingMenu", &GameManager::endingMenu)
+      .field("minSliderValue", &GameManager::minSliderValue)
+      .field("maxSliderValue", &GameManager::maxSliderValue)
+      .field("defaultSliderValue", &GameManager::defaultSliderValue)
+      .field("currentLevelIndex", &GameManager::currentLevelIndex)
+      .field("SpeedSliderValue", &GameManager::SpeedSliderValue)
+      .field("timeFlag", &GameManager::timeFlag)
+      .field("time", &GameManager::time)
+      .field("pauseToggle", &GameManager::pauseToggle)
+      .field("flag", &GameManager::flag)
+      .field("finishTime", &GameManager::finishTime)
+      .field("UIFlag", &GameManager::UIFlag)
+      .field("boolSound", &GameManager::boolSound)
+      .field("Score", &GameManager::Score)
+      .field("adWatched", &GameManager::adWatched)
+      .field("words", &GameManager::words)
+      .field("scene", &GameManager::scene)
+      .sounds({"button"});
 }

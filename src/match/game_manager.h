@@ -1,11 +1,11 @@
 #pragma once
 // The level controller: the screen side of one level. It shows the score, the used-ball markers
 // and the level label, runs the level clock and the speed slider, and opens the win, game-over
-// and pause panels. The tracker (playerHealth) decides when the level is won or lost and calls
-// GameWin / GameOver here; this computes the bonus and the stars, stores what is to be stored,
+// and pause panels. The tracker (playerHealth) decides when the level is won or lost and raises
+// it (events/level_events.h); the controller hears it in GameWin / GameOver, and this computes the bonus and the stars, stores what is to be stored,
 // reports to analytics and the leaderboard, and offers the extra ball for a rewarded ad. The
 // panels' buttons bind to the navigation operations (NextLevel, RestartGame, Home, nextScene,
-// PauseGame, ResumeGame), each of which may first show an interstitial. The back key pauses, and
+// PauseGame, ResumeGame), each of which may first show an interstitial, going on when it closes. The back key pauses, and
 // so does leaving the window (focus lost, minimised, a background tab) while the level is in
 // play; coming back leaves the pause panel up for the player to resume from.
 //
@@ -26,6 +26,7 @@ class Toggle;
 
 class GameManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<GameManager>& b);  // its fields for scene files and scripts
   // The level's controller; reads empty once its object is gone.
   static tt::Ref<GameManager> instance;
 

@@ -34,13 +34,6 @@ bool hasCollider(const GameObject& g, bool* trigger = nullptr) {
   return found;
 }
 
-// A collider that meets the ball rather than only noticing it.
-bool hasSolidCollider(const GameObject& g) {
-  for (auto& c : g.components())
-    if (c->type() && c->type()->name.ends_with("Collider") && !tt::boolField(*c, "isTrigger")) return true;
-  return false;
-}
-
 GameObject* objectRef(Component& c, const std::string& field, size_t i = 0) {
   return dynamic_cast<GameObject*>(tt::refField(c, field, i));
 }
@@ -164,60 +157,25 @@ void checkLevelRules(SceneCheck& c) {
     c.report(&health, "playerHealth.totalCan",
              "the level is won after " + n(totalCan) + " cans fall, but it holds " + n(cans + loose) + " (" + n(cans) +
                  " tagged \"cane\", " + n(loose) + " canBomb)");
-  for (Component* can : c.components("can"))
-    if (can->gameObject().tag != "cane")
-      c.report(&can->gameObject(), "", "a can is tagged \"" + can->gameObject().tag + "\"; cans are tagged \"cane\"");
-  for (Component* bomb : c.components("canBomb")) {
-    GameObject& g = bomb->gameObject();
-    if (!componentNamed(g, "BoxCollider") || !componentNamed(g, "MeshRenderer") || g.transform().children().empty() ||
-        !componentNamed(g.transform().children()[0]->gameObject(), "MeshRenderer"))
-      c.report(bomb, "", "a bomb needs a BoxCollider, a MeshRenderer and a first child with a MeshRenderer");
-    if (!tt::refField(*bomb, "blastParticle")) c.report(bomb, "canBomb.blastParticle", "is not set");
-  }
-
-  // Moving shelves and cages: the object that moves and the marker of the far end, whose
-  // absence would send the platform to the world's origin. The platform is set in place each
-  // frame from where it stands, so a body that gravity or hits move falls off its track.
-  for (const char* type : {"lift", "cageScript"})
-    for (Component* p : c.components(type)) {
-      const std::string t = type;
-      GameObject* moved = objectRef(*p, "platFormTran");
-      if (!moved) c.report(p, t + ".platFormTran", "is not set, so nothing moves");
-      else if (Component* body = componentNamed(*moved, "Rigidbody"); body && !tt::boolField(*body, "isKinematic"))
-        c.report(p, t + ".platFormTran",
-                 moved->path() + " has a Rigidbody that is not kinematic, so gravity and hits carry it off its "
-                                 "track (set isKinematic)");
-      if (!tt::refField(*p, "targetTran"))
-        c.report(p, t + ".targetTran", "is not set, so the platform would travel to the world's origin");
-    }
-  // Switches: the ball's contact presses them, and they start cages.
+  // Cans, bombs, lifts, cages, switches and split balls check themselves (their validate); what
+  // is left here is about several of them.
   std::vector<const tt::Object*> started;
-  for (Component* s : c.components("switchScript")) {
-    if (!hasSolidCollider(s->gameObject()))
-      c.report(s, "", "a switch needs a collider that is not a trigger, or the ball never presses it");
-    if (!tt::refField(*s, "switchOff"))
-      c.report(s, "switchScript.switchOff", "is not set, so a pressed switch vanishes without its pressed look");
-    const size_t cages = tt::listSize(*s, "theCage");
-    if (cages == 0) c.report(s, "switchScript.theCage", "starts no cage");
-    for (size_t i = 0; i < cages; ++i)
+  for (Component* s : c.components("switchScript"))
+    for (size_t i = 0; i < tt::listSize(*s, "theCage"); ++i)
       if (const tt::Object* cage = tt::refField(*s, "theCage", i)) started.push_back(cage);
-      else c.report(s, "switchScript.theCage[" + std::to_string(i) + "]", "names no cage");
-  }
   // A cage waits for a switch; one that no switch names keeps its cans shut in for good.
   for (Component* cage : c.components("cageScript"))
     if (!tt::boolField(*cage, "moveIs") && std::find(started.begin(), started.end(), cage) == started.end())
       c.report(cage, "", "no switch starts this cage (switchScript.theCage) and it does not move from the start, "
                          "so it never opens");
-  // Split balls, placed or templates: both parts and where they appear; each part a body
-  // tagged "subPlayer" (so bombs take it for a ball, and switches and stoppers do not).
+  // Split balls' parts, placed or templates: each a body tagged "subPlayer" (so bombs take it for
+  // a ball, and switches and stoppers do not).
   std::vector<GameObject*> parts;
   for (bool inTemplates : {false, true})
     for (Component* m : c.components("magicBall", inTemplates))
-      for (const char* f : {"magicBallLeft", "magicBallRight", "leftPos", "rightPos"}) {
-        GameObject* g = objectRef(*m, f);
-        if (!g) c.report(m, std::string("magicBall.") + f, "is not set, so that part of the split is never made");
-        else if (f[0] == 'm' && std::find(parts.begin(), parts.end(), g) == parts.end()) parts.push_back(g);
-      }
+      for (const char* f : {"magicBallLeft", "magicBallRight"})
+        if (GameObject* g = objectRef(*m, f); g && std::find(parts.begin(), parts.end(), g) == parts.end())
+          parts.push_back(g);
   for (GameObject* part : parts) {
     if (part->tag != "subPlayer")
       c.report(part, "", "a split ball's part is tagged \"" + part->tag + "\"; parts are tagged \"subPlayer\"");
@@ -267,7 +225,8 @@ void checkLevelRules(SceneCheck& c) {
   if (bonus) checkIndex("AfterBonouseStage");
   else if (tt::boolField(health, "jumpBonouseStage")) checkIndex("jumpBonouseStageInt");
 
-  // The tutorial's cans: one step each, the hand they point and the volume they fall into.
+  // The tutorial's cans (each checks its own step): the hand they point and the volume they
+  // fall into.
   const std::vector<Component*> steps = c.components("tutorialCan");
   if (!steps.empty()) {
     bool hand = false, nextCan = false;
@@ -279,20 +238,6 @@ void checkLevelRules(SceneCheck& c) {
     if (!hand) c.report(steps[0], "", "tutorial cans point the object named \"hand\" at the next can; there is none");
     if (!nextCan)
       c.report(steps[0], "", "a tutorial can goes on when it enters a trigger tagged \"NextCan\"; there is none");
-  }
-  for (Component* t : steps) {
-    int set = 0, first = 0;
-    for (int k = 1; k <= 4; ++k)
-      if (tt::boolField(*t, "tutHand" + std::to_string(k))) {
-        ++set;
-        if (!first) first = k;
-      }
-    if (set != 1)
-      c.report(t, "tutorialCan.tutHand1", "exactly one of tutHand1 to tutHand4 is set on a tutorial can; " + n(set) + " are");
-    // Step k shows can k + 1 and hides the ones after it.
-    for (int k = first + 1; first && first < 4 && k <= 4; ++k)
-      if (!tt::refField(*t, "can" + std::to_string(k)))
-        c.report(t, "tutorialCan.can" + std::to_string(k), "is not set; step " + n(first) + " shows or hides it");
   }
 
   // The timed mode's controller is found by its tag; it shows the countdown, the hits and the
@@ -315,4 +260,17 @@ void checkLevelRules(SceneCheck& c) {
   }
 }
 
-void registerLevelRules() { tt::SceneRules::global().add("level", checkLevelRules); }
+void registerLevelRules() {
+  // Every field the rule reads by name, resolved now: a misspelt one stops the game here.
+  tt::SceneRules::global().add(
+      "level", checkLevelRules,
+      {"playerHealth.bonusStage", "playerHealth.maxBall", "playerHealth.totalCan", "playerHealth.AfterBonouseStage",
+       "playerHealth.jumpBonouseStage", "playerHealth.jumpBonouseStageInt", "playerRelease.isTutorial",
+       "playerRelease.maxBall", "playerRelease.releaseObj", "GameManager.ballCount", "GameManager.Stars",
+       "GameManager.gameOverMenu", "GameManager.gameWinMenu", "GameManager.gamePauseMenu", "switchScript.theCage",
+       "cageScript.moveIs", "magicBall.magicBallLeft", "magicBall.magicBallRight", "gameCleaner.isTutorial",
+       "TimeLevelManager.TimeOverMenu", "TimeLevelManager.TimeText", "TimeLevelManager.HitCountWall",
+       "TimeLevelManager.HitCountText", "TimeLevelManager.BestTxt", "TimeLevelManager.releaseCan",
+       "BoxCollider.isTrigger", "SphereCollider.isTrigger", "CylinderCollider.isTrigger",
+       "CapsuleCollider.isTrigger"});
+}

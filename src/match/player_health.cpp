@@ -1,7 +1,7 @@
 #include "match/player_health.h"
 
 #include "audio/audio_manager.h"
-#include "match/game_manager.h"
+#include "events/level_events.h"
 #include "match/player_release.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_data.h"
@@ -10,6 +10,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/storage/prefs.h"
 #include "platform/tween/tween.h"
+#include "platform/core/registry.h"
 
 using tt::Prefs;
 
@@ -44,7 +45,7 @@ void playerHealth::NextBall() { tt::startRoutine(*this, WaitAndGIve()); }
 
 void playerHealth::BallDamage(int damagRat) {
   const int b = remainingBall;
-  if (b <= maxBall && GameManager::instance) GameManager::instance->BallUsed(b);
+  if (b <= maxBall) LevelEvents::ballUsed.raise(b);
   if (b >= maxBall && !checkRoutine) checkRoutine = tt::startRoutine(*this, WaitAndCheck());
   remainingBall = b + damagRat;
 }
@@ -52,7 +53,7 @@ void playerHealth::BallDamage(int damagRat) {
 tt::Routine playerHealth::WaitAndCheck() {
   co_await tt::WaitForSecondsRealtime(3);
   if (flag) {
-    if (GameManager::instance) GameManager::instance->GameOver(scoreCount);
+    LevelEvents::lost.raise(scoreCount);
     Prefs::deleteKey(PrefKey::scoreCount);
     if (AudioManager::Instance) AudioManager::Instance->Play("woo", false);
   }
@@ -61,10 +62,11 @@ tt::Routine playerHealth::WaitAndCheck() {
 
 void playerHealth::canFallCount() {
   canCount += 1;
+  LevelEvents::canDown.raise(canCount);
   if (canCount < totalCan) return;
   flag = false;
   if (AudioManager::Instance) AudioManager::Instance->Play("clapping", false);
-  if (GameManager::instance) GameManager::instance->GameWin();
+  LevelEvents::won.raise();
   if (saveScene < activeScene + 1 && !bonusStage && GameData) {
     // Every level is open once the last one is reached; storing the index after it would send
     // the player to the tutorial instead of the level list from then on.
@@ -75,7 +77,7 @@ void playerHealth::canFallCount() {
 
 void playerHealth::addScore(int scoreRat) {
   scoreCount += scoreRat;
-  if (GameManager::instance) GameManager::instance->ScoreUpdate(scoreCount);
+  LevelEvents::scoreChanged.raise(scoreCount);
 }
 
 void playerHealth::LoadNext() {
@@ -85,4 +87,22 @@ void playerHealth::LoadNext() {
   if (bonusStage) next = AfterBonouseStage;
   else if (jumpBonouseStage) next = jumpBonouseStageInt;
   gameObject().engine().scenes().loadScene(next);
+}
+
+void playerHealth::reflect(tt::TypeBuilder<playerHealth>& b) {
+  b.field("player", &playerHealth::player)
+      .field("maxBall", &playerHealth::maxBall)
+      .field("GameData", &playerHealth::GameData)
+      .field("totalCan", &playerHealth::totalCan)
+      .field("bonusStage", &playerHealth::bonusStage)
+      .field("AfterBonouseStage", &playerHealth::AfterBonouseStage)
+      .field("jumpBonouseStage", &playerHealth::jumpBonouseStage)
+      .field("jumpBonouseStageInt", &playerHealth::jumpBonouseStageInt)
+      .field("scoreCount", &playerHealth::scoreCount)
+      .field("remainingBall", &playerHealth::remainingBall)
+      .field("canCount", &playerHealth::canCount)
+      .field("activeScene", &playerHealth::activeScene)
+      .field("saveScene", &playerHealth::saveScene)
+      .field("flag", &playerHealth::flag)
+      .sounds({"clapping", "woo"});
 }

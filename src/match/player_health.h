@@ -1,6 +1,7 @@
 #pragma once
 // The level's books: balls used, cans fallen, the running score of the run, and the two
-// decisions that end a level. Won: the fallen-can count reaches totalCan. Lost: the last ball
+// decisions that end a level, raised as LevelEvents (events/level_events.h) for the controller
+// and whoever else listens. Won: the fallen-can count reaches totalCan. Lost: the last ball
 // has been counted and 3 s of real time later the level is still not won. It also knows which
 // scene follows a won level (the next build index, a chosen jump, or the scene after a bonus
 // stage).
@@ -17,6 +18,7 @@ class playerRelease;
 
 class playerHealth : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<playerHealth>& b);  // its fields for scene files and scripts
   static tt::Ref<playerHealth> instance;
   tt::Ref<playerRelease> player;  // the spawner on this object
   // Scene-set: balls in the level. Lowered by one at the start, it is then the zero-based number

@@ -3,6 +3,7 @@
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 void playerRelease::Start() {
   if (GameManager::instance) targetPos = GameManager::instance->spawnPos;
@@ -29,4 +30,13 @@ void playerRelease::spawn(size_t index) {
   if (!releaseObj[index] || !targetPos) return;
   gameObject().engine().instantiate(*releaseObj[index], targetPos->transform().position(),
                                     tt::Quat(1, 0, 0, 0));
+}
+
+void playerRelease::reflect(tt::TypeBuilder<playerRelease>& b) {
+  b.field("releaseObj", &playerRelease::releaseObj)
+      .field("randomRelease", &playerRelease::randomRelease)
+      .field("targetPos", &playerRelease::targetPos)
+      .field("maxBall", &playerRelease::maxBall)
+      .field("isTutorial", &playerRelease::isTutorial)
+      .field("ballCount", &playerRelease::ballCount);
 }

@@ -14,6 +14,7 @@ class GameObject;
 
 class playerRelease : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<playerRelease>& b);  // its fields for scene files and scripts
   std::vector<tt::Prefab> releaseObj;  // ball kinds; entry 0 is also the extra ball and fallback
   bool randomRelease = false;          // pick the template at random instead of by ball number
   tt::Ref<tt::GameObject> targetPos;   // the throw spot; GameManager.spawnPos at level start

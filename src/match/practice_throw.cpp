@@ -1,6 +1,7 @@
 #include "match/practice_throw.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -54,4 +55,12 @@ void PracticeThrow::OnMouseUp() {
   }
   body_->AddForce(f, tt::ForceMode::Force);
   if (resetAfter > 0) tt::startRoutine(*this, ReturnToSpot());
+}
+
+void PracticeThrow::reflect(tt::TypeBuilder<PracticeThrow>& b) {
+  b.field("Distance", &PracticeThrow::Distance)
+      .field("aimForce", &PracticeThrow::aimForce)
+      .field("forwardForce", &PracticeThrow::forwardForce)
+      .field("spin", &PracticeThrow::spin)
+      .field("resetAfter", &PracticeThrow::resetAfter);
 }

@@ -14,6 +14,7 @@ class Rigidbody;
 
 class PracticeThrow : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<PracticeThrow>& b);  // its fields for scene files and scripts
   float Distance = 6;       // metres in front of the camera of the aim point
   float aimForce = 40;      // N per metre between the ball and the aim point
   float forwardForce = 350; // N along +z

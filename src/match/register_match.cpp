@@ -15,98 +15,17 @@
 #include "platform/ui/toggle.h"
 
 void registerMatchComponents(tt::Registry& r) {
-  r.add<PracticeThrow>("PracticeThrow")
-      .field("Distance", &PracticeThrow::Distance)
-      .field("aimForce", &PracticeThrow::aimForce)
-      .field("forwardForce", &PracticeThrow::forwardForce)
-      .field("spin", &PracticeThrow::spin)
-      .field("resetAfter", &PracticeThrow::resetAfter);
+  r.add<PracticeThrow>("PracticeThrow");
 
-  r.add<GameManager>("GameManager")
-      .field("ballCount", &GameManager::ballCount)
-      .field("Stars", &GameManager::Stars)
-      .field("gameOverMenu", &GameManager::gameOverMenu)
-      .field("gameWinMenu", &GameManager::gameWinMenu)
-      .field("scoreText", &GameManager::scoreText)
-      .field("GOscoreText", &GameManager::GOscoreText)
-      .field("GWscoreText", &GameManager::GWscoreText)
-      .field("GWLevelText", &GameManager::GWLevelText)
-      .field("currentLevel", &GameManager::currentLevel)
-      .field("GOlevelText", &GameManager::GOlevelText)
-      .field("pauseScore", &GameManager::pauseScore)
-      .field("gamePauseMenu", &GameManager::gamePauseMenu)
-      .field("speedSlider", &GameManager::speedSlider)
-      .field("soundToggle", &GameManager::soundToggle)
-      .field("extraBall", &GameManager::extraBall)
-      .field("continueGame", &GameManager::continueGame)
-      .field("errorTxt", &GameManager::errorTxt)
-      .field("spawnPos", &GameManager::spawnPos)
-      .field("ballMarkers", &GameManager::ballMarkers)
-      .field("bonusBanner", &GameManager::bonusBanner)
-      .field("endingMenu", &GameManager::endingMenu)
-      .field("minSliderValue", &GameManager::minSliderValue)
-      .field("maxSliderValue", &GameManager::maxSliderValue)
-      .field("defaultSliderValue", &GameManager::defaultSliderValue)
-      .field("currentLevelIndex", &GameManager::currentLevelIndex)
-      .field("SpeedSliderValue", &GameManager::SpeedSliderValue)
-      .field("timeFlag", &GameManager::timeFlag)
-      .field("time", &GameManager::time)
-      .field("pauseToggle", &GameManager::pauseToggle)
-      .field("flag", &GameManager::flag)
-      .field("finishTime", &GameManager::finishTime)
-      .field("UIFlag", &GameManager::UIFlag)
-      .field("boolSound", &GameManager::boolSound)
-      .field("Score", &GameManager::Score)
-      .field("adWatched", &GameManager::adWatched)
-      .field("words", &GameManager::words)
-      .field("scene", &GameManager::scene);
+  r.add<GameManager>("GameManager");
 
-  r.add<EndingScreen>("EndingScreen")
-      .field("starsText", &EndingScreen::starsText)
-      .field("chapterTexts", &EndingScreen::chapterTexts)
-      .field("bestText", &EndingScreen::bestText)
-      .field("timeText", &EndingScreen::timeText);
+  r.add<EndingScreen>("EndingScreen");
 
-  r.add<playerHealth>("playerHealth")
-      .field("player", &playerHealth::player)
-      .field("maxBall", &playerHealth::maxBall)
-      .field("GameData", &playerHealth::GameData)
-      .field("totalCan", &playerHealth::totalCan)
-      .field("bonusStage", &playerHealth::bonusStage)
-      .field("AfterBonouseStage", &playerHealth::AfterBonouseStage)
-      .field("jumpBonouseStage", &playerHealth::jumpBonouseStage)
-      .field("jumpBonouseStageInt", &playerHealth::jumpBonouseStageInt)
-      .field("scoreCount", &playerHealth::scoreCount)
-      .field("remainingBall", &playerHealth::remainingBall)
-      .field("canCount", &playerHealth::canCount)
-      .field("activeScene", &playerHealth::activeScene)
-      .field("saveScene", &playerHealth::saveScene)
-      .field("flag", &playerHealth::flag);
+  r.add<playerHealth>("playerHealth");
 
-  r.add<playerRelease>("playerRelease")
-      .field("releaseObj", &playerRelease::releaseObj)
-      .field("randomRelease", &playerRelease::randomRelease)
-      .field("targetPos", &playerRelease::targetPos)
-      .field("maxBall", &playerRelease::maxBall)
-      .field("isTutorial", &playerRelease::isTutorial)
-      .field("ballCount", &playerRelease::ballCount);
+  r.add<playerRelease>("playerRelease");
 
-  r.add<ballThrow>("ballThrow")
-      .field("zVelocity", &ballThrow::zVelocity)
-      .field("yVelocity", &ballThrow::yVelocity)
-      .field("xVelocity", &ballThrow::xVelocity)
-      .field("Yrotate", &ballThrow::Yrotate)
-      .field("Distance", &ballThrow::Distance)
-      .field("mousePosition", &ballThrow::mousePosition)
-      .field("objPosition", &ballThrow::objPosition)
-      .field("isThrow", &ballThrow::isThrow)
-      .field("myRb", &ballThrow::myRb)
-      .field("theManager", &ballThrow::theManager)
-      .field("canThrow", &ballThrow::canThrow)
-      .field("aimPath", &ballThrow::aimPath)
-      .field("aimHits", &ballThrow::aimHits)
-      .field("aimHitPoint", &ballThrow::aimHitPoint)
-      .field("aimHitNormal", &ballThrow::aimHitNormal);
+  r.add<ballThrow>("ballThrow");
 
   tt::Actions& a = tt::Actions::global();
   a.add("GameManager.ExtraBall", &GameManager::ExtraBall)

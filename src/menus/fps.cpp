@@ -1,6 +1,7 @@
 #include "menus/fps.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -45,4 +46,17 @@ std::string Fps::label() const {
 void Fps::OnGUI() {
   tt::GUI::box(boxRect, "");
   tt::GUI::label(boxRect, label(), style);
+}
+
+void Fps::reflect(tt::TypeBuilder<Fps>& b) {
+  b.field("screenLongSide", &Fps::screenLongSide)
+      .field("boxRect.x", &Fps::boxRect, &tt::Rect::x)
+      .field("boxRect.y", &Fps::boxRect, &tt::Rect::y)
+      .field("boxRect.width", &Fps::boxRect, &tt::Rect::width)
+      .field("boxRect.height", &Fps::boxRect, &tt::Rect::height)
+      .field("style.fontSize", &Fps::style, &tt::GUIStyle::fontSize)
+      .field("style.textColor", &Fps::style, &tt::GUIStyle::textColor)
+      .field("frameCount", &Fps::frameCount)
+      .field("elapsedTime", &Fps::elapsedTime)
+      .field("frameRate", &Fps::frameRate);
 }

@@ -11,6 +11,7 @@
 
 class Fps : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<Fps>& b);  // its fields for scene files and scripts
   int screenLongSide = 0;  // pixels, the longer side the layout was computed for
   tt::Rect boxRect;        // pixels from the top-left
   tt::GUIStyle style;

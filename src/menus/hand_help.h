@@ -9,6 +9,7 @@ class GameObject;
 
 class handHelp : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<handHelp>& b);  // its fields for scene files and scripts
   tt::Ref<tt::GameObject> handHelper;
 
   void OnMouseDrag() override;

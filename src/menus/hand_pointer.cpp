@@ -2,6 +2,7 @@
 
 #include "platform/core/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
@@ -42,4 +43,12 @@ void HandPointer::LateUpdate() {
   const float len = std::hypot(offset.x, offset.y);
   const tt::Vec2 towards = len > 0 ? -offset / len : tt::Vec2(0, 1);
   rect_->anchoredPosition = at_ + towards * (tap * phase);
+}
+
+void HandPointer::reflect(tt::TypeBuilder<HandPointer>& b) {
+  b.field("cans", &HandPointer::cans)
+      .field("offset", &HandPointer::offset)
+      .field("tap", &HandPointer::tap)
+      .field("period", &HandPointer::period)
+      .field("glide", &HandPointer::glide);
 }

@@ -18,6 +18,7 @@ class RectTransform;
 
 class HandPointer : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<HandPointer>& b);  // its fields for scene files and scripts
   std::vector<tt::Ref<tt::GameObject>> cans;  // the first to the fourth can
   tt::Vec2 offset{40, -70};  // canvas units from the can's centre to the hand's pivot
   float tap = 18;            // canvas units

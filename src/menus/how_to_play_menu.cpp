@@ -4,6 +4,8 @@
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/time/time.h"
 #include "platform/tween/panel_pop.h"
 #include "platform/ui/canvas.h"
@@ -50,7 +52,7 @@ void howToPlayMenu::NextBtn(tt::GameObject* btnObj) {
 
 void howToPlayMenu::NextBtn(const std::string& btnPath) {
   tt::GameObject* btn = gameObject().engine().findByPath(btnPath);
-  if (!btn) std::fprintf(stderr, "howToPlayMenu.NextBtn: no object at \"%s\"\n", btnPath.c_str());
+  if (!btn) tt::log::warn("howToPlayMenu.NextBtn: no object at \"%s\"\n", btnPath.c_str());
   NextBtn(btn);
 }
 
@@ -64,4 +66,13 @@ void howToPlayMenu::SkipBtn() {
   PlayerData& d = SaveData::instance->data;
   if (d.sceneNumber < 1) d.sceneNumber = 1;
   SaveData::instance->Save();
+}
+
+void howToPlayMenu::reflect(tt::TypeBuilder<howToPlayMenu>& b) {
+  b.field("holder", &howToPlayMenu::holder)
+      .field("Description1", &howToPlayMenu::Description1)
+      .field("Description2", &howToPlayMenu::Description2)
+      .field("ballWrapper", &howToPlayMenu::ballWrapper)
+      .field("tutHand", &howToPlayMenu::tutHand)
+      .field("FirstCan", &howToPlayMenu::FirstCan);
 }

@@ -13,6 +13,7 @@ class GameObject;
 
 class howToPlayMenu : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<howToPlayMenu>& b);  // its fields for scene files and scripts
   tt::Ref<tt::GameObject> holder;        // the panel: background image, its first child the box
   tt::Ref<tt::GameObject> Description1;  // page 1
   tt::Ref<tt::GameObject> Description2;  // page 2

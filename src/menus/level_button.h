@@ -4,6 +4,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
+#include <functional>
 #include <vector>
 
 namespace tt {
@@ -12,17 +13,16 @@ class GameObject;
 class Text;
 }  // namespace tt
 
-class LevelSelect;
-
 class LevelButton : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<LevelButton>& b);  // its fields for scene files and scripts
   tt::Ref<tt::Text> levelTxt;
   tt::Ref<tt::Button> levelButton;
   tt::Ref<tt::GameObject> lockedUI;
   tt::Ref<tt::GameObject> StarUI;
   std::vector<tt::Ref<tt::GameObject>> starImg;  // first, second and third star
 
-  // i: the level number; l: the list the press goes back to; starNum: 1 to 3 stars shown, any
-  // other value none. A locked button keeps its number but takes no presses.
-  void InitialiseButton(int i, LevelSelect* l, bool unlock, int starNum);
+  // i: the level number; onPress: what a press does (the list opens level i); starNum: 1 to 3
+  // stars shown, any other value none. A locked button keeps its number but takes no presses.
+  void InitialiseButton(int i, std::function<void()> onPress, bool unlock, int starNum);
 };

@@ -4,9 +4,12 @@
 #include "menus/level_button.h"
 #include "persistence/progress.h"
 #include "persistence/save_data.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +17,7 @@
 void LevelSelect::Start() {
   progress = SaveData::instance ? SaveData::instance->data.sceneNumber : 0;
   if (!levelHolder || !levelContent) {
-    std::fprintf(stderr, "%s: LevelSelect needs levelHolder and levelContent\n", gameObject().path().c_str());
+    tt::log::warn("%s: LevelSelect needs levelHolder and levelContent\n", gameObject().path().c_str());
     return;
   }
   tt::Engine& engine = gameObject().engine();
@@ -32,7 +35,10 @@ void LevelSelect::Start() {
     if (!button) continue;
     const bool open = n <= progress;
     const int stars = open && SaveData::instance ? SaveData::instance->data.starsCount[n] : 0;
-    button->InitialiseButton(n, this, open, stars);
+    // The press comes back here while the list lives; a button outliving it does nothing.
+    button->InitialiseButton(n, [list = tt::Ref<LevelSelect>(this), n] {
+      if (list) list->LoadLevel(n);
+    }, open, stars);
   }
   for (size_t c = 0; c < chapterTexts.size() && c < progress::kChapters.size(); ++c)
     if (chapterTexts[c])
@@ -44,4 +50,15 @@ void LevelSelect::Start() {
 void LevelSelect::LoadLevel(int i) {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonSound();
   gameObject().engine().scenes().loadScene(i);
+}
+
+void LevelSelect::reflect(tt::TypeBuilder<LevelSelect>& b) {
+  b.field("levelHolder", &LevelSelect::levelHolder)
+      .field("levelContent", &LevelSelect::levelContent)
+      .field("chapterGrids", &LevelSelect::chapterGrids)
+      .field("chapterTexts", &LevelSelect::chapterTexts)
+      .field("starsText", &LevelSelect::starsText)
+      .field("progress", &LevelSelect::progress)
+      .optional("starsText")  // a list without chapters has no total either
+      .sounds({"button"});
 }

@@ -18,6 +18,7 @@ class Text;
 
 class LevelSelect : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<LevelSelect>& b);  // its fields for scene files and scripts
   static constexpr int kLevels = 60;
 
   tt::Ref<tt::GameObject> levelHolder;   // the button template; carries a LevelButton

@@ -19,6 +19,7 @@
 #include "services/services.h"
 
 #include "build_config.h"
+#include "platform/core/registry.h"
 
 namespace {
 
@@ -175,3 +176,23 @@ void MainMenu::RateUs() {
 void MainMenu::UrlOpen(const std::string& url) { tt::Application::OpenURL(url); }
 
 void MainMenu::Leaderboard() {}
+
+void MainMenu::reflect(tt::TypeBuilder<MainMenu>& b) {
+  b.field("playeButton", &MainMenu::playeButton)
+      .field("LevelSelectionUI", &MainMenu::LevelSelectionUI)
+      .field("ModeSlectionUI", &MainMenu::ModeSlectionUI)
+      .field("FirstPanel", &MainMenu::FirstPanel)
+      .field("MainUI", &MainMenu::MainUI)
+      .field("soundToggle", &MainMenu::soundToggle)
+      .field("HighScore", &MainMenu::HighScore)
+      .field("comingSoon", &MainMenu::comingSoon)
+      .field("exitPop", &MainMenu::exitPop)
+      .field("rateButton", &MainMenu::rateButton)
+      .field("exitButton", &MainMenu::exitButton)
+      .field("gameData", &MainMenu::gameData)
+      .field("boolSound", &MainMenu::boolSound)
+      .field("saveScene", &MainMenu::saveScene)
+      .field("UIFlag", &MainMenu::UIFlag)
+      .optional("gameData")  // the save manager's instance, taken at start
+      .sounds({"button"});
+}

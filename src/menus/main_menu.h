@@ -25,6 +25,7 @@ class SaveData;
 
 class MainMenu : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<MainMenu>& b);  // its fields for scene files and scripts
   // The scene that a first play opens: the tutorial.
   static constexpr int kTutorialScene = 61;
 

@@ -4,6 +4,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/storage/prefs.h"
@@ -80,4 +81,11 @@ void MechanicHint::Close() {
   shown = -1;
   if (card) card->setActive(false);
   pending_ = true;
+}
+
+void MechanicHint::reflect(tt::TypeBuilder<MechanicHint>& b) {
+  b.field("card", &MechanicHint::card)
+      .field("picture", &MechanicHint::picture)
+      .field("line", &MechanicHint::line)
+      .field("shown", &MechanicHint::shown);
 }

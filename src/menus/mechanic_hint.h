@@ -22,6 +22,7 @@ class Text;
 
 class MechanicHint : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<MechanicHint>& b);  // its fields for scene files and scripts
   struct Mechanic {
     std::string_view component;  // the registered component type that marks the mechanic
     std::string_view sprite;     // the card's picture

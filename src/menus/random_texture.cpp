@@ -1,6 +1,8 @@
 #include "menus/random_texture.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -8,14 +10,14 @@
 
 void RandomTexture::Awake() {
   if (!renderers) {
-    std::fprintf(stderr, "%s: RandomTexture.renderers names no image\n", gameObject().path().c_str());
+    tt::log::warn("%s: RandomTexture.renderers names no image\n", gameObject().path().c_str());
     return;
   }
   tt::Random& random = gameObject().engine().random;
   transfom = renderers->gameObject().getComponent<tt::RectTransform>();
   renderers->gameObject().setActive(random.range(0, 2) == 1);
   if (wallPosters.empty())
-    std::fprintf(stderr, "%s: RandomTexture.wallPosters is empty; the poster keeps its picture\n",
+    tt::log::warn("%s: RandomTexture.wallPosters is empty; the poster keeps its picture\n",
                  gameObject().path().c_str());
   else
     renderers->sprite = wallPosters[static_cast<size_t>(random.range(0, static_cast<int>(wallPosters.size())))];
@@ -28,4 +30,11 @@ void RandomTexture::Awake() {
   tt::Transform& t = renderers->transform();
   t.setLocalScale(tt::Vec3(size));
   t.setLocalEulerAngles(tt::Vec3(0, 0, turn));
+}
+
+void RandomTexture::reflect(tt::TypeBuilder<RandomTexture>& b) {
+  b.field("wallPosters", &RandomTexture::wallPosters)
+      .field("renderers", &RandomTexture::renderers)
+      .field("transfom", &RandomTexture::transfom)
+      .optional("transfom");  // the image's layout, found at creation
 }

@@ -15,6 +15,7 @@ class RectTransform;
 
 class RandomTexture : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<RandomTexture>& b);  // its fields for scene files and scripts
   std::vector<std::string> wallPosters;  // sprite names to choose from; at least one
   tt::Ref<tt::Image> renderers;          // the image that shows the poster
   tt::Ref<tt::RectTransform> transfom;   // its layout, found when the poster is created

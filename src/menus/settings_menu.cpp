@@ -11,6 +11,7 @@
 #include "platform/app/window_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/input/input.h"
 #include "platform/storage/settings_file.h"
 #include "platform/ui/slider.h"
@@ -173,4 +174,22 @@ void SettingsKeeper::Update() {
     gameObject().engine().destroy(fpsBox_.get());
     fpsBox_ = {};
   }
+}
+
+void SettingsMenu::reflect(tt::TypeBuilder<SettingsMenu>& b) {
+  b.field("panel", &SettingsMenu::panel)
+      .field("hideWhileOpen", &SettingsMenu::hideWhileOpen)
+      .field("effectsSlider", &SettingsMenu::effectsSlider)
+      .field("musicSlider", &SettingsMenu::musicSlider)
+      .field("effectsText", &SettingsMenu::effectsText)
+      .field("musicText", &SettingsMenu::musicText)
+      .field("vibrationToggle", &SettingsMenu::vibrationToggle)
+      .field("fullscreenToggle", &SettingsMenu::fullscreenToggle)
+      .field("vsyncToggle", &SettingsMenu::vsyncToggle)
+      .field("fpsToggle", &SettingsMenu::fpsToggle)
+      .field("aimPreviewToggle", &SettingsMenu::aimPreviewToggle);
+}
+
+void SettingsKeeper::reflect(tt::TypeBuilder<SettingsKeeper>& b) {
+  b.field("fpsForced", &SettingsKeeper::fpsForced);
 }

@@ -22,6 +22,7 @@ class Toggle;
 
 class SettingsMenu : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<SettingsMenu>& b);  // its fields for scene files and scripts
   tt::Ref<tt::GameObject> panel;         // the settings screen; hidden until Open
   tt::Ref<tt::GameObject> hideWhileOpen;  // what it stands in for while up (the menu, the pause panel)
   tt::Ref<tt::Slider> effectsSlider;     // 0..100
@@ -58,6 +59,7 @@ void applyAudioSettings();
 // was given --fps.
 class SettingsKeeper : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<SettingsKeeper>& b);  // its fields for scene files and scripts
   bool fpsForced = false;  // --fps: the box shows for this run whatever the setting
 
   void Awake() override;

@@ -13,6 +13,8 @@ class Image;
 
 class tutorialCan : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<tutorialCan>& b);  // its fields for scene files and scripts
+  static void validate(const tutorialCan& self, tt::ComponentReport& r);  // check-scenes: one step, the cans it shows
   bool tutHand1 = false, tutHand2 = false, tutHand3 = false, tutHand4 = false;
   tt::Ref<tt::GameObject> can2, can3, can4;
 

@@ -6,9 +6,5 @@
 void registerPersistenceComponents(tt::Registry& registry) {
   // The record's scalars, so input scripts can dump them ("dump SaveData.data.sceneNumber").
   // Scene files have no business setting them: Load replaces them from the save file.
-  registry.add<SaveData>("SaveData")
-      .field("data.highScoreRat", &SaveData::data, &PlayerData::highScoreRat)
-      .field("data.TimeModeHighScores", &SaveData::data, &PlayerData::TimeModeHighScores)
-      .field("data.sceneNumber", &SaveData::data, &PlayerData::sceneNumber)
-      .field("data.isSoundOn", &SaveData::data, &PlayerData::isSoundOn);
+  registry.add<SaveData>("SaveData");
 }

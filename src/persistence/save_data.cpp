@@ -5,6 +5,8 @@
 #include "persistence/save_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 
@@ -55,11 +57,11 @@ void SaveData::Load() {
   if (!readSaveFile(path, read, error)) {
     std::string moveError;
     if (auto aside = tt::moveAside(path, &moveError))
-      std::fprintf(stderr,
+      tt::log::warn(
                    "tintoss: %s; moved aside to %s, the game goes on with the record in memory\n",
                    error.c_str(), aside->c_str());
     else
-      std::fprintf(stderr, "tintoss: %s; %s; the game goes on with the record in memory\n",
+      tt::log::warn("tintoss: %s; %s; the game goes on with the record in memory\n",
                    error.c_str(), moveError.c_str());
     mirror(kept.data);
     return;
@@ -75,7 +77,7 @@ void SaveData::Save() {
   const bool hadFile = tt::fileExists(path);
   fileBehind_ = !writeSaveFile(path, data, libraryName, error);
   if (fileBehind_)
-    std::fprintf(stderr, "tintoss: %s; %s and the game goes on with the record in memory\n", error.c_str(),
+    tt::log::warn("tintoss: %s; %s and the game goes on with the record in memory\n", error.c_str(),
                  hadFile ? "the old save file is kept" : "there is no save file yet");
 }
 
@@ -83,7 +85,7 @@ void SaveData::SaveStar(int index, int value) {
   // The index is a build index from the scene list, so a bonus stage past the last entry is a
   // data problem to report, not a reason to write outside the array.
   if (index < 0 || index >= PlayerData::kStarSlots) {
-    std::fprintf(stderr, "tintoss: no star entry for scene %d (the save record has %d); ignored\n",
+    tt::log::warn("tintoss: no star entry for scene %d (the save record has %d); ignored\n",
                  index, PlayerData::kStarSlots);
     return;
   }
@@ -128,4 +130,11 @@ void SaveData::LoadScene() {
 void SaveData::LoadSound() {
   Load();
   Prefs::setInt(PrefKey::soundOnOff, data.isSoundOn ? 1 : 0);
+}
+
+void SaveData::reflect(tt::TypeBuilder<SaveData>& b) {
+  b.field("data.highScoreRat", &SaveData::data, &PlayerData::highScoreRat)
+      .field("data.TimeModeHighScores", &SaveData::data, &PlayerData::TimeModeHighScores)
+      .field("data.sceneNumber", &SaveData::data, &PlayerData::sceneNumber)
+      .field("data.isSoundOn", &SaveData::data, &PlayerData::isSoundOn);
 }

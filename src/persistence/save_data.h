@@ -23,6 +23,7 @@
 
 class SaveData : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<SaveData>& b);  // its fields for scene files and scripts
   // The one save manager of the run. Empty until the first is created, and again once its
   // object has been destroyed. Other code reads and changes SaveData::instance->data directly
   // (the audio side reads SaveData::instance->data.isSoundOn).

@@ -1,12 +1,16 @@
 #include "services/ads_manager.h"
 
 #include "build_config.h"
-#include "match/game_manager.h"
+#include "events/level_events.h"
+#include "persistence/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/leader_board_script.h"
 #include "services/services.h"
+#include "platform/core/registry.h"
+#include "platform/storage/prefs.h"
+#include "services/field_traits.h"
 
 tt::Ref<AdsManager> AdsManager::instance;
 
@@ -27,6 +31,14 @@ void AdsManager::Awake() {
   currentLevel = 0;
   LeaderBoard = gameObject().getComponent<LeaderBoardScript>();
   Analytics = gameObject().getComponent<FirebaseAnalyticsManager>();
+  // The remote spacing, once fetched, replaces the 0 set above.
+  if (Analytics) Analytics->adSpacingFetched.subscribe(*this, [this](int n) { afterLevel = n; });
+  // The fifth ball of a level fetches the rewarded video the game-over panel may offer, unless
+  // the player has already had the extra ball.
+  if (instance.get() == this)
+    LevelEvents::ballUsed.subscribe(*this, [this](int ball) {
+      if (ball == 4 && tt::Prefs::getInt(PrefKey::adused, 0) == 0) LoadRewardAd();
+    });
 }
 
 void AdsManager::Initialize() {
@@ -78,28 +90,28 @@ void AdsManager::LoadInterstitialAd() {
 void AdsManager::InterstitialAd_OnAdLoaded() { isAdLoaded = true; }
 void AdsManager::InterstitialAd_OnAdFailedToLoad(const std::string&) { isAdLoaded = false; }
 
-bool AdsManager::ShowInterstitialAd() {
+bool AdsManager::ShowInterstitialAd(std::function<void()> onClosed) {
   ++currentLevel;
   // Equality, not at-least: a spacing that arrives below the count already reached never shows.
   if (currentLevel != afterLevel) return false;
   currentLevel = 0;
+  onInterstitialClosed_ = std::move(onClosed);
   Services::current().ads().ShowInterstitial();
   return true;
 }
 
-void AdsManager::ShowMeAd() {
+void AdsManager::ShowMeAd(std::function<void()> onClosed) {
   isUIAd = true;
+  onInterstitialClosed_ = std::move(onClosed);
   Services::current().ads().ShowInterstitial();
 }
 
 void AdsManager::InterstitialAd_OnAdClosed() {
-  // No live level controller (the main menu): nothing to go on with.
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return;
-  // The restart or home that asked for the ad happens now; otherwise the level that was won
-  // moves on (isAdLoaded is false by now, so no second ad).
-  if (isUIAd) gm->sceneLoad();
-  else gm->NextLevel();
+  // What asked for the ad goes on now (the restart or home, or the won level's next); a show
+  // with nothing to go on with (the main menu's) closes to nothing.
+  std::function<void()> next = std::move(onInterstitialClosed_);
+  onInterstitialClosed_ = nullptr;
+  if (next) next();
 }
 
 void AdsManager::LoadRewardAd() {
@@ -115,4 +127,18 @@ void AdsManager::RewardAd_OnAdFailedToLoad(const std::string&) { isRewardLoaded 
 void AdsManager::ShowReward(std::function<void(bool)> Fun) {
   Services::current().ads().ShowRewarded(std::move(Fun));
   isRewardLoaded = false;
+}
+
+void AdsManager::reflect(tt::TypeBuilder<AdsManager>& b) {
+  b.field("levelBanner", &AdsManager::levelBanner)
+      .field("interstitial", &AdsManager::interstitial)
+      .field("rewardAds", &AdsManager::rewardAds)
+      .field("afterLevel", &AdsManager::afterLevel)
+      .field("currentLevel", &AdsManager::currentLevel)
+      .field("isAdLoaded", &AdsManager::isAdLoaded)
+      .field("isRewardLoaded", &AdsManager::isRewardLoaded)
+      .field("LeaderBoard", &AdsManager::LeaderBoard)
+      .field("Analytics", &AdsManager::Analytics)
+      .field("isUIAd", &AdsManager::isUIAd)
+      .field("bannnerLoad", &AdsManager::bannnerLoad);
 }

@@ -20,6 +20,7 @@ class FirebaseAnalyticsManager;
 
 class AdsManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<AdsManager>& b);  // its fields for scene files and scripts
   AdsManager();
 
   // Ad-unit identifiers (build settings TINTOSS_AD_UNIT_BANNER, _INTERSTITIAL, _REWARDED).
@@ -39,7 +40,7 @@ class AdsManager : public tt::Component {
   bool isRewardLoaded = false;  // ... and a rewarded video
   tt::Ref<LeaderBoardScript> LeaderBoard;
   tt::Ref<FirebaseAnalyticsManager> Analytics;
-  // The interstitial now showing was asked for by restart or home (its close loads the scene).
+  // The interstitial now showing was asked for by restart or home (uncounted).
   bool isUIAd = false;
   // A banner has loaded and is held: further banner requests do nothing.
   bool bannnerLoad = false;
@@ -51,10 +52,12 @@ class AdsManager : public tt::Component {
   // Destroys the banner and clears bannnerLoad, so the next request loads a new one.
   void DestroyBannerAd();
   void LoadInterstitialAd();
-  // The counted show: true when it asked the SDK to show.
-  bool ShowInterstitialAd();
-  // The uncounted show for restart and home.
-  void ShowMeAd();
+  // The counted show: true when it asked the SDK to show; onClosed then runs when the player
+  // closes the ad (in a later frame, on the main thread), and otherwise never.
+  bool ShowInterstitialAd(std::function<void()> onClosed = {});
+  // The uncounted show for restart and home; onClosed runs when the player closes it.
+  void ShowMeAd(std::function<void()> onClosed);
+  void ShowMeAd() { ShowMeAd(std::function<void()>{}); }
   void LoadRewardAd();
   // Fun(true) when the reward was earned before the player closed the video, Fun(false) when
   // not; in a later frame, on the main thread. Never called when nothing could be shown.
@@ -68,4 +71,7 @@ class AdsManager : public tt::Component {
   void InterstitialAd_OnAdClosed();
   void RewardAd_OnAdLoaded();
   void RewardAd_OnAdFailedToLoad(const std::string& obj);
+
+ private:
+  std::function<void()> onInterstitialClosed_;  // the showing interstitial's close, taken once
 };

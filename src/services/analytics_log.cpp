@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
 #include "services/score_store.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ void AnalyticsLog::append(const std::string& name, const std::string& source) {
   if (f && std::fclose(f) != 0) ok = false;
   if (!ok && !reported_) {
     reported_ = true;
-    std::fprintf(stderr, "tintoss: %s: cannot append the analytics event; events are dropped\n",
+    tt::log::warn("tintoss: %s: cannot append the analytics event; events are dropped\n",
                  path_.c_str());
   }
 }

@@ -1,7 +1,8 @@
 #include "services/firebase_analytics_manager.h"
 
 #include "platform/core/ref.h"
-#include "services/ads_manager.h"
+#include "platform/core/registry.h"
+#include "services/field_traits.h"
 #include "services/services.h"
 
 #include <cstdint>
@@ -52,11 +53,16 @@ void FirebaseAnalyticsManager::FetchComplete(svc::Task<> fetchTask) {
     const int64_t value = fb.GetLongValue(kAdAfterLevels);
     // Low 32 bits, as a two's-complement 32-bit integer.
     const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-    if (AdsManager* ads = AdsManager::instance.get()) ads->afterLevel = low;
+    adSpacingFetched.raise(low);
   }
   if (fb.LastFetch() == svc::firebase::LastFetchStatus::Success) fb.ActivateAsync();
 }
 
 void FirebaseAnalyticsManager::LogEvent(const std::string& eventName) {
   if (firebaseReady.load(std::memory_order_acquire)) sdk().LogEvent(eventName);
+}
+
+void FirebaseAnalyticsManager::reflect(tt::TypeBuilder<FirebaseAnalyticsManager>& b) {
+  b.field("defaults", &FirebaseAnalyticsManager::defaults)
+      .field("firebaseReady", &FirebaseAnalyticsManager::firebaseReady);
 }

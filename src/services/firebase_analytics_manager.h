@@ -5,12 +5,13 @@
 // WORKER thread and, when the services are available, registers the in-app default
 // "AdAfterLevels" = 3, switches collection on, starts the fetch and then sets firebaseReady.
 // The fetch's continuation (FetchComplete) runs on the main thread: after a successful fetch it
-// stores the active value's low 32 bits in AdsManager::instance->afterLevel and activates the
-// fetched values, which therefore reach the game from the next launch. A failed fetch leaves
-// afterLevel at 0 for the run.
+// raises the active value's low 32 bits as adSpacingFetched (AdsManager keeps it in afterLevel)
+// and activates the fetched values, which therefore reach the game from the next launch. A
+// failed fetch leaves afterLevel at 0 for the run.
 //
 // LogEvent before firebaseReady (or when it never comes) drops the event without a word.
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "services/firebase_sdk.h"
 #include "services/sdk_task.h"
 
@@ -19,6 +20,7 @@
 
 class FirebaseAnalyticsManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<FirebaseAnalyticsManager>& b);  // its fields for scene files and scripts
   FirebaseAnalyticsManager() = default;
   // Copies (of a template) start afresh: the flag is not copied.
   FirebaseAnalyticsManager(const FirebaseAnalyticsManager& o) : tt::Component(o) {}
@@ -40,6 +42,8 @@ class FirebaseAnalyticsManager : public tt::Component {
   void FetchComplete(svc::Task<> fetchTask);
 
   static constexpr const char* kAdAfterLevels = "AdAfterLevels";
+  // The remote "AdAfterLevels" after a successful fetch (low 32 bits), on the main thread.
+  tt::Event<int> adSpacingFetched;
 
  private:
   // The SDK the start-up talks to, taken on the main thread in Start: the worker thread must not

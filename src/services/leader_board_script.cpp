@@ -1,6 +1,8 @@
 #include "services/leader_board_script.h"
 
 #include "platform/core/ref.h"
+#include "platform/core/registry.h"
+#include "services/field_traits.h"
 #include "services/gp_resorse.h"
 #include "services/services.h"
 
@@ -40,4 +42,8 @@ bool LeaderBoardScript::ShowLeaderBoard() {
   if (!connectedNow()) return false;
   Services::current().playGames().ShowLeaderboardUI();
   return true;
+}
+
+void LeaderBoardScript::reflect(tt::TypeBuilder<LeaderBoardScript>& b) {
+  b.field("connected", &LeaderBoardScript::connected);
 }

@@ -12,6 +12,7 @@
 
 class LeaderBoardScript : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<LeaderBoardScript>& b);  // its fields for scene files and scripts
   LeaderBoardScript() = default;
   LeaderBoardScript(const LeaderBoardScript& o) : tt::Component(o) {}
 

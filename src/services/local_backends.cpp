@@ -1,6 +1,7 @@
 // The desktop's services, from the settings in <data>/services.json.
 #include "services/local_backends.h"
 
+#include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
 #include "services/local_ui.h"
 #include "services/services.h"
@@ -14,7 +15,7 @@ Backends makeLocalBackends(tt::Engine& engine, MainThreadQueue& queue) {
   LocalSettings s;
   std::string error;
   if (!readLocalSettings(dir + "/services.json", s, error)) {
-    std::fprintf(stderr, "tintoss: %s; the services are unavailable this run\n", error.c_str());
+    tt::log::warn("tintoss: %s; the services are unavailable this run\n", error.c_str());
     return makeOffBackends(queue);
   }
   auto cover = std::make_shared<ui::Cover>(engine);

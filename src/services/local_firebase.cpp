@@ -3,6 +3,7 @@
 // fetch brings are activated into <data>/remote_config_active.json, which the next launch reads
 // as its active values, as the real service keeps them on the device.
 #include "platform/core/json.h"
+#include "platform/core/log.h"
 #include "platform/storage/files.h"
 #include "services/due_list.h"
 #include "services/local_backends.h"
@@ -88,7 +89,7 @@ class LocalFirebase : public firebase::FirebaseSdk, public Timed {
     bool missing = false;
     std::string error;
     if (!readValues(activePath_, active_, missing, error) && !missing)
-      std::fprintf(stderr, "tintoss: %s; the last launch's remote settings are not used\n", error.c_str());
+      tt::log::warn("tintoss: %s; the last launch's remote settings are not used\n", error.c_str());
   }
 
   ~LocalFirebase() override {
@@ -168,7 +169,7 @@ class LocalFirebase : public firebase::FirebaseSdk, public Timed {
     }
     std::string error;
     if (!tt::atomicReplace(activePath_, text, &error)) {
-      std::fprintf(stderr, "tintoss: %s; the activated remote settings last only this launch\n",
+      tt::log::warn("tintoss: %s; the activated remote settings last only this launch\n",
                    error.c_str());
       t.fail();
       return t;
@@ -192,7 +193,7 @@ class LocalFirebase : public firebase::FirebaseSdk, public Timed {
     bool missing = false;
     std::string error;
     const bool ok = readValues(serverPath_, values, missing, error);
-    if (!ok && !missing) std::fprintf(stderr, "tintoss: %s; the fetch failed\n", error.c_str());
+    if (!ok && !missing) tt::log::warn("tintoss: %s; the fetch failed\n", error.c_str());
     {
       std::lock_guard lock(m_);
       lastFetch_ = ok ? LastFetchStatus::Success : LastFetchStatus::Failure;

@@ -4,6 +4,7 @@
 // boards. A database that cannot be opened makes the leaderboards unavailable for the run:
 // sign-in then fails, so nothing is reported and the menu says so.
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "services/due_list.h"
 #include "services/gp_resorse.h"
@@ -36,7 +37,7 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
         cover_(std::move(cover)) {
     std::string error;
     if (!store_.open(dataDir + "/leaderboards.db", error))
-      std::fprintf(stderr, "tintoss: %s; the leaderboards are unavailable this run\n", error.c_str());
+      tt::log::warn("tintoss: %s; the leaderboards are unavailable this run\n", error.c_str());
   }
 
   ~LocalPlayGames() override {
@@ -55,7 +56,7 @@ class LocalPlayGames : public playgames::PlayGames, public Timed {
     else if (s_.signIn == "cancel") status = SignInStatus::Canceled;
     else if (s_.signIn == "fail") status = SignInStatus::Failed;
     if (debug_ && status != SignInStatus::Success)
-      std::fprintf(stderr, "tintoss: play games: sign-in did not succeed (%s)\n",
+      tt::log::warn("tintoss: play games: sign-in did not succeed (%s)\n",
                    status == SignInStatus::Canceled ? "cancelled" : "failed");
     // The real plugin answers from one of its own threads; so does this one.
     auto worker = std::make_shared<AwaitedWorker>([status, cb = std::move(onResult)](bool cancelled) {

@@ -8,59 +8,11 @@
 #include "services/leader_board_script.h"
 #include "services/services.h"
 
-#include <nlohmann/json.hpp>
-
-#include <atomic>
-#include <variant>
-
-namespace tt::detail {
-// The flags the sign-in and the dependency check write from other threads: dumps load them
-// (acquire) like the game does; a scene file may set them only before anything runs.
-template <> struct FieldTraits<std::atomic<bool>> {
-  static constexpr FieldKind kind = FieldKind::Bool;
-  static FieldValue get(const std::atomic<bool>& v) { return v.load(std::memory_order_acquire); }
-  static bool set(std::atomic<bool>& v, const FieldValue& x) {
-    auto* p = std::get_if<bool>(&x);
-    if (!p) return false;
-    v.store(*p, std::memory_order_release);
-    return true;
-  }
-};
-// Remote Config's defaults read as their JSON text ({"AdAfterLevels":3}); the component fills
-// them itself, so scene files cannot set them.
-template <> struct FieldTraits<svc::firebase::ConfigDefaults> {
-  static constexpr FieldKind kind = FieldKind::String;
-  static FieldValue get(const svc::firebase::ConfigDefaults& m) {
-    nlohmann::json j = nlohmann::json::object();
-    // Not a structured binding: the browser build's clang 14 cannot capture one in a lambda.
-    for (const auto& entry : m) {
-      const std::string& key = entry.first;
-      std::visit([&j, &key](const auto& x) { j[key] = x; }, entry.second);
-    }
-    return j.dump();
-  }
-  static bool set(svc::firebase::ConfigDefaults&, const FieldValue&) { return false; }
-};
-}  // namespace tt::detail
-
 void registerServicesComponents(tt::Registry& r) {
   r.add<ServicesPump>("ServicesPump");
-  r.add<AdsManager>("AdsManager")
-      .field("levelBanner", &AdsManager::levelBanner)
-      .field("interstitial", &AdsManager::interstitial)
-      .field("rewardAds", &AdsManager::rewardAds)
-      .field("afterLevel", &AdsManager::afterLevel)
-      .field("currentLevel", &AdsManager::currentLevel)
-      .field("isAdLoaded", &AdsManager::isAdLoaded)
-      .field("isRewardLoaded", &AdsManager::isRewardLoaded)
-      .field("LeaderBoard", &AdsManager::LeaderBoard)
-      .field("Analytics", &AdsManager::Analytics)
-      .field("isUIAd", &AdsManager::isUIAd)
-      .field("bannnerLoad", &AdsManager::bannnerLoad);
-  r.add<FirebaseAnalyticsManager>("FirebaseAnalyticsManager")
-      .field("defaults", &FirebaseAnalyticsManager::defaults)
-      .field("firebaseReady", &FirebaseAnalyticsManager::firebaseReady);
-  r.add<LeaderBoardScript>("LeaderBoardScript").field("connected", &LeaderBoardScript::connected);
+  r.add<AdsManager>("AdsManager");
+  r.add<FirebaseAnalyticsManager>("FirebaseAnalyticsManager");
+  r.add<LeaderBoardScript>("LeaderBoardScript");
   r.add<FacebookManager>("FacebookManager");
 
   tt::Actions::global()

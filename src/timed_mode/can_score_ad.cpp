@@ -3,6 +3,7 @@
 #include "match/player_health.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collision.h"
 #include "timed_mode/time_level_manager.h"
 
@@ -23,8 +24,7 @@ void canScoreAd::OnCollisionEnter(const tt::Collision& c) {
   if (theCanRelease) theCanRelease->canHitCount();
 }
 
-void registerCanScoreAd(tt::Registry& r) {
-  r.add<canScoreAd>("canScoreAd")
-      .field("thePlayerHealth", &canScoreAd::thePlayerHealth)
+void canScoreAd::reflect(tt::TypeBuilder<canScoreAd>& b) {
+  b.field("thePlayerHealth", &canScoreAd::thePlayerHealth)
       .field("theCanRelease", &canScoreAd::theCanRelease);
 }

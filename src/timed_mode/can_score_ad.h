@@ -12,6 +12,7 @@ class playerHealth;
 
 class canScoreAd : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<canScoreAd>& b);  // its fields for scene files and scripts
   tt::Ref<playerHealth> thePlayerHealth;    // the scene's tracker, from its instance
   tt::Ref<TimeLevelManager> theCanRelease;  // the controller on the "GameController" object
 
@@ -22,4 +23,3 @@ class canScoreAd : public tt::Component {
   void findScene();
 };
 
-void registerCanScoreAd(tt::Registry& r);

@@ -4,6 +4,6 @@
 #include "timed_mode/time_level_manager.h"
 
 void registerTimedModeComponents(tt::Registry& r) {
-  registerTimeLevelManager(r);
-  registerCanScoreAd(r);
+  r.add<TimeLevelManager>("TimeLevelManager");
+  r.add<canScoreAd>("canScoreAd");
 }

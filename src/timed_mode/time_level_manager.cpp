@@ -6,6 +6,8 @@
 #include "persistence/save_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/storage/prefs.h"
@@ -46,7 +48,7 @@ void TimeLevelManager::Start() {
     randomMinX = -e;
     randomMaxX = e;
   } else {
-    std::fprintf(stderr, "tintoss: TimeLevelManager on \"%s\": the scene has no camera; cans are "
+    tt::log::warn("tintoss: TimeLevelManager on \"%s\": the scene has no camera; cans are "
                          "released in x %g..%g\n",
                  gameObject().path().c_str(), randomMinX, randomMaxX);
   }
@@ -98,7 +100,7 @@ void TimeLevelManager::releaseOne() {
 
   if (n == 0 || !releaseCan[k] || !releaseCan[r]) {
     if (!warnedNoTemplates_)
-      std::fprintf(stderr, "tintoss: TimeLevelManager on \"%s\": releaseCan needs at least one "
+      tt::log::warn("tintoss: TimeLevelManager on \"%s\": releaseCan needs at least one "
                            "template and no empty entry; no can is released\n",
                    gameObject().path().c_str());
     warnedNoTemplates_ = true;
@@ -140,9 +142,8 @@ void TimeLevelManager::Complete() {
   if (AudioManager::Instance) AudioManager::Instance->Play("clapping", false);
 }
 
-void registerTimeLevelManager(tt::Registry& r) {
-  r.add<TimeLevelManager>("TimeLevelManager")
-      .field("releaseCan", &TimeLevelManager::releaseCan)
+void TimeLevelManager::reflect(tt::TypeBuilder<TimeLevelManager>& b) {
+  b.field("releaseCan", &TimeLevelManager::releaseCan)
       .field("TimeOverMenu", &TimeLevelManager::TimeOverMenu)
       .field("TimeText", &TimeLevelManager::TimeText)
       .field("HitCountWall", &TimeLevelManager::HitCountWall)
@@ -164,5 +165,6 @@ void registerTimeLevelManager(tt::Registry& r) {
       .field("releaseTime", &TimeLevelManager::releaseTime)
       .field("canHit", &TimeLevelManager::canHit)
       .field("Flag", &TimeLevelManager::Flag)
-      .field("second", &TimeLevelManager::second);
+      .field("second", &TimeLevelManager::second)
+      .sounds({"clapping"});
 }

@@ -21,6 +21,7 @@ class Text;
 
 class TimeLevelManager : public tt::Component {
  public:
+  static void reflect(tt::TypeBuilder<TimeLevelManager>& b);  // its fields for scene files and scripts
   // Set in the scene.
   std::vector<tt::Prefab> releaseCan;     // the score-can templates; at least one
   tt::Ref<tt::GameObject> TimeOverMenu;   // background Image and a first child with the content
@@ -66,4 +67,3 @@ class TimeLevelManager : public tt::Component {
   bool warnedNoTemplates_ = false;
 };
 
-void registerTimeLevelManager(tt::Registry& r);

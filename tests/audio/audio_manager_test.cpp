@@ -407,12 +407,16 @@ TEST(AudioManagerScene, TheSceneCheckNamesEveryClipThatWouldPlayNothing) {
 }
 
 // The game's components that ask the audio manager for sounds, stood in for under their names
-// (one type each: a component's type is known by its class).
+// with the sounds their reflect names (one type each: a component's type is known by its class).
+struct Asks {
+  const char* type;
+  std::initializer_list<const char*> sounds;
+};
 template <int N>
 struct Asker : tt::Component {};
 template <int... N>
-void registerAskers(const char* const (&names)[sizeof...(N)], std::integer_sequence<int, N...>) {
-  (tt::Registry::global().add<Asker<N>>(names[N]), ...);
+void registerAskers(const Asks (&asks)[sizeof...(N)], std::integer_sequence<int, N...>) {
+  (tt::Registry::global().add<Asker<N>>(asks[N].type).sounds(asks[N].sounds), ...);
 }
 
 // A scene is silent, wholly or in part, when its audio manager lacks a name that something in
@@ -426,8 +430,16 @@ TEST(AudioManagerScene, TheSceneCheckNamesEverySoundTheSceneAsksForAndCouldNotPl
   const std::filesystem::path& dir = sounds.dir;
   tt::registerAudioComponents(tt::Registry::global());
   registerGameAudioComponents(tt::Registry::global());
-  const char* const askers[] = {"MainMenu", "LevelSelect", "GameManager", "ballThrow", "magicBallPart",
-                                "canBomb", "switchScript", "playerHealth", "TimeLevelManager", "cageScript"};
+  const Asks askers[] = {{"MainMenu", {"button"}},
+                         {"LevelSelect", {"button"}},
+                         {"GameManager", {"button"}},
+                         {"ballThrow", {"canHit", "ballHit"}},
+                         {"magicBallPart", {"canHit", "ballHit"}},
+                         {"canBomb", {"blast"}},
+                         {"switchScript", {"button1Convert"}},
+                         {"playerHealth", {"clapping", "woo"}},
+                         {"TimeLevelManager", {"clapping"}},
+                         {"cageScript", {}}};
   registerAskers(askers, std::make_integer_sequence<int, 10>{});
 
   const std::string all = R"("SoundFiles": ["ballHit", "blast", "button", "button1Convert", "canHit", "chain", "clapping", "woo"])";

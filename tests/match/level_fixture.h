@@ -84,8 +84,8 @@ class LevelFixture : public ::testing::Test {
     write("next.json", R"({ "objects": [ { "name": "Next" } ] })");
     write("level.json", R"({ "objects": [
         { "name": "Save", "components": [ { "type": "SaveData" } ] },
-        { "include": ")" + prefabs + R"(level_common.json" },
-        { "include": ")" + prefabs + R"(level_ui.json" })" +
+        { "include": ")" + prefabs + R"(level_common.json", "shared": true },
+        { "include": ")" + prefabs + R"(level_ui.json", "shared": true })" +
                             (level.extra.empty() ? "" : ", " + level.extra) + R"( ],
       "overrides": [ )" + level.overrides + R"( ] })");
     write("build.json", R"({ "scenes": [ "menu.json", "level.json", "next.json" ] })");

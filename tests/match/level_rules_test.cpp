@@ -1,6 +1,15 @@
-// check-scenes' level rules on small levels, each broken in one way. The game's components are
-// stood in for by components registered under their names with the fields the rules read.
+// check-scenes' level rules on small levels, each broken in one way: the rules about several
+// components and the level objects' own checks (their validate). The components the rules read
+// by name are stood in for by components registered under their names with those fields; the
+// ones that check themselves are the game's own.
+#include "level_objects/cage_script.h"
+#include "level_objects/can.h"
+#include "level_objects/can_bomb.h"
+#include "level_objects/lift.h"
+#include "level_objects/magic_ball.h"
+#include "level_objects/switch_script.h"
 #include "match/level_rules.h"
+#include "menus/tutorial_can.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/scene_rules.h"
@@ -38,35 +47,12 @@ struct Spawner : tt::Component {
 struct Cleaner : tt::Component {
   bool isTutorial = false;
 };
-struct Bomb : tt::Component {
-  tt::Prefab blastParticle;
-};
 struct Plain : tt::Component {};
-struct Plain2 : tt::Component {};
 struct Plain3 : tt::Component {};
 struct Plain4 : tt::Component {};
-struct Step : tt::Component {
-  bool tutHand1 = false, tutHand2 = false, tutHand3 = false, tutHand4 = false;
-  tt::Ref<tt::GameObject> can2, can3, can4;
-};
 struct Timed : tt::Component {
   std::vector<tt::Prefab> releaseCan;
   tt::Ref<tt::GameObject> TimeOverMenu, TimeText, HitCountWall, HitCountText, BestTxt;
-};
-struct Shelf : tt::Component {
-  tt::Ref<tt::GameObject> platFormTran, targetTran;
-};
-struct Cage : tt::Component {
-  tt::Ref<tt::GameObject> platFormTran, targetTran;
-  bool moveIs = false;
-};
-struct Switch : tt::Component {
-  tt::Ref<tt::GameObject> switchOff;
-  std::vector<tt::Ref<Cage>> theCage;
-};
-struct Split : tt::Component {
-  tt::Prefab magicBallLeft, magicBallRight;
-  tt::Ref<tt::GameObject> leftPos, rightPos;
 };
 
 Json ball(const std::string& name, const std::string& id = "") {
@@ -99,7 +85,7 @@ struct Level {
          {"components",
           {{{"type", "BoxCollider"}}, {{"type", "MeshRenderer"}}, {{"type", "canBomb"}, {"blastParticle", "@blast"}}}},
          {"children", {{{"name", "Top"}, {"components", {{{"type", "MeshRenderer"}}}}}}}},
-        {{"include", "prefabs/ui.json"}}}},
+        {{"include", "prefabs/ui.json"}, {"shared", true}}}},
       {"templates", {ball("Ball Template", "ball"), {{"name", "Blast"}, {"id", "blast"}}}}};
   Json ui = {
       {"objects",
@@ -162,19 +148,12 @@ class LevelRulesTest : public ::testing::Test {
         .field("maxBall", &Spawner::maxBall)
         .field("isTutorial", &Spawner::isTutorial);
     r.add<Cleaner>("gameCleaner").field("isTutorial", &Cleaner::isTutorial);
-    r.add<Bomb>("canBomb").field("blastParticle", &Bomb::blastParticle);
+    r.add<canBomb>("canBomb");
     r.add<Plain>("ballThrow");
-    r.add<Plain2>("can");
+    r.add<can>("can");
     r.add<Plain3>("bonouseStageCleaner");
     r.add<Plain4>("ballCollEnter");
-    r.add<Step>("tutorialCan")
-        .field("tutHand1", &Step::tutHand1)
-        .field("tutHand2", &Step::tutHand2)
-        .field("tutHand3", &Step::tutHand3)
-        .field("tutHand4", &Step::tutHand4)
-        .field("can2", &Step::can2)
-        .field("can3", &Step::can3)
-        .field("can4", &Step::can4);
+    r.add<tutorialCan>("tutorialCan");
     r.add<Timed>("TimeLevelManager")
         .field("releaseCan", &Timed::releaseCan)
         .field("TimeOverMenu", &Timed::TimeOverMenu)
@@ -182,23 +161,17 @@ class LevelRulesTest : public ::testing::Test {
         .field("HitCountWall", &Timed::HitCountWall)
         .field("HitCountText", &Timed::HitCountText)
         .field("BestTxt", &Timed::BestTxt);
-    r.add<Shelf>("lift").field("platFormTran", &Shelf::platFormTran).field("targetTran", &Shelf::targetTran);
-    r.add<Cage>("cageScript")
-        .field("platFormTran", &Cage::platFormTran)
-        .field("targetTran", &Cage::targetTran)
-        .field("moveIs", &Cage::moveIs);
-    r.add<Switch>("switchScript").field("switchOff", &Switch::switchOff).field("theCage", &Switch::theCage);
-    r.add<Split>("magicBall")
-        .field("magicBallLeft", &Split::magicBallLeft)
-        .field("magicBallRight", &Split::magicBallRight)
-        .field("leftPos", &Split::leftPos)
-        .field("rightPos", &Split::rightPos);
+    r.add<lift>("lift");
+    r.add<cageScript>("cageScript");
+    r.add<switchScript>("switchScript");
+    r.add<magicBall>("magicBall");
     dir = fs::temp_directory_path() / ("tt_rules_" + std::to_string(::getpid()));
     fs::create_directories(dir / "prefabs");
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Loads the level and runs the rules; the findings as (object, field, message).
+  // Loads the level and runs its components' checks and the rules, as check-scenes does; the
+  // findings as (object, field, message).
   std::vector<Expected> check(const Level& l, std::vector<std::string>* lines = nullptr) {
     std::ofstream(dir / "level.json") << l.scene.dump(2);
     std::ofstream(dir / "prefabs/ui.json") << l.ui.dump(2);
@@ -206,6 +179,7 @@ class LevelRulesTest : public ::testing::Test {
     tt::DataError err;
     EXPECT_TRUE(tt::loadSceneFile(engine, (dir / "level.json").string(), s, err)) << err.str();
     tt::SceneCheck c(engine, s, (dir / "level.json").string(), 1, 3);
+    tt::validateComponents(c);
     checkLevelRules(c);
     std::vector<Expected> out;
     for (const tt::SceneFinding& f : c.findings) {

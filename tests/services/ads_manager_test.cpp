@@ -260,6 +260,21 @@ TEST_F(AdCloseTest, ACountedAdShowsFirstAndItsCloseMovesOnToTheNextLevel) {
   EXPECT_EQ(fakes.ads->interstitialShows, 1);  // the close's NextLevel shows no second ad
 }
 
+TEST_F(AdCloseTest, AnAdClosingAfterItsLevelIsGoneLoadsNothing) {
+  makeLevel();
+  ads().afterLevel = 1;
+  interstitialReady();
+  gm->NextLevel();
+  ASSERT_EQ(fakes.ads->interstitialShows, 1);
+  engine.destroy(&gm->gameObject());  // the controller that asked is gone when the player closes
+  frames(1);
+  ASSERT_FALSE(GameManager::instance);
+  fakes.ads->closeInterstitial();
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex, 2);
+  EXPECT_FALSE(engine.scenes().hasPending());
+}
+
 TEST_F(AdCloseTest, ANextLevelActionWithNothingLoadedIsNotCounted) {
   makeLevel();
   ads().afterLevel = 3;

@@ -342,7 +342,9 @@ def test_phone_vibrates_on_a_hit(browser, base, shots):
     levels = stored_solution_levels()
     if 1 not in levels:
         raise Skip("no stored solution of level 1")
-    page = browser.open("about:blank", **PHONE)
+    # A phone page of the stored run's shape: the run's releases are viewport points of a 16:9
+    # window, and land elsewhere on a screen of another shape.
+    page = browser.open("about:blank", **dict(DESKTOP, mobile=True, touch=True))
     # The page's own vibrate is replaced before the game starts, to count what it is asked.
     page.send("Page.addScriptToEvaluateOnNewDocument", {"source":
               "window.tintossVibrations = []; navigator.vibrate = function (ms) "

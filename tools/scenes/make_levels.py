@@ -35,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rooms  # noqa: E402  (the four rooms, a quarter of the levels each)
 import make_mechanics_levels as mech_parts  # noqa: E402  (lifts, cages, switches, turntables, stoppers, crates)
 from make_loop_scenes import bomb, box, can, level, renderer, shelf  # noqa: E402  (room, tables, cans)
+import prefabs  # noqa: E402  (cans, bombs and tables written once, levels as their instances)
 
 LEVEL_COUNT = 60
 TUTORIAL_FILE = "tutorial.json"
@@ -390,8 +391,8 @@ def build_level(n, desc, bonus_after=None, jump_to=None, bonus=False):
         objects += p.objects
         total += p.cans
         mechanics |= p.mechanics
-    room_objects, overrides = rooms.backdrop(bonus_after - 1 if bonus else n)
-    objects += room_objects
+    room, overrides = room_prefab(bonus_after - 1 if bonus else n)
+    objects.append({"include": f"../prefabs/{room}.json"})
     if jump_to:
         overrides.append({"on": "@tracker", "type": "playerHealth", "jumpBonouseStage": True,
                           "jumpBonouseStageInt": jump_to})
@@ -401,13 +402,31 @@ def build_level(n, desc, bonus_after=None, jump_to=None, bonus=False):
         # Balls that fly over the tables end at the back wall here; cans fall to the counting floor.
         objects.append({"name": "Bonus Clean-up Volume", "position": [0, 3.2, 5.0], "scale": [40, 1.6, 0.4],
                         "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "bonouseStageCleaner"}]})
-    doc = level(objects, total_can=desc.total or total, balls=desc.balls,
+    doc = level(prefabs.instances(objects), total_can=desc.total or total, balls=desc.balls,
                 notes=f"Level {n}: {desc.name}.", extra_overrides=overrides)
+    doc = {"written_by": "tools/scenes/make_levels.py", **doc}
     if desc.ball == "split":
         # The shared pieces with split balls on the stand and in the spawner.
-        doc["objects"][0] = {"include": "../prefabs/level_common_split.json"}
+        doc["objects"][0] = {"include": "../prefabs/level_common_split.json", "shared": True}
         mechanics.add("split ball")
     return doc, sorted(mechanics), total
+
+
+def room_prefab(n):
+    """The prefab of level n's room (its walls and pictures; scenes/prefabs/room_NAME.json) and
+    the overrides that dress the shared floor, trim, skirting and light as that room."""
+    objects, overrides = rooms.backdrop(n)
+    name = rooms.ROOMS[rooms.room_of(n)]["name"]
+    return f"room_{name.lower()}", overrides
+
+
+def room_prefab_doc(k):
+    objects, _ = rooms.backdrop(k * rooms.LEVELS_PER_ROOM + 1)
+    name = rooms.ROOMS[k]["name"]
+    return {"written_by": "tools/scenes/make_levels.py",
+            "notes": f"The {name.lower()}'s back wall and pictures (tools/scenes/rooms.py); a level that "
+                     "includes it sets the shared room's floor, trim, skirting and light with overrides.",
+            "objects": objects}
 
 
 def dumps(doc):
@@ -418,6 +437,8 @@ def dumps(doc):
             if not v:
                 return "{}"
             flat = json.dumps(v)
+            if "include" in v and len(flat) <= 180:
+                return flat  # an instance on one line
             if len(flat) <= 90 and all(not isinstance(x, dict) and not (isinstance(x, list) and any(
                     isinstance(y, (dict, list)) for y in x)) for x in v.values()):
                 return flat
@@ -500,16 +521,20 @@ def main():
     if "--readme" in sys.argv[1:]:
         return update_readme(table_rows)
     files["scenes/build.json"] = build_list(sorted(BONUS))
+    for name in prefabs.PREFABS:
+        files[f"scenes/prefabs/{name}.json"] = dumps(prefabs.prefab_doc(name))
+    for k, room in enumerate(rooms.ROOMS):
+        files[f"scenes/prefabs/room_{room['name'].lower()}.json"] = dumps(room_prefab_doc(k))
     files["scenes/difficulty.json"] = difficulty_file()
     changed = []
     for path, text in files.items():
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
             changed.append(path)
-            if not check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(text)
+        if not check:  # every file, changed or not, so tools/scenes/make_all.py sees what this writes
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
     if check and changed:
         print("out of date: " + ", ".join(changed) + " (run python3 tools/scenes/make_levels.py)")
         return 1
@@ -535,7 +560,7 @@ def build_list(bonus_indexes):
         scenes.append(TUTORIAL_FILE)
         scenes += [f"levels/bonus_{b:02d}.json" for b in bonus_indexes]
     scenes += named
-    return "{ \"scenes\": [\n" + ",\n".join("  " + json.dumps(e) for e in scenes) + "\n] }\n"
+    return "{ \"written_by\": \"tools/scenes/make_levels.py\",\n  \"scenes\": [\n" + ",\n".join("  " + json.dumps(e) for e in scenes) + "\n] }\n"
 
 
 if __name__ == "__main__":

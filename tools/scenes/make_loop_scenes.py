@@ -142,8 +142,8 @@ def pyramid(x, top, z, rows, first, bombs=()):
 
 def level(objects, total_can, balls=6, notes=None, extra_overrides=()):
     """A level file: the shared pieces, the level's own objects and its numbers."""
-    doc = {"objects": [{"include": "../prefabs/level_common.json"},
-                       {"include": "../prefabs/level_ui.json"}] + objects,
+    doc = {"objects": [{"include": "../prefabs/level_common.json", "shared": True},
+                       {"include": "../prefabs/level_ui.json", "shared": True}] + objects,
            "overrides": [{"on": "@tracker", "type": "playerHealth", "totalCan": total_can, "maxBall": balls},
                          {"on": "@tracker", "type": "playerRelease", "maxBall": balls}] + list(extra_overrides)}
     if balls != 6 and balls <= MAX_BALL_SLOTS:
@@ -478,7 +478,13 @@ def level_ui():
     return {"objects": [controller, settings_menu, canvas]}
 
 
+def stamped(doc):
+    """The scene with the script that wrote it ("written_by", which the loader passes over)."""
+    return {"written_by": "tools/scenes/" + os.path.basename(sys.argv[0]), **doc}
+
+
 def write(path, doc):
+    doc = stamped(doc)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)

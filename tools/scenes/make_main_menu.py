@@ -190,10 +190,10 @@ def main():
                  [main_ui(), level_list(), settings_panel, exit_pop()])
     objects = []
     if os.path.exists("scenes/prefabs/persistent.json"):
-        objects.append({"include": "prefabs/persistent.json"})
+        objects.append({"include": "prefabs/persistent.json", "shared": True})
     objects += room() + [audio(), menu, settings_menu, canvas]
     with open("scenes/main_menu.json", "w") as f:
-        json.dump({"objects": objects, "templates": [level_button_template()]}, f, indent=1)
+        json.dump({"written_by": "tools/scenes/make_main_menu.py", "objects": objects, "templates": [level_button_template()]}, f, indent=1)
         f.write("\n")
 
 

@@ -270,7 +270,7 @@ def main():
     for path, doc in outputs():
         try:
             with open(path) as f:
-                same = json.load(f) == json.loads(json.dumps(doc))
+                same = json.load(f) == json.loads(json.dumps(loop.stamped(doc)))
         except (OSError, ValueError):
             same = False
         if not same:

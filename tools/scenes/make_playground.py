@@ -108,7 +108,7 @@ def main():
                              "fontSize": 32, "color": "#ffffff", "alignment": "MiddleCenter", "bold": True,
                              "raycastTarget": False}]}]}]})
     with open("scenes/playground.json", "w") as f:
-        json.dump({"objects": objects}, f, indent=1)
+        json.dump({"written_by": "tools/scenes/make_playground.py", "objects": objects}, f, indent=1)
         f.write("\n")
 
 

@@ -248,10 +248,10 @@ def scene():
 def level_controller():
     """The level controller with its screen (score, speed, sound, pause; its win and game-over
     panels never come up here)."""
-    return [{"include": "prefabs/level_ui.json"}]
+    return [{"include": "prefabs/level_ui.json", "shared": True}]
 
 
 if __name__ == "__main__":
     with open("scenes/time_limit.json", "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump({"written_by": "tools/scenes/make_time_limit.py", **scene()}, f, indent=1)
         f.write("\n")

@@ -141,7 +141,7 @@ def main():
     # The tutorial stands in the first room, the one level 1 opens in.
     room_objects, room_overrides = rooms.backdrop(1)
     objects += room_objects
-    objects.append({"include": "prefabs/level_ui.json"})
+    objects.append({"include": "prefabs/level_ui.json", "shared": True})
     objects.append(tutorial_canvas())
     objects.append({"name": "Tutorial", "id": T, "components": [
         {"type": "howToPlayMenu", "holder": "@howToPlay", "Description1": "@description1",
@@ -152,7 +152,7 @@ def main():
              "notes": "The tutorial: a bonus stage (no ball counted, nothing lost) whose win stores no "
                       "progress and leads to level 1; skipping the how-to-play panel records level 1."}
     with open("scenes/tutorial.json", "w") as f:
-        json.dump(scene, f, indent=1)
+        json.dump({"written_by": "tools/scenes/make_tutorial.py", **scene}, f, indent=1)
         f.write("\n")
 
 

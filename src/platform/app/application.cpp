@@ -1,6 +1,7 @@
 #include "platform/app/application.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 #include <cstdio>
 #ifdef __EMSCRIPTEN__
@@ -28,12 +29,12 @@ void Application::KeepScreenOn(bool on) {
 
 bool Application::OpenURL(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    std::fprintf(stderr, "tintoss: not opening \"%s\": only http(s) addresses are opened\n", url.c_str());
+    tt::log::error("tintoss: not opening \"%s\": only http(s) addresses are opened\n", url.c_str());
     return false;
   }
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      std::fprintf(stderr, "tintoss: not opening an address with control characters in it\n");
+      tt::log::error("tintoss: not opening an address with control characters in it\n");
       return false;
     }
 #ifdef __EMSCRIPTEN__
@@ -44,7 +45,7 @@ bool Application::OpenURL(const std::string& url) {
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-    std::fprintf(stderr, "tintoss: cannot open %s (xdg-open is missing)\n", url.c_str());
+    tt::log::error("tintoss: cannot open %s (xdg-open is missing)\n", url.c_str());
     return false;
   }
   // xdg-open returns at once after handing the address over; do not leave a zombie behind.

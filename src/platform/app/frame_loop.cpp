@@ -7,6 +7,9 @@
 #ifdef TT_HAVE_INPUT
 #include "platform/input/input.h"
 #endif
+#if defined(TT_HAVE_INPUT) && defined(TT_HAVE_CAMERA)
+#include "platform/render/camera.h"  // the ray under the pointer, for input's 3D pick
+#endif
 #ifdef TT_HAVE_PHYSICS
 #include "platform/physics/physics_world.h"
 #endif
@@ -21,6 +24,16 @@
 #include <cmath>
 
 namespace tt {
+
+FrameLoop::FrameLoop(Engine& engine, Backend& backend) : engine_(engine), backend_(backend) {
+#if defined(TT_HAVE_INPUT) && defined(TT_HAVE_CAMERA)
+  engine_.subsystem<InputSystem>().setScreenRay([](Vec2 screen) -> std::optional<InputSystem::ScreenRay> {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    return InputSystem::ScreenRay{cam->screenPointToRay(screen), cam->farClipPlane};
+  });
+#endif
+}
 
 bool FrameLoop::frame() {
   Clock& c = engine_.clock;

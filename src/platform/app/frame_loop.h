@@ -27,7 +27,7 @@ namespace tt {
 
 class FrameLoop {
  public:
-  FrameLoop(Engine& engine, Backend& backend) : engine_(engine), backend_(backend) {}
+  FrameLoop(Engine& engine, Backend& backend);
 
   static constexpr int kMaxFixedStepsPerFrame = 8;
 

@@ -5,6 +5,7 @@
 #include "platform/app/scene_watch.h"
 #include "platform/app/script.h"
 #include "platform/core/data_root.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_rules.h"
 #include "platform/storage/data_folder.h"
@@ -142,17 +143,17 @@ bool writableFolder(const fs::path& dir, std::string& why) {
 bool checkOutputs(const Options& o, bool headless) {
   std::string why;
   if (!o.dataDir.empty() && !writableFolder(o.dataDir, why)) {
-    std::fprintf(stderr, "tintoss: --data-dir %s: cannot keep the game's data there (%s)\n", o.dataDir.c_str(),
+    tt::log::error("tintoss: --data-dir %s: cannot keep the game's data there (%s)\n", o.dataDir.c_str(),
                  why.c_str());
     return false;
   }
   if (o.screenshot.empty()) return true;
   if (headless) {
-    std::fprintf(stderr, "tintoss: --screenshot needs a window: a --headless run draws nothing\n");
+    tt::log::error("tintoss: --screenshot needs a window: a --headless run draws nothing\n");
     return false;
   }
   if (o.frames == 0) {
-    std::fprintf(stderr, "tintoss: --screenshot needs a frame to show: not --frames 0\n");
+    tt::log::error("tintoss: --screenshot needs a frame to show: not --frames 0\n");
     return false;
   }
   fs::path folder = fs::path(o.screenshot).parent_path();
@@ -163,7 +164,7 @@ bool checkOutputs(const Options& o, bool headless) {
   else if (::access(folder.c_str(), W_OK | X_OK) != 0)
     why = std::error_code(errno, std::generic_category()).message();
   if (why.empty()) return true;
-  std::fprintf(stderr, "tintoss: --screenshot %s: cannot write the picture there (%s: %s)\n", o.screenshot.c_str(),
+  tt::log::error("tintoss: --screenshot %s: cannot write the picture there (%s: %s)\n", o.screenshot.c_str(),
                folder.c_str(), why.c_str());
   return false;
 }
@@ -190,12 +191,12 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   if (fs::exists(buildList, ec)) {
     DataError err;
     if (!engine.scenes().loadBuildList(buildList, err)) {
-      std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
+      tt::log::error("tintoss: %s\n", err.str().c_str());
       return 2;
     }
   } else if (o.scene.empty() || !(fs::exists(o.scene, ec) || o.scene.ends_with(".json"))) {
     // A build index or a scene name needs the list too.
-    std::fprintf(stderr, "tintoss: %s: no build list; give --scene FILE\n", buildList.c_str());
+    tt::log::error("tintoss: %s: no build list; give --scene FILE\n", buildList.c_str());
     return 2;
   }
 
@@ -205,7 +206,7 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   // Sound: the default device on the desktop, the loopback mix in step with the frames headless.
   audioSettings().output = headless ? AudioOutput::Loopback : AudioOutput::Device;
   if (!o.audioOut.empty() && !setAudioOut(o.audioOut, &error)) {
-    std::fprintf(stderr, "tintoss: --audio-out %s\n", error.c_str());
+    tt::log::error("tintoss: --audio-out %s\n", error.c_str());
     return 2;
   }
 #endif
@@ -215,13 +216,13 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   if (st->backend) st->backend->startupWork = [&engine] { engine.subsystem<AudioSystem>(); };
 #endif
   if (!st->backend || !st->backend->init(engine, error)) {
-    std::fprintf(stderr, "tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
+    tt::log::error("tintoss: %s\n", error.empty() ? "cannot start the display" : error.c_str());
     return 1;
   }
 
   if (!o.script.empty()) {
     if (!st->script.load(o.script, error)) {
-      std::fprintf(stderr, "tintoss: %s\n", error.c_str());
+      tt::log::error("tintoss: %s\n", error.c_str());
       return 2;
     }
   }
@@ -230,12 +231,12 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
     const std::string name = o.player.substr(0, colon), arg = colon == std::string::npos ? "" : o.player.substr(colon + 1);
     auto found = players().find(name);
     if (found == players().end()) {
-      std::fprintf(stderr, "tintoss: --player %s: no such player (careful)\n", o.player.c_str());
+      tt::log::error("tintoss: --player %s: no such player (careful)\n", o.player.c_str());
       return 2;
     }
     st->script.writer = found->second(arg, error);
     if (!st->script.writer) {
-      std::fprintf(stderr, "tintoss: --player %s: %s\n", o.player.c_str(), error.c_str());
+      tt::log::error("tintoss: --player %s: %s\n", o.player.c_str(), error.c_str());
       return 2;
     }
   }
@@ -243,7 +244,7 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
   if (o.watch) {
     std::error_code fsErr;
     if (o.scene.empty() || !fs::is_regular_file(o.scene, fsErr)) {
-      std::fprintf(stderr, "tintoss: --watch needs --scene FILE, a scene opened from its file\n");
+      tt::log::error("tintoss: --watch needs --scene FILE, a scene opened from its file\n");
       return 2;
     }
     st->watcher = std::make_unique<SceneWatch>(o.scene);
@@ -251,7 +252,7 @@ std::optional<int> GameRun::start(const Options& o, const MakeBackend& makeWindo
 
   if (setup) setup(engine, o);
   if (!requestFirstScene(engine, o.scene, error)) {
-    std::fprintf(stderr, "tintoss: %s\n", error.c_str());
+    tt::log::error("tintoss: %s\n", error.c_str());
     return 2;
   }
 
@@ -286,20 +287,20 @@ bool GameRun::frame() {
   for (; shown < 0 ? s.marked < s.frames : s.marked < shown; ++s.marked) markFrame();
   if (s.loop->sceneLoadFailed() && s.watcher) {
     // The designer is mid-edit: say what is wrong, keep the last good scene, wait for a save.
-    std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());
+    tt::log::warn("tintoss: %s\n", s.loop->error().str().c_str());
     std::vector<std::string> files = engine.scenes().activeScene().files;
     files.push_back(s.loop->error().file);
     s.watcher->watch(files);
     showSceneError(engine, s.loop->error().str());
     go = !engine.quitRequested;
   } else if (s.loop->sceneLoadFailed()) {
-    std::fprintf(stderr, "tintoss: %s\n", s.loop->error().str().c_str());
+    tt::log::error("tintoss: %s\n", s.loop->error().str().c_str());
     s.code = 2;
     return false;
   }
   if (s.watcher && s.watcher->changed()) engine.scenes().loadSceneFile(s.watcher->scene());
   if (s.script.failed()) {
-    std::fprintf(stderr, "tintoss: %s\n", s.script.runError().c_str());
+    tt::log::error("tintoss: %s\n", s.script.runError().c_str());
     s.code = 2;
     return false;
   }
@@ -311,7 +312,7 @@ int GameRun::finish() {
   std::string error;
   if (!s.options.screenshot.empty() && s.code == 0) {
     if (!s.backend->screenshot(s.options.screenshot, error)) {
-      std::fprintf(stderr, "tintoss: --screenshot %s: %s\n", s.options.screenshot.c_str(), error.c_str());
+      tt::log::error("tintoss: --screenshot %s: %s\n", s.options.screenshot.c_str(), error.c_str());
       s.code = 1;
     }
   }
@@ -337,7 +338,7 @@ int checkScenes(const std::string& scenesDirOption) {
   Engine engine;
   DataError err;
   if (!engine.scenes().loadBuildList(dir + "/build.json", err)) {
-    std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
+    tt::log::error("tintoss: %s\n", err.str().c_str());
     return 2;
   }
   int bad = 0;
@@ -349,7 +350,7 @@ int checkScenes(const std::string& scenesDirOption) {
     const SceneEntry& s = engine.scenes().buildList()[static_cast<size_t>(index)];
     LoadedScene loaded;
     if (!loadSceneFile(engine, s.path, loaded, err)) {
-      std::fprintf(stderr, "tintoss: %s\n", err.str().c_str());
+      tt::log::error("tintoss: %s\n", err.str().c_str());
       ++bad;
       continue;
     }
@@ -359,7 +360,7 @@ int checkScenes(const std::string& scenesDirOption) {
     for (const SceneFinding& f : check.findings) {
       const std::string line = check.describe(f);
       if (!said.insert(line).second) continue;
-      std::fprintf(stderr, "tintoss: %s\n", line.c_str());
+      tt::log::error("tintoss: %s\n", line.c_str());
       ++bad;
     }
     for (GameObject* g : loaded.roots) engine.destroyImmediate(g);

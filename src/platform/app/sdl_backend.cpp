@@ -4,6 +4,7 @@
 #include "platform/app/sdl_window_icon.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/input/haptics.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/picture_cache.h"
@@ -126,7 +127,7 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
   // Gamepads: the ones plugged in now arrive as added events on the first poll, like those
   // plugged in later. A machine without joystick support plays on with keys and the mouse.
   padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!padsStarted_) std::fprintf(stderr, "tintoss: no gamepads: %s\n", SDL_GetError());
+  if (!padsStarted_) tt::log::warn("tintoss: no gamepads: %s\n", SDL_GetError());
   rumbleOutput_ = engine.subsystem<Haptics>().addOutput([this](float strength, float seconds) { rumble(strength, seconds); });
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings_.gles ? 0 : 3);
@@ -155,7 +156,7 @@ bool SdlBackend::init(Engine& engine, std::string& error) {
 #ifndef __EMSCRIPTEN__
   // The browser page has its own icon; a missing one here is said and the game goes on.
   if (std::string why; !setWindowIcon(window_, windowIconPath(), why))
-    std::fprintf(stderr, "tintoss: window icon: %s\n", why.c_str());
+    tt::log::warn("tintoss: window icon: %s\n", why.c_str());
 #endif
   // No smaller than every screen lays out in, unless the window was asked smaller (--window).
   SDL_SetWindowMinimumSize(window_, std::min(kMinWidth, settings_.width), std::min(kMinHeight, settings_.height));
@@ -506,7 +507,7 @@ void SdlBackend::openPad(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
   if (!c) {
-    std::fprintf(stderr, "tintoss: gamepad %d: %s\n", deviceIndex, SDL_GetError());
+    tt::log::warn("tintoss: gamepad %d: %s\n", deviceIndex, SDL_GetError());
     return;
   }
   const int instance = static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)));

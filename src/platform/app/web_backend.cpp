@@ -1,6 +1,7 @@
 #include "platform/app/web_backend.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/files.h"
 
@@ -38,7 +39,7 @@ void browserFrame() {
     switch (browserBackend->graphics(error)) {
       case WebBackend::Graphics::Lost: return;  // nothing runs until the context is back
       case WebBackend::Graphics::Failed:
-        std::fprintf(stderr, "tintoss: the graphics could not be restored: %s\n", error.c_str());
+        tt::log::error("tintoss: the graphics could not be restored: %s\n", error.c_str());
         endRun(1);
         return;
       case WebBackend::Graphics::Ready: break;

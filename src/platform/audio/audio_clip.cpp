@@ -3,6 +3,7 @@
 #include "platform/audio/ogg_file.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/data_root.h"
+#include "platform/core/log.h"
 
 #include <cassert>
 #include <cstdio>
@@ -78,7 +79,7 @@ AudioClipRef AudioClip::named(const std::string& name) {
   std::string error;
   AudioClipRef clip = fromFile(path, error);
   if (!clip) {
-    std::fprintf(stderr, "tintoss: sound \"%s\" will be silent: %s\n", name.c_str(), error.c_str());
+    tt::log::warn("tintoss: sound \"%s\" will be silent: %s\n", name.c_str(), error.c_str());
     clip = std::make_shared<AudioClip>(name, 44100, 1, std::vector<int16_t>{});
   } else if (clip->name() != name) {
     // "a/b" style names read a file in a sub-folder; the sound keeps the name it was asked by.

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 namespace tt {
 
@@ -32,8 +33,11 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { stop(); }
 
 void registerAudioComponents(Registry& r) {
-  r.add<AudioSource>("AudioSource")
-      .field("clip", &AudioSource::clip)
+  r.add<AudioSource>("AudioSource");
+}
+
+void AudioSource::reflect(TypeBuilder<AudioSource>& b) {
+  b.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
       .field("pitch", &AudioSource::pitch)
       .field("loop", &AudioSource::loop)

@@ -11,6 +11,7 @@ class AudioSystem;
 
 class AudioSource : public Component {
  public:
+  static void reflect(TypeBuilder<AudioSource>& b);  // its fields for scene files and scripts
   // Scene fields. volume and pitch apply at once to what the source is playing, one-shots too.
   AudioClipRef clip;         // what play() plays (background music, a loop)
   float volume = 1.0f;       // 0..1

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/wav_file.h"
+#include "platform/core/log.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -58,7 +59,7 @@ void sayOnce(const std::string& message) {
   static bool said = false;
   if (said) return;
   said = true;
-  std::fprintf(stderr, "tintoss: %s\n", message.c_str());
+  tt::log::warn("tintoss: %s\n", message.c_str());
 }
 
 float sanitisedVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
@@ -263,7 +264,7 @@ AudioSystem::AudioSystem(Engine&) : impl_(std::make_unique<Impl>()) {
   if (!s.recordPath.empty()) {
     std::string error;
     if (!impl_->recorder.open(s.recordPath, kSampleRate, 1, error))
-      std::fprintf(stderr, "tintoss: --audio-out: %s; nothing is recorded\n", error.c_str());
+      tt::log::warn("tintoss: --audio-out: %s; nothing is recorded\n", error.c_str());
   }
 }
 
@@ -298,7 +299,7 @@ void AudioSystem::update(double realDt) {
       rendered_ += n;
       if (capture_) captured_.insert(captured_.end(), m.scratch.begin(), m.scratch.end());
       if (m.recorder.isOpen() && !m.recorder.append(m.scratch.data(), n))
-        std::fprintf(stderr, "tintoss: --audio-out: %s\n", m.recorder.lastError().c_str());
+        tt::log::warn("tintoss: --audio-out: %s\n", m.recorder.lastError().c_str());
     }
   }
   for (Voice& v : m.voices) {

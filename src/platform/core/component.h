@@ -13,6 +13,9 @@ class Engine;
 struct Collision;  // platform/physics/collision.h
 class Collider;    // platform/physics/collider.h
 struct ComponentType;
+template <class T>
+class TypeBuilder;      // registry.h: what a type's static reflect fills
+class ComponentReport;  // scene_rules.h: what a type's static validate reports to
 
 class Component : public Object {
  public:

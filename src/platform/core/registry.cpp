@@ -18,6 +18,21 @@ const char* fieldKindName(FieldKind k) {
   return "?";
 }
 
+const FieldDesc& ComponentType::require(std::string_view n, std::string_view who) const {
+  if (const FieldDesc* f = field(n)) return *f;
+  throw std::logic_error(std::string(who) + ": " + name + " has no field \"" + std::string(n) + "\"");
+}
+
+const FieldDesc& Registry::require(std::string_view typeDotField, std::string_view who) const {
+  const size_t dot = typeDotField.find('.');
+  const std::string_view typeName = typeDotField.substr(0, dot);
+  const ComponentType* t = find(typeName);
+  if (!t || dot == std::string_view::npos)
+    throw std::logic_error(std::string(who) + ": no component type \"" + std::string(typeName) + "\" (in \"" +
+                           std::string(typeDotField) + "\")");
+  return t->require(typeDotField.substr(dot + 1), who);
+}
+
 Registry& Registry::global() {
   static Registry r;
   return r;

@@ -1,10 +1,19 @@
 #pragma once
 // The component registry: every component type registers its name, a factory, a copier and
-// a table of the fields that scene files may set and scripts may read by name.
+// a table of the fields that scene files may set and scripts may read by name. A type
+// describes itself beside its class, and registering it is one line:
 //
-//   tt::Registry::global().add<GameManager>("GameManager")
-//       .field("Score", &GameManager::Score)
-//       .field("Stars", &GameManager::Stars);
+//   class GameManager : public tt::Component {
+//     static void reflect(tt::TypeBuilder<GameManager>& b) {   // its fields, sounds, checks
+//       b.field("Score", &GameManager::Score).field("Stars", &GameManager::Stars);
+//     }
+//     static void validate(const GameManager& gm, tt::ComponentReport& r);  // optional
+//   };
+//   tt::Registry::global().add<GameManager>("GameManager");
+//
+// validate runs on every such component of a scene that check-scenes loads (scene_rules.h).
+// A type that declares no reflect takes its base class's; a name written twice, or a field
+// named that the type does not have, is a std::logic_error at registration naming it.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -13,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -52,11 +62,16 @@ struct FieldDesc {
   // Optional: a further check of a value from a scene file (a name from a fixed list). False
   // with `why` filled refuses it, and the loader reports the place.
   std::function<bool(const FieldValue&, std::string& why)> check;
+  // A reference the component may leave unset (it finds it for itself): the scene rules
+  // that want every reference set pass it over.
+  bool optional = false;
 
   bool isReference() const {
     return kind == FieldKind::Object || kind == FieldKind::Prefab || kind == FieldKind::Component;
   }
 };
+
+class ComponentReport;  // scene_rules.h
 
 struct ComponentType {
   std::string name;
@@ -65,12 +80,19 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::vector<FieldDesc> fields;
   unsigned hooks = Component::kAllHooks;
+  // The type's own check of a loaded scene's component (its static validate), or empty.
+  std::function<void(const Component&, ComponentReport&)> validate;
+  // The sounds the type asks the audio manager for by name.
+  std::vector<std::string> sounds;
 
   const FieldDesc* field(std::string_view n) const {
     for (auto& f : fields)
       if (f.name == n) return &f;
     return nullptr;
   }
+  // The field, or a std::logic_error naming the type and the missing name (`who` says who
+  // wrote it: "GameManager.reflect", "scene rule \"level\"").
+  const FieldDesc& require(std::string_view n, std::string_view who) const;
 };
 
 namespace detail {
@@ -180,6 +202,32 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& t) : type_(t) {}
 
+  // The same type seen as its base class, to add the fields the base declares (member
+  // pointers of the base reach them in T).
+  template <class B>
+  TypeBuilder<B> base() {
+    static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Component, B>, "a base of the component");
+    return TypeBuilder<B>(type_);
+  }
+  // Adds the fields the base class B describes in its own reflect, before T's.
+  template <class B>
+  TypeBuilder& inherit() {
+    TypeBuilder<B> asBase = base<B>();
+    B::reflect(asBase);
+    return *this;
+  }
+  // Marks a reference field the component may leave unset (it finds the object itself).
+  TypeBuilder& optional(std::string_view name) {
+    const_cast<FieldDesc&>(type_.require(name, type_.name + ".reflect's optional")).optional = true;
+    return *this;
+  }
+  // The sounds the component asks the audio manager for by name.
+  TypeBuilder& sounds(std::initializer_list<const char*> names) {
+    for (const char* n : names) type_.sounds.emplace_back(n);
+    return *this;
+  }
+  ComponentType& type() { return type_; }
+
   template <class M>
   TypeBuilder& field(std::string name, M T::*member) {
     return add<M>(std::move(name), [member](Component& c) -> M& { return static_cast<T&>(c).*member; });
@@ -222,8 +270,12 @@ class Registry {
                (std::is_same_v<decltype(&T::Update), Plain> ? 0u : Component::kUpdate) |
                (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0u : Component::kLateUpdate) |
                (std::is_same_v<decltype(&T::OnGUI), Plain> ? 0u : Component::kGUI);
+    if constexpr (requires { T::validate(std::declval<const T&>(), std::declval<ComponentReport&>()); })
+      t->validate = [](const Component& c, ComponentReport& r) { T::validate(static_cast<const T&>(c), r); };
     ComponentType& ref = insert(std::move(t));
-    return TypeBuilder<T>(ref);
+    TypeBuilder<T> b(ref);
+    if constexpr (requires { &T::reflect; }) reflectAs(&T::reflect, b);
+    return b;
   }
 
   const ComponentType* find(std::string_view name) const;
@@ -235,8 +287,19 @@ class Registry {
     return t ? t->name : std::string();
   }
   std::vector<const ComponentType*> all() const;
+  // "Type.field" of a registered type, or a std::logic_error naming what is missing.
+  const FieldDesc& require(std::string_view typeDotField, std::string_view who) const;
 
  private:
+  // T's reflect, or the one it inherits (declared on a base, taking the base's builder).
+  template <class B, class T>
+  static void reflectAs(void (*fn)(TypeBuilder<B>&), TypeBuilder<T>& b) {
+    if constexpr (std::is_same_v<B, T>) fn(b);
+    else {
+      TypeBuilder<B> asBase = b.template base<B>();
+      fn(asBase);
+    }
+  }
   // Registering a name again replaces its entry in place (the register functions may run twice).
   ComponentType& insert(std::unique_ptr<ComponentType> t);
   std::vector<std::unique_ptr<ComponentType>> types_;
@@ -247,6 +310,7 @@ class Registry {
 template <class T>
 template <class M, class Access>
 TypeBuilder<T>& TypeBuilder<T>::add(std::string name, Access access) {
+  if (type_.field(name)) throw std::logic_error(type_.name + ".reflect: the field \"" + name + "\" is named twice");
   FieldDesc f;
   f.name = std::move(name);
   if constexpr (detail::IsVector<M>::value) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/json.h"
+#include "platform/core/log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 namespace tt {
 
 bool SceneManager::loadBuildList(const std::string& buildJson, DataError& err) {
-  err = DataError{buildJson, 0, "", "", ""};
+  err = DataError{buildJson, 0, "", "", "", ""};
   std::string text;
   if (!readTextFile(buildJson, text)) {
     err.message = "cannot open the build list";
@@ -81,7 +82,7 @@ int SceneManager::buildIndexOf(const std::string& name) const {
 
 bool SceneManager::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-    std::fprintf(stderr, "tintoss: scene %d is not in the build list (%d scenes); staying in \"%s\"\n",
+    tt::log::error("tintoss: scene %d is not in the build list (%d scenes); staying in \"%s\"\n",
                  buildIndex, sceneCountInBuildSettings(), active_.name.c_str());
     return false;
   }
@@ -93,7 +94,7 @@ bool SceneManager::loadScene(int buildIndex) {
 bool SceneManager::loadScene(const std::string& name) {
   const int idx = buildIndexOf(name);
   if (idx < 0) {
-    std::fprintf(stderr, "tintoss: no scene named \"%s\" in the build list; staying in \"%s\"\n",
+    tt::log::error("tintoss: no scene named \"%s\" in the build list; staying in \"%s\"\n",
                  name.c_str(), active_.name.c_str());
     return false;
   }

@@ -1,6 +1,7 @@
 #include "platform/core/scene_rules.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace tt {
 
@@ -47,6 +48,7 @@ std::string SceneCheck::describe(const SceneFinding& f) const {
   else if (auto* c = dynamic_cast<const Component*>(f.where)) e.object = c->gameObject().path();
   e.field = f.field;
   e.message = f.message;
+  e.via = p.via;
   return e.str();
 }
 
@@ -55,7 +57,37 @@ SceneRules& SceneRules::global() {
   return r;
 }
 
-void SceneRules::add(const std::string& name, SceneRule rule) {
+const std::string& ComponentReport::typeName() const {
+  static const std::string none;
+  return self_.type() ? self_.type()->name : none;
+}
+
+void ComponentReport::field(std::string_view name, std::string message) {
+  if (self_.type()) self_.type()->require(name, typeName() + ".validate");
+  scene.report(&self_, typeName() + "." + std::string(name), std::move(message));
+}
+
+void ComponentReport::field(std::string_view name, size_t index, std::string message) {
+  if (self_.type()) self_.type()->require(name, typeName() + ".validate");
+  scene.report(&self_, typeName() + "." + std::string(name) + "[" + std::to_string(index) + "]", std::move(message));
+}
+
+void ComponentReport::self(std::string message) { scene.report(&self_, "", std::move(message)); }
+
+void ComponentReport::on(const Object* where, std::string message) { scene.report(where, "", std::move(message)); }
+
+void validateComponents(SceneCheck& check) {
+  for (bool inTemplates : {false, true})
+    for (GameObject* g : inTemplates ? check.templates() : check.objects())
+      for (auto& c : g->components())
+        if (c->type() && c->type()->validate) {
+          ComponentReport r(check, *c);
+          c->type()->validate(*c, r);
+        }
+}
+
+void SceneRules::add(const std::string& name, SceneRule rule, std::initializer_list<std::string_view> reads) {
+  for (std::string_view f : reads) Registry::global().require(f, "scene rule \"" + name + "\"");
   for (auto& [n, r] : rules_)
     if (n == name) {
       r = std::move(rule);
@@ -65,11 +97,12 @@ void SceneRules::add(const std::string& name, SceneRule rule) {
 }
 
 void SceneRules::runAll(SceneCheck& check) const {
+  validateComponents(check);
   for (auto& [n, r] : rules_) r(check);
 }
 
 const FieldDesc* fieldOf(const Component& c, std::string_view name) {
-  return c.type() ? c.type()->field(name) : nullptr;
+  return c.type() ? &c.type()->require(name, "a scene rule") : nullptr;
 }
 
 size_t listSize(Component& c, std::string_view name) {

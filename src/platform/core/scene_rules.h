@@ -9,7 +9,11 @@
 //     c.report(component, "GameManager.Stars", "needs three stars, has 2");
 //   });
 //
-// Rules work through the registry (type and field names), so they need no game header.
+// Rules that are about one component are its static validate (registry.h), given the
+// component itself and a ComponentReport; the rules here are those about several. Rules work
+// through the registry (type and field names), so they need no game header; the names a rule
+// reads are given when it is added and resolved then, so a misspelt one stops the game at
+// registration instead of switching a check off.
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
@@ -56,21 +60,46 @@ class SceneCheck {
   std::string describe(const SceneFinding& f) const;
 };
 
+// What a component's validate reports: on a field of its own by name ("Stars" is reported as
+// "GameManager.Stars"), on itself, or on another object it found wrong.
+class ComponentReport {
+ public:
+  ComponentReport(SceneCheck& check, const Component& self) : scene(check), self_(self) {}
+  SceneCheck& scene;  // the scene being checked: its objects, its place in the build list
+
+  // A field the type does not have is a std::logic_error naming it.
+  void field(std::string_view name, std::string message);
+  void field(std::string_view name, size_t index, std::string message);
+  void self(std::string message);
+  void on(const Object* where, std::string message);
+
+ private:
+  const std::string& typeName() const;
+  const Component& self_;
+};
+
+// Runs the validate of every component that has one: the scene's objects, then its templates.
+void validateComponents(SceneCheck& check);
+
 using SceneRule = std::function<void(SceneCheck&)>;
 
 class SceneRules {
  public:
   static SceneRules& global();
-  // Adding a name again replaces its rule (the register functions may run twice).
-  void add(const std::string& name, SceneRule rule);
+  // Adding a name again replaces its rule (the register functions may run twice). `reads`
+  // are the "Type.field" names the rule looks up: each must be registered by now, or the add
+  // is a std::logic_error naming it.
+  void add(const std::string& name, SceneRule rule, std::initializer_list<std::string_view> reads = {});
+  // Every component's validate, then the rules in the order they were added.
   void runAll(SceneCheck& check) const;
 
  private:
   std::vector<std::pair<std::string, SceneRule>> rules_;
 };
 
-// Reading registered fields by name, for rules and scripts. A field the type does not have
-// reads as nothing (null / the fallback / 0 entries).
+// Reading registered fields by name, for rules and scripts. A field that a registered type
+// does not have is a std::logic_error naming it (a misspelt name would read as nothing and
+// switch a check off); a component of no registered type reads as nothing.
 const FieldDesc* fieldOf(const Component& c, std::string_view name);
 size_t listSize(Component& c, std::string_view name);
 bool fieldValue(Component& c, std::string_view name, size_t index, FieldValue& out);

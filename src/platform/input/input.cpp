@@ -2,7 +2,6 @@
 
 #include "platform/core/game_object.h"
 #include "platform/input/register.h"
-#include "platform/render/camera.h"
 #ifdef TT_HAVE_PHYSICS
 #include "platform/physics/physics_world.h"
 #endif
@@ -100,15 +99,24 @@ bool InputSystem::keyWentUp(Key k) const {
   return (was && !now) || (!was && !now && has(cur_.keysTapped, k));
 }
 
-GameObject* InputSystem::objectUnder(Vec2 screen) const {
-  Camera* cam = Camera::main();
-  if (!cam) return nullptr;
-  const Ray ray = cam->screenPointToRay(screen);
-  if (raycast_) return raycast_(ray);
+PointerEvent InputSystem::eventAt(Vec2 screen) const {
+  PointerEvent e;
+  e.screen = screen;
+  if (screenRay_)
+    if (std::optional<ScreenRay> r = screenRay_(screen)) {
+      e.ray = r->ray;
+      e.reach = r->reach;
+    }
+  return e;
+}
+
+GameObject* InputSystem::objectUnder(const PointerEvent& e) const {
+  if (!e.ray) return nullptr;
+  if (raycast_) return raycast_(*e.ray);
 #ifdef TT_HAVE_PHYSICS
   if (auto* world = engine_.findSubsystem<PhysicsWorld>()) {
     RaycastHit hit;
-    if (world->raycast(ray, cam->farClipPlane, hit)) return hit.gameObject;
+    if (world->raycast(*e.ray, e.reach, hit)) return hit.gameObject;
   }
 #endif
   return nullptr;
@@ -133,19 +141,26 @@ void InputSystem::dispatchPointer() {
   if (down_) {
     pressing_ = true;
     uiPress_ = ui_.press && ui_.press(pressAt_);
-    target_ = uiPress_ ? nullptr : objectUnder(pressAt_);
-    if (!uiPress_) send(&Component::OnMouseDown);
+    if (!uiPress_) {
+      event_ = eventAt(pressAt_);
+      target_ = objectUnder(event_);
+      send(&Component::OnMouseDown);
+    } else {
+      target_ = nullptr;
+    }
   } else if (pressing_ && cur_.pointerHeld) {
     if (uiPress_) {
       if (ui_.drag) ui_.drag(p);
-    } else {
+    } else if (target_) {
+      event_ = eventAt(p);
       send(&Component::OnMouseDrag);
     }
   }
   if (up_ && pressing_) {
     if (uiPress_) {
       if (ui_.release) ui_.release(p);
-    } else {
+    } else if (target_) {
+      event_ = eventAt(p);
       send(&Component::OnMouseUp);
     }
     pressing_ = false;
@@ -169,6 +184,7 @@ bool Input::getKey(Key k) { return sys().key(k); }
 bool Input::getKeyDown(Key k) { return sys().keyWentDown(k); }
 bool Input::getKeyUp(Key k) { return sys().keyWentUp(k); }
 bool Input::focusLost() { return sys().focusLost(); }
+const PointerEvent& Input::pointerEvent() { return sys().pointerEvent(); }
 bool Input::pressCancelled() { return sys().pressCancelled(); }
 
 void registerInputComponents(Registry&) {}

@@ -11,16 +11,26 @@
 // A press is tested (UI first, then the object under it) where it touched down, when the
 // device reports that point; a fast start is then a drag of the ball, not a press on nothing.
 // A press the UI takes never reaches the 3D scene, even when it is later dragged off the UI.
+// During each callback pointerEvent() holds the screen point and the main camera's ray through it.
+//
+// Input knows no camera: whoever owns the cameras (the frame loop) gives it the ray through a
+// screen point with setScreenRay.
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/input/raw_input.h"
 
 #include <functional>
+#include <optional>
 
 namespace tt {
 
-struct Ray;  // platform/render/camera.h
+// The pointer as a callback sees it: where it is, and the line into the scene under it.
+struct PointerEvent {
+  Vec2 screen{0, 0};           // pixels from the bottom-left
+  std::optional<Ray> ray;      // none without a camera
+  float reach = 0;             // metres along the ray a pick looks (the camera's far plane)
+};
 
 // What moves the keyboard and gamepad focus between widgets (platform/ui/focus_navigator.h):
 // the arrows, the D-pad and the left stick move it; Tab and Shift+Tab step through the reading
@@ -77,11 +87,24 @@ class InputSystem : public Subsystem {
   };
   void setUIHooks(UIHooks hooks) { ui_ = std::move(hooks); }
 
+  // The main camera's ray through a screen point and how far a pick looks along it, or nothing
+  // when there is no camera (then nothing in 3D is pressed).
+  struct ScreenRay {
+    Ray ray;
+    float reach = 0;
+  };
+  using ScreenRayFn = std::function<std::optional<ScreenRay>(Vec2)>;
+  void setScreenRay(ScreenRayFn f) { screenRay_ = std::move(f); }
+
   // Replaces the pick of the object under a press: given the main camera's ray through the
   // pointer, the object whose pointer callbacks it reaches, or null. Unset, the physics world's
   // ray cast decides (the nearest solid collider's object, up to the camera's far plane).
   using Raycast = std::function<GameObject*(const Ray&)>;
   void setRaycast(Raycast r) { raycast_ = std::move(r); }
+
+  // The pointer of the callback being delivered (OnMouseDown, OnMouseDrag, OnMouseUp): its
+  // screen point and ray. Between callbacks it keeps the last one.
+  const PointerEvent& pointerEvent() const { return event_; }
 
   // Sees (and may change) each frame's device state before anything reads it. Something that
   // covers the whole game, like a full-screen ad, takes the keys for itself this way.
@@ -100,7 +123,8 @@ class InputSystem : public Subsystem {
  private:
   static bool has(const std::vector<Key>& ks, Key k);
   void updateNavigation(const RawInput& device);
-  GameObject* objectUnder(Vec2 screen) const;
+  PointerEvent eventAt(Vec2 screen) const;
+  GameObject* objectUnder(const PointerEvent& e) const;
   void send(void (Component::*callback)());
 
   Engine& engine_;
@@ -110,6 +134,8 @@ class InputSystem : public Subsystem {
   bool down_ = false, up_ = false;
   UIHooks ui_;
   Raycast raycast_;
+  ScreenRayFn screenRay_;
+  PointerEvent event_;
   Filter filter_;
   PointerSource source_;
   struct NavState {
@@ -139,6 +165,8 @@ class Input {
   static bool getKeyUp(Key k);
   // The player left the game this frame: the window lost focus, or was minimised or hidden.
   static bool focusLost();
+  // The pointer of the callback now running (InputSystem::pointerEvent).
+  static const PointerEvent& pointerEvent();
   // The press that ends this frame was not let go (see InputSystem::pressCancelled).
   static bool pressCancelled();
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -105,6 +106,31 @@ ShapeDesc CapsuleCollider::shape() const {
   d.height = height_;
   d.direction = direction_;
   return d;
+}
+
+void Collider::reflect(TypeBuilder<Collider>& b) {
+  b.field("center", &Collider::center_)
+      .field("isTrigger", &Collider::isTrigger_)
+      .field("friction", &Collider::friction_)
+      .field("bounciness", &Collider::bounciness_);
+}
+
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& b) {
+  b.inherit<Collider>().field("size", &BoxCollider::size_);
+}
+
+void SphereCollider::reflect(TypeBuilder<SphereCollider>& b) {
+  b.inherit<Collider>().field("radius", &SphereCollider::radius_);
+}
+
+void CylinderCollider::reflect(TypeBuilder<CylinderCollider>& b) {
+  b.inherit<Collider>().field("radius", &CylinderCollider::radius_).field("height", &CylinderCollider::height_);
+}
+
+void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& b) {
+  b.inherit<Collider>().field("radius", &CapsuleCollider::radius_)
+      .field("height", &CapsuleCollider::height_)
+      .field("direction", &CapsuleCollider::direction_);
 }
 
 }  // namespace tt

@@ -53,6 +53,7 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
 
   virtual ShapeDesc shape() const = 0;
+  static void reflect(TypeBuilder<Collider>& b);  // the fields every collider shares
 
   void OnEnable() override;
   void OnDisable() override;
@@ -63,7 +64,6 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend void registerPhysicsComponents(Registry& r);
   Vec3 center_{0, 0, 0};
   bool isTrigger_ = false;
   float friction_ = 0.6f;
@@ -73,12 +73,12 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
+  static void reflect(TypeBuilder<BoxCollider>& b);  // its fields for scene files and scripts
   Vec3 size() const { return size_; }
   void setSize(const Vec3& s);
   ShapeDesc shape() const override;
 
  private:
-  friend void registerPhysicsComponents(Registry& r);
   Vec3 size_{1, 1, 1};
 };
 
@@ -87,15 +87,16 @@ class SphereCollider : public Collider {
   float radius() const { return radius_; }
   void setRadius(float r);
   ShapeDesc shape() const override;
+  static void reflect(TypeBuilder<SphereCollider>& b);  // its fields for scene files and scripts
 
  private:
-  friend void registerPhysicsComponents(Registry& r);
   float radius_ = 0.5f;
 };
 
 // Upright: its axis is the object's local y.
 class CylinderCollider : public Collider {
  public:
+  static void reflect(TypeBuilder<CylinderCollider>& b);  // its fields for scene files and scripts
   float radius() const { return radius_; }
   void setRadius(float r);
   float height() const { return height_; }
@@ -103,13 +104,13 @@ class CylinderCollider : public Collider {
   ShapeDesc shape() const override;
 
  private:
-  friend void registerPhysicsComponents(Registry& r);
   float radius_ = 0.5f;
   float height_ = 2.0f;
 };
 
 class CapsuleCollider : public Collider {
  public:
+  static void reflect(TypeBuilder<CapsuleCollider>& b);  // its fields for scene files and scripts
   float radius() const { return radius_; }
   void setRadius(float r);
   // End to end, the two half spheres included; never less than twice the radius.
@@ -120,7 +121,6 @@ class CapsuleCollider : public Collider {
   ShapeDesc shape() const override;
 
  private:
-  friend void registerPhysicsComponents(Registry& r);
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int direction_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/core/log.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contacts.h"
@@ -78,7 +79,7 @@ bool hitOf(const btCollisionObject* object, int child, const btVector3& point, c
 void warnOnce(bool& flag, const std::string& what) {
   if (flag) return;
   flag = true;
-  std::fprintf(stderr, "physics: %s\n", what.c_str());
+  tt::log::warn("physics: %s\n", what.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_settings.h"
@@ -20,7 +22,7 @@ bool acceptable(const Vec3& v, const char* what) {
   static bool told = false;
   if (!told) {
     told = true;
-    std::fprintf(stderr, "physics: ignored a %s that is not a number\n", what);
+    tt::log::warn("physics: ignored a %s that is not a number\n", what);
   }
   return false;
 }
@@ -193,3 +195,17 @@ void Rigidbody::WakeUp() {
 }
 
 }  // namespace tt
+
+void tt::Rigidbody::reflect(tt::TypeBuilder<Rigidbody>& b) {
+  b.field("mass", &Rigidbody::mass_)
+      .field("drag", &Rigidbody::drag_)
+      .field("angularDrag", &Rigidbody::angularDrag_)
+      .field("useGravity", &Rigidbody::useGravity_)
+      .field("isKinematic", &Rigidbody::isKinematic_)
+      .field("freezePositionX", &Rigidbody::freezePositionX_)
+      .field("freezePositionY", &Rigidbody::freezePositionY_)
+      .field("freezePositionZ", &Rigidbody::freezePositionZ_)
+      .field("freezeRotationX", &Rigidbody::freezeRotationX_)
+      .field("freezeRotationY", &Rigidbody::freezeRotationY_)
+      .field("freezeRotationZ", &Rigidbody::freezeRotationZ_);
+}

@@ -38,6 +38,7 @@ enum RigidbodyConstraints : int {
 
 class Rigidbody : public Component {
  public:
+  static void reflect(TypeBuilder<Rigidbody>& b);  // its fields for scene files and scripts
   Rigidbody() = default;
   Rigidbody(const Rigidbody& o);
 
@@ -74,7 +75,6 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend void registerPhysicsComponents(Registry& r);
 
   // A body's wishes from before its Bullet body exists (it is made at the next step).
   struct Pending {

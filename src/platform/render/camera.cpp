@@ -69,8 +69,11 @@ Ray Camera::screenPointToRay(const Vec2& sp) const {
 }
 
 void registerCameraComponent(Registry& r) {
-  r.add<Camera>("Camera")
-      .field("fieldOfView", &Camera::fieldOfView)
+  r.add<Camera>("Camera");
+}
+
+void Camera::reflect(TypeBuilder<Camera>& b) {
+  b.field("fieldOfView", &Camera::fieldOfView)
       .field("nearClipPlane", &Camera::nearClipPlane)
       .field("farClipPlane", &Camera::farClipPlane)
       .field("clearColor", &Camera::clearColor)

@@ -11,6 +11,7 @@ namespace tt {
 
 class Camera : public Component {
  public:
+  static void reflect(TypeBuilder<Camera>& b);  // its fields for scene files and scripts
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;

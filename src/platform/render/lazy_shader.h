@@ -1,9 +1,9 @@
 #pragma once
 // A program built the first time it is asked for: a failure is printed, and the program then
 // draws nothing. For the programs a frame may never need (sparks come with the first hit).
+#include "platform/core/log.h"
 #include "platform/render/shader.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ class LazyShader {
   Shader& get(const std::string& name, std::string_view vertex, std::string_view fragment, GlslDialect dialect) {
     if (shader_) return *shader_;
     std::string log;
-    if (!shader_.emplace().build(name, vertex, fragment, dialect, &log)) std::fprintf(stderr, "tintoss: %s\n", log.c_str());
+    if (!shader_.emplace().build(name, vertex, fragment, dialect, &log)) tt::log::warn("tintoss: %s\n", log.c_str());
     return *shader_;
   }
   // Built now; false with the driver's messages in `log`.

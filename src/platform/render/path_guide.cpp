@@ -152,8 +152,11 @@ void drawPathGuides(Engine& engine, const Camera& camera, Batch2D& out) {
 }
 
 void registerPathGuide(Registry& r) {
-  r.add<PathGuide>("PathGuide")
-      .field("points", &PathGuide::points)
+  r.add<PathGuide>("PathGuide");
+}
+
+void PathGuide::reflect(TypeBuilder<PathGuide>& b) {
+  b.field("points", &PathGuide::points)
       .field("spacing", &PathGuide::spacing)
       .field("dotSize", &PathGuide::dotSize)
       .field("skip", &PathGuide::skip)

@@ -22,6 +22,7 @@ class Registry;
 
 class PathGuide : public Component {
  public:
+  static void reflect(TypeBuilder<PathGuide>& b);  // its fields for scene files and scripts
   std::vector<Vec3> points;   // world points in order; the dots follow the broken line through them
   float spacing = 0.3f;       // metres between dots
   float dotSize = 0.07f;      // metres across

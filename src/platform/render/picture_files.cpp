@@ -1,6 +1,7 @@
 #include "platform/render/picture_files.h"
 
 #include "platform/core/data_root.h"
+#include "platform/core/log.h"
 #include "platform/render/texture_gen.h"
 
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -42,12 +41,8 @@ constexpr int kMaxSide = 4096;
 bool folderThere(const std::string& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
-  static std::mutex m;
-  static std::set<std::string> said;
-  std::lock_guard<std::mutex> lock(m);
-  if (said.insert(folder).second)
-    std::fprintf(stderr, "tintoss: pictures: %s: no such folder (made by the build's `pictures` step); drawing them instead\n",
-                 folder.c_str());
+  tt::log::warnOnce("tintoss: pictures: %s: no such folder (made by the build's `pictures` step); drawing them instead\n",
+                    folder.c_str());
   return false;
 }
 
@@ -57,7 +52,7 @@ Bitmap readOrDraw(const std::string& folder, const std::string& path, Draw draw)
   if (folderThere(folder)) {
     std::string error;
     if (std::optional<Bitmap> b = readPng(path, &error)) return std::move(*b);
-    std::fprintf(stderr, "tintoss: picture %s; drawing it instead\n", error.c_str());
+    tt::log::warn("tintoss: picture %s; drawing it instead\n", error.c_str());
   }
   return draw();
 }
@@ -112,7 +107,7 @@ SpriteAtlas spriteAtlas(const std::string& folder) {
     sprites.emplace_back(name, readOrDraw(folder, spritePath(folder, name), [&] { return drawSprite(name); }));
   if (std::optional<SpriteAtlas> atlas = packSpriteAtlas(sprites)) return std::move(*atlas);
   // Files of other sizes than the drawn ones, too large together for the atlas.
-  std::fprintf(stderr, "tintoss: pictures: %s/sprites: the sprites there do not fit the atlas; drawing them instead\n",
+  tt::log::warn("tintoss: pictures: %s/sprites: the sprites there do not fit the atlas; drawing them instead\n",
                folder.c_str());
   return buildSpriteAtlas();
 }

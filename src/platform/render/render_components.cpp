@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_rules.h"
 #include "platform/render/camera.h"
@@ -20,7 +21,7 @@ bool MeshRenderer::meshKind(MeshKind& out) const {
   if (parseMeshKind(mesh, out)) return true;
   if (!reported_) {
     reported_ = true;
-    std::fprintf(stderr, "tintoss: %s: MeshRenderer.mesh: \"%s\" is not a mesh (box, cylinder, sphere, plane, quad)\n",
+    tt::log::warn("tintoss: %s: MeshRenderer.mesh: \"%s\" is not a mesh (box, cylinder, sphere, plane, quad)\n",
                  gameObject().path().c_str(), mesh.c_str());
   }
   return false;
@@ -33,7 +34,7 @@ const TextureInfo* MeshRenderer::textureInfo() const {
     reported_ = true;
     std::string names;
     for (auto& t : textureCatalog()) names += (names.empty() ? "" : ", ") + t.name;
-    std::fprintf(stderr, "tintoss: %s: MeshRenderer.texture: \"%s\" is not a texture (%s)\n",
+    tt::log::warn("tintoss: %s: MeshRenderer.texture: \"%s\" is not a texture (%s)\n",
                  gameObject().path().c_str(), texture.c_str(), names.c_str());
   }
   return nullptr;
@@ -154,8 +155,13 @@ void registerRenderComponents(Registry& r) {
   SceneRules::global().add("sprites", checkSpriteNames);
   registerCameraComponent(r);
   registerPathGuide(r);
-  r.add<MeshRenderer>("MeshRenderer")
-      .field("mesh", &MeshRenderer::mesh)
+  r.add<MeshRenderer>("MeshRenderer");
+  r.add<Light>("Light");
+  r.add<ParticleSystem>("ParticleSystem");
+}
+
+void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& b) {
+  b.field("mesh", &MeshRenderer::mesh)
       .check([](const FieldValue& v, std::string& why) {
         MeshKind kind;
         if (parseMeshKind(std::get<std::string>(v), kind)) return true;
@@ -175,15 +181,19 @@ void registerRenderComponents(Registry& r) {
       })
       .field("tiling", &MeshRenderer::tiling)
       .field("castShadows", &MeshRenderer::castShadows);
-  r.add<Light>("Light")
-      .field("color", &Light::color)
+}
+
+void Light::reflect(TypeBuilder<Light>& b) {
+  b.field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("shadows", &Light::shadows)
       .field("shadowStrength", &Light::shadowStrength)
       .field("ambientSky", &Light::ambientSky)
       .field("ambientGround", &Light::ambientGround);
-  r.add<ParticleSystem>("ParticleSystem")
-      .field("burstCount", &ParticleSystem::burstCount)
+}
+
+void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& b) {
+  b.field("burstCount", &ParticleSystem::burstCount)
       .field("emissionRate", &ParticleSystem::emissionRate)
       .field("duration", &ParticleSystem::duration)
       .field("loop", &ParticleSystem::loop)

@@ -18,6 +18,7 @@ class Registry;
 // hides its renderers when it explodes).
 class MeshRenderer : public Component {
  public:
+  static void reflect(TypeBuilder<MeshRenderer>& b);  // its fields for scene files and scripts
   std::string mesh = "box";  // box | cylinder | sphere | plane | quad (sizes in mesh_data.h)
   Color color;               // base colour, a display colour as picked; alpha < 1 is see-through
   float shininess = 0.3f;    // 0 matte .. 1 glossy
@@ -39,6 +40,7 @@ class MeshRenderer : public Component {
 // Light travels along the object's forward axis.
 class Light : public Component {
  public:
+  static void reflect(TypeBuilder<Light>& b);  // its fields for scene files and scripts
   Color color{1.0f, 0.96f, 0.88f, 1};
   float intensity = 1.0f;
   bool shadows = true;
@@ -51,6 +53,7 @@ class Light : public Component {
 // grows and fades. Simulated on game time, so pause freezes it.
 class ParticleSystem : public Component {
  public:
+  static void reflect(TypeBuilder<ParticleSystem>& b);  // its fields for scene files and scripts
   int burstCount = 40;           // particles emitted at once when it plays
   float emissionRate = 0;        // particles per second while playing (0: burst only)
   float duration = 1;            // seconds it keeps emitting at emissionRate; loop repeats

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/picture_files.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -14,6 +16,23 @@ namespace tt {
 //   drawBatch        the UI over it (BatchPass); a window that keeps its picture gets only
 //                    the parts that changed (finishWindow)
 //   present          the frame copied to the window
+
+std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
+  const FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
+  return std::async(kPictureLaunch, [files] {
+    RendererPictures p;
+    p.font = Font::load(files, &p.fontError);
+    p.sprites = pictures::spriteAtlas();
+    // Their smaller copies too, here rather than on the thread that starts the window.
+    // The pictures live on in their textures; only the places in them are needed from here on.
+    p.spriteMips = mipChain(std::move(p.sprites.image), false);
+    p.sprites.image = Bitmap();
+    // Glyph distance fields keep one half-size copy only: further down, a stroke a few texels
+    // wide (a hyphen, a dot, an underscore) is averaged below the edge and small print loses it.
+    if (p.font) p.fontMips = mipChain(p.font->takeAtlas(), true, 1);
+    return p;
+  });
+}
 
 Renderer::Renderer() = default;
 

@@ -61,6 +61,16 @@ struct RenderSettings {
   FontFaceFiles fonts;      // empty: findFontFiles()
 };
 
+// What the renderer reads or draws before its first frame without needing GL (the glyphs, the
+// sprite atlas): started on another thread while the window and its context open.
+struct RendererPictures {
+  std::unique_ptr<Font> font;
+  std::string fontError;  // when font is null
+  SpriteAtlas sprites;
+  MipChain spriteMips, fontMips;  // what their textures are uploaded from
+};
+std::future<RendererPictures> preparePictures(const RenderSettings& settings);
+
 class Renderer {
  public:
   Renderer();

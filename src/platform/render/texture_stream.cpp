@@ -1,20 +1,12 @@
 #include "platform/render/texture_stream.h"
 
 #include "platform/render/picture_files.h"
-#include "platform/render/renderer.h"
 
 #include <algorithm>
 
 namespace tt {
 
 namespace {
-
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-// The browser build has no threads: pictures are made when the renderer asks for them.
-constexpr std::launch kPictureLaunch = std::launch::deferred;
-#else
-constexpr std::launch kPictureLaunch = std::launch::async;
-#endif
 
 // A texture's picture and its smaller copies, read from its file (or drawn) on a thread of its own.
 std::future<MipChain> readTexture(const std::string& name) {
@@ -81,23 +73,6 @@ MipChain mipChain(Bitmap img, bool singleChannel, int maxLevel) {
     c.levels.push_back(std::move(next));
   }
   return c;
-}
-
-std::future<RendererPictures> preparePictures(const RenderSettings& settings) {
-  const FontFaceFiles files = settings.fonts.regular.empty() ? findFontFiles() : settings.fonts;
-  return std::async(kPictureLaunch, [files] {
-    RendererPictures p;
-    p.font = Font::load(files, &p.fontError);
-    p.sprites = pictures::spriteAtlas();
-    // Their smaller copies too, here rather than on the thread that starts the window.
-    // The pictures live on in their textures; only the places in them are needed from here on.
-    p.spriteMips = mipChain(std::move(p.sprites.image), false);
-    p.sprites.image = Bitmap();
-    // Glyph distance fields keep one half-size copy only: further down, a stroke a few texels
-    // wide (a hyphen, a dot, an underscore) is averaged below the edge and small print loses it.
-    if (p.font) p.fontMips = mipChain(p.font->takeAtlas(), true, 1);
-    return p;
-  });
 }
 
 void TextureStream::init(GlWorker* worker, int anisotropy) {

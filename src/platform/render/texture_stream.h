@@ -3,10 +3,8 @@
 // uploaded on the GL worker when there is one, made when first drawn otherwise, and kept by
 // name. Owns every texture it makes.
 #include "platform/render/bitmap.h"
-#include "platform/render/font.h"
 #include "platform/render/gl.h"
 #include "platform/render/scene_desc.h"
-#include "platform/render/sprites.h"
 
 #include <functional>
 #include <future>
@@ -17,7 +15,13 @@
 
 namespace tt {
 
-struct RenderSettings;
+// How pictures are read or drawn on threads of their own. The browser build has no threads:
+// there they are made when the renderer asks for them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr std::launch kPictureLaunch = std::launch::deferred;
+#else
+inline constexpr std::launch kPictureLaunch = std::launch::async;
+#endif
 
 // A picture and its smaller copies (each half the last, down to 1 x 1 or `maxLevel`), bytes of
 // one or four channels: what a texture is uploaded from.
@@ -27,16 +31,6 @@ struct MipChain {
 };
 // `singleChannel` keeps the red channel only.
 MipChain mipChain(Bitmap img, bool singleChannel, int maxLevel = 1000);
-
-// What the renderer reads or draws before its first frame without needing GL (the glyphs, the
-// sprite atlas): started on another thread while the window and its context open.
-struct RendererPictures {
-  std::unique_ptr<Font> font;
-  std::string fontError;  // when font is null
-  SpriteAtlas sprites;
-  MipChain spriteMips, fontMips;  // what their textures are uploaded from
-};
-std::future<RendererPictures> preparePictures(const RenderSettings& settings);
 
 // A second GL context that shares the window context's textures, current on a thread of its
 // own: the renderer uploads pictures there while it draws (a software driver's upload is a

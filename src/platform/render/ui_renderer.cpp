@@ -1,6 +1,7 @@
 #include "platform/render/ui_renderer.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -101,7 +102,7 @@ void drawImage(Batch2D& out, const SpriteAtlas& atlas, const Frame2D& f, Rect r,
   if (!s) {
     // Bad scene data: say so once and draw the plain rectangle, so the layout is still visible.
     if (reported.insert(img.gameObject().path() + "\n" + img.sprite).second)
-      std::fprintf(stderr, "tintoss: %s: Image.sprite: \"%s\" is not a sprite\n", img.gameObject().path().c_str(),
+      tt::log::warn("tintoss: %s: Image.sprite: \"%s\" is not a sprite\n", img.gameObject().path().c_str(),
                    img.sprite.c_str());
     out.roundedRect(f, r.min(), r.max(), 0, c);
     return;

@@ -1,3 +1,4 @@
+#include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
 
 #include <pwd.h>
@@ -52,7 +53,7 @@ std::string dataFolder() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
-      std::fprintf(stderr, "tintoss: cannot create the data folder %s: %s\n", folder.c_str(),
+      tt::log::warn("tintoss: cannot create the data folder %s: %s\n", folder.c_str(),
                    ec.message().c_str());
     // Remembered either way: one message per folder, not one per save.
     s.created = folder;

@@ -1,5 +1,6 @@
 #include "platform/storage/prefs.h"
 
+#include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/files.h"
 
@@ -81,10 +82,10 @@ Store& loadedStore() {
   }
   std::string moveError;
   if (auto aside = moveAside(path, &moveError))
-    std::fprintf(stderr, "tintoss: %s; moved aside to %s, preferences start empty\n",
+    tt::log::warn("tintoss: %s; moved aside to %s, preferences start empty\n",
                  error.c_str(), aside->c_str());
   else
-    std::fprintf(stderr, "tintoss: %s; %s; preferences start empty\n", error.c_str(),
+    tt::log::warn("tintoss: %s; %s; preferences start empty\n", error.c_str(),
                  moveError.c_str());
   return s;
 }
@@ -100,7 +101,7 @@ void persist(const Store& s) {
   }
   std::string error;
   if (!atomicReplace(s.folder + "/preferences.txt", text, &error))
-    std::fprintf(stderr, "tintoss: %s; the preference stays in memory for this run\n",
+    tt::log::warn("tintoss: %s; the preference stays in memory for this run\n",
                  error.c_str());
 }
 

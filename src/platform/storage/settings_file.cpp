@@ -1,5 +1,6 @@
 #include "platform/storage/settings_file.h"
 
+#include "platform/core/log.h"
 #include "platform/storage/files.h"
 
 #include <pwd.h>
@@ -70,7 +71,7 @@ Store& loaded() {
   const std::optional<std::string> text = readFile(path, kMaxFileBytes, &error);
   if (!text) {
     // Nothing read, nothing lost: the file stays as it is until a setting is changed.
-    std::fprintf(stderr, "tintoss: %s; the settings start at their defaults\n", error.c_str());
+    tt::log::warn("tintoss: %s; the settings start at their defaults\n", error.c_str());
     return s;
   }
   std::string_view rest = *text;
@@ -86,7 +87,7 @@ Store& loaded() {
     if (!t.empty() && t.front() != '#') {
       const size_t eq = t.find('=');
       if (eq == std::string::npos || trim(std::string_view(t).substr(0, eq)).empty()) {
-        std::fprintf(stderr, "tintoss: %s:%zu: %s is not key=value; the line is left as it is\n", path.c_str(),
+        tt::log::warn("tintoss: %s:%zu: %s is not key=value; the line is left as it is\n", path.c_str(),
                      lineNo, quotedText(t).c_str());
       } else {
         line.key = trim(std::string_view(t).substr(0, eq));
@@ -116,7 +117,7 @@ std::optional<int> goodValue(Store& s, const Setting& set, const Line& l) {
   if (!l.value.empty() && ec == std::errc() && p == l.value.data() + l.value.size() && v >= set.min && v <= set.max)
     return v;
   if (s.reported.insert(std::string(set.key)).second)
-    std::fprintf(stderr, "tintoss: %s:%zu: %s=%s: %s takes a whole number from %d to %d; using %d\n", s.path.c_str(),
+    tt::log::warn("tintoss: %s:%zu: %s=%s: %s takes a whole number from %d to %d; using %d\n", s.path.c_str(),
                  lineNumber(s, &l), std::string(set.key).c_str(), quotedText(l.value).c_str(),
                  std::string(set.key).c_str(), set.min, set.max, set.defaultValue);
   return std::nullopt;
@@ -138,10 +139,10 @@ void persist(const Store& s) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(s.path).parent_path(), ec);
   if (ec)
-    std::fprintf(stderr, "tintoss: cannot create the settings folder %s: %s; the setting stays in memory for this run\n",
+    tt::log::warn("tintoss: cannot create the settings folder %s: %s; the setting stays in memory for this run\n",
                  std::filesystem::path(s.path).parent_path().c_str(), ec.message().c_str());
   else if (!atomicReplace(s.path, text, &error))
-    std::fprintf(stderr, "tintoss: %s; the setting stays in memory for this run\n", error.c_str());
+    tt::log::warn("tintoss: %s; the setting stays in memory for this run\n", error.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/tween/panel_pop.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 
@@ -15,13 +16,13 @@ constexpr double kPopSeconds = 1.0;
 
 Image* background(GameObject& panel) {
   Image* img = panel.getComponent<Image>();
-  if (!img) std::fprintf(stderr, "%s: a panel needs a background Image\n", panel.path().c_str());
+  if (!img) tt::log::warn("%s: a panel needs a background Image\n", panel.path().c_str());
   return img;
 }
 
 Transform* content(GameObject& panel) {
   if (panel.transform().childCount() > 0) return panel.transform().child(0);
-  std::fprintf(stderr, "%s: a panel needs a first child with its content\n", panel.path().c_str());
+  tt::log::warn("%s: a panel needs a first child with its content\n", panel.path().c_str());
   return nullptr;
 }
 

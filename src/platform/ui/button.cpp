@@ -1,4 +1,5 @@
 #include "platform/ui/button.h"
+#include "platform/core/registry.h"
 
 namespace tt {
 
@@ -24,3 +25,9 @@ bool Button::click() {
 }
 
 }  // namespace tt
+
+void tt::Button::reflect(tt::TypeBuilder<Button>& b) {
+  b.field<bool>("interactable", &Button::interactable)
+      .field("onClickTargets", &Button::onClickTargets)
+      .field("onClickMethods", &Button::onClickMethods);
+}

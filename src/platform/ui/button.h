@@ -20,6 +20,7 @@ namespace tt {
 
 class Button : public Selectable {
  public:
+  static void reflect(tt::TypeBuilder<Button>& b);  // its fields for scene files and scripts
   UIEvent<> onClick;
   std::vector<Ref<GameObject>> onClickTargets;
   std::vector<std::string> onClickMethods;

@@ -2,6 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -14,7 +16,7 @@ void Canvas::Awake() {
   // The UI system puts itself in front of the 3D scene for presses once a canvas exists.
   gameObject().engine().subsystem<UISystem>();
   if (!(referenceResolution.x > 0 && referenceResolution.y > 0)) {
-    std::fprintf(stderr, "%s: Canvas.referenceResolution must be positive; using 1920x1080\n",
+    tt::log::warn("%s: Canvas.referenceResolution must be positive; using 1920x1080\n",
                  gameObject().path().c_str());
     referenceResolution = {1920, 1080};
   }
@@ -53,3 +55,10 @@ Canvas* Canvas::rootOf(const GameObject& o) {
 }
 
 }  // namespace tt
+
+void tt::Canvas::reflect(tt::TypeBuilder<Canvas>& b) {
+  b.field("referenceResolution", &Canvas::referenceResolution)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("worldSpace", &Canvas::worldSpace);
+}

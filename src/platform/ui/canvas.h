@@ -10,6 +10,7 @@ namespace tt {
 
 class Canvas : public Component {
  public:
+  static void reflect(tt::TypeBuilder<Canvas>& b);  // its fields for scene files and scripts
   Vec2 referenceResolution{1920, 1080};
   // 0 follows the screen width, 1 the height, between blends them logarithmically, so a wider
   // phone gets some of the extra width as extra room rather than all of it as bigger widgets.

@@ -1,6 +1,8 @@
 #include "platform/ui/grid_layout.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/ui/field_traits.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
@@ -47,3 +49,14 @@ void GridLayout::apply() {
 }
 
 }  // namespace tt
+
+void tt::GridLayout::reflect(tt::TypeBuilder<GridLayout>& b) {
+  b.field("cellSize", &GridLayout::cellSize)
+      .field("spacing", &GridLayout::spacing)
+      .field("constraintCount", &GridLayout::constraintCount)
+      .field("childAlignment", &GridLayout::childAlignment)
+      .field("paddingLeft", &GridLayout::paddingLeft)
+      .field("paddingRight", &GridLayout::paddingRight)
+      .field("paddingTop", &GridLayout::paddingTop)
+      .field("paddingBottom", &GridLayout::paddingBottom);
+}

@@ -14,6 +14,7 @@ namespace tt {
 
 class GridLayout : public Component {
  public:
+  static void reflect(tt::TypeBuilder<GridLayout>& b);  // its fields for scene files and scripts
   Vec2 cellSize{100, 100};  // canvas units
   Vec2 spacing{0, 0};
   // Columns; 0 fits as many as the container's width allows (at least one).

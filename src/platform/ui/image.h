@@ -8,6 +8,7 @@ namespace tt {
 
 class Image : public Graphic {
  public:
+  static void reflect(tt::TypeBuilder<Image>& b);  // its fields for scene files and scripts
   // A named sprite the renderer knows ("star", "lock", "panel"...); empty draws a plain
   // rectangle in `color`.
   std::string sprite;

@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
@@ -103,3 +104,19 @@ UIRect RectTransform::uiRect() const { return uiRectOf(gameObject()); }
 Rect RectTransform::screenRect() const { return uiRectOf(gameObject()).screenBounds(); }
 
 }  // namespace tt
+
+void tt::RectTransform::reflect(tt::TypeBuilder<RectTransform>& b) {
+  b.field("anchorMin", &RectTransform::anchorMin)
+      .field("anchorMax", &RectTransform::anchorMax)
+      .field("pivot", &RectTransform::pivot)
+      .field("anchoredPosition", &RectTransform::anchoredPosition)
+      .field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void tt::TallLayout::reflect(tt::TypeBuilder<TallLayout>& b) {
+  b.field("anchorMin", &TallLayout::anchorMin)
+      .field("anchorMax", &TallLayout::anchorMax)
+      .field("pivot", &TallLayout::pivot)
+      .field("anchoredPosition", &TallLayout::anchoredPosition)
+      .field("sizeDelta", &TallLayout::sizeDelta);
+}

@@ -43,6 +43,7 @@ struct UIRect {
 
 class RectTransform : public Component {
  public:
+  static void reflect(tt::TypeBuilder<RectTransform>& b);  // its fields for scene files and scripts
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -65,6 +66,7 @@ class RectTransform : public Component {
 // placed alike on every screen.
 class TallLayout : public Component {
  public:
+  static void reflect(tt::TypeBuilder<TallLayout>& b);  // its fields for scene files and scripts
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

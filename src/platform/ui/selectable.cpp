@@ -1,6 +1,7 @@
 #include "platform/ui/selectable.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_rules.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ void Selectable::Awake() {
   std::vector<SceneFinding> problems;
   for (auto& [field, b] : events) checkBindings(*this, field, b, problems);
   for (auto& p : problems)
-    std::fprintf(stderr, "%s: %s: %s\n", gameObject().path().c_str(), p.field.c_str(), p.message.c_str());
+    tt::log::warn("%s: %s: %s\n", gameObject().path().c_str(), p.field.c_str(), p.message.c_str());
 }
 
 }  // namespace tt

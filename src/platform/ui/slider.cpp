@@ -1,6 +1,7 @@
 #include "platform/ui/slider.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 #include <algorithm>
 #include <cassert>
@@ -108,3 +109,15 @@ void Slider::pointerDrag(Vec2 screen) {
 }
 
 }  // namespace tt
+
+void tt::Slider::reflect(tt::TypeBuilder<Slider>& b) {
+  b.field<bool>("interactable", &Slider::interactable)
+      .field("minValue", &Slider::minValue_)
+      .field("maxValue", &Slider::maxValue_)
+      .field("value", &Slider::value_)
+      .field("wholeNumbers", &Slider::wholeNumbers)
+      .field("fillRect", &Slider::fillRect)
+      .field("handleRect", &Slider::handleRect)
+      .field<std::vector<Ref<GameObject>>>("onValueChangedTargets", &Slider::onValueChangedTargets)
+      .field<std::vector<std::string>>("onValueChangedMethods", &Slider::onValueChangedMethods);
+}

@@ -18,6 +18,7 @@ void registerUIComponents(Registry& registry);
 
 class Slider : public Selectable {
  public:
+  static void reflect(tt::TypeBuilder<Slider>& b);  // its fields for scene files and scripts
   UIEvent<float> onValueChanged;
   std::vector<Ref<GameObject>> onValueChangedTargets;
   std::vector<std::string> onValueChangedMethods;
@@ -53,7 +54,6 @@ class Slider : public Selectable {
   void pointerDrag(Vec2 screen) override;
 
  private:
-  friend void registerUIComponents(Registry&);
   float clampValue(float v) const;
   void set(float v, bool notify);
   void updateVisuals();

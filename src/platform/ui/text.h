@@ -9,6 +9,7 @@ namespace tt {
 
 class Text : public Graphic {
  public:
+  static void reflect(tt::TypeBuilder<Text>& b);  // its fields for scene files and scripts
   Text() { color = Color{0.196f, 0.196f, 0.196f, 1}; }
 
   std::string text;

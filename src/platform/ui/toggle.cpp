@@ -1,4 +1,5 @@
 #include "platform/ui/toggle.h"
+#include "platform/core/registry.h"
 
 namespace tt {
 
@@ -34,3 +35,11 @@ void Toggle::pointerUp(Vec2, bool inside) {
 }
 
 }  // namespace tt
+
+void tt::Toggle::reflect(tt::TypeBuilder<Toggle>& b) {
+  b.field<bool>("interactable", &Toggle::interactable)
+      .field("isOn", &Toggle::isOn_)
+      .field("graphic", &Toggle::graphic)
+      .field<std::vector<Ref<GameObject>>>("onValueChangedTargets", &Toggle::onValueChangedTargets)
+      .field<std::vector<std::string>>("onValueChangedMethods", &Toggle::onValueChangedMethods);
+}

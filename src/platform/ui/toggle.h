@@ -13,6 +13,7 @@ void registerUIComponents(Registry& registry);
 
 class Toggle : public Selectable {
  public:
+  static void reflect(tt::TypeBuilder<Toggle>& b);  // its fields for scene files and scripts
   UIEvent<bool> onValueChanged;
   std::vector<Ref<GameObject>> onValueChangedTargets;
   std::vector<std::string> onValueChangedMethods;
@@ -34,7 +35,6 @@ class Toggle : public Selectable {
   void pointerUp(Vec2, bool inside) override;
 
  private:
-  friend void registerUIComponents(Registry&);
   void showGraphic();
   bool isOn_ = true;
 };

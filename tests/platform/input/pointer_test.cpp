@@ -139,5 +139,53 @@ TEST_F(PointerTest, ThePhysicsRayCastPicksTheColliderUnderThePointer) {
 }
 #endif
 
+// The pointer as each callback sees it: the screen point and the main camera's ray through it.
+class RayProbe : public Component {
+ public:
+  struct Seen {
+    Vec2 screen;
+    std::optional<Ray> ray;
+    float reach;
+  };
+  std::vector<Seen> seen;
+  void record() {
+    const PointerEvent& e = Input::pointerEvent();
+    seen.push_back({e.screen, e.ray, e.reach});
+  }
+  void OnMouseDown() override { record(); }
+  void OnMouseDrag() override { record(); }
+  void OnMouseUp() override { record(); }
+};
+
+TEST_F(PointerTest, EachCallbackGetsItsScreenPointAndTheCameraRayThroughIt) {
+  auto* probe = ball->addComponent<RayProbe>();
+  frame(onBall, true);
+  frame(onBall + Vec2(0, 300), true);
+  frame({100, 100}, false);
+  ASSERT_EQ(probe->seen.size(), 3u);
+  const Camera* cam = Camera::main();
+  const Vec2 points[3] = {onBall, onBall + Vec2(0, 300), {100, 100}};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const RayProbe::Seen& s = probe->seen[static_cast<size_t>(k)];
+    EXPECT_EQ(s.screen, points[k]);
+    ASSERT_TRUE(s.ray);
+    const Ray want = cam->screenPointToRay(points[k]);
+    EXPECT_NEAR(glm::length(s.ray->origin - want.origin), 0, 1e-5);
+    EXPECT_NEAR(glm::length(s.ray->direction - want.direction), 0, 1e-5);
+    EXPECT_EQ(s.reach, cam->farClipPlane);
+  }
+  EXPECT_NEAR(probe->seen[0].ray->direction.z, 1, 1e-4);  // the middle of the screen: straight ahead
+  EXPECT_GT(probe->seen[1].ray->direction.y, 0.1f);        // higher up the screen: upwards
+}
+
+TEST_F(PointerTest, WithoutACameraAPressReachesNoObject) {
+  engine.destroy(&Camera::main()->gameObject());
+  loop.frame();
+  frame(onBall, true);
+  frame(onBall, false);
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace tt
