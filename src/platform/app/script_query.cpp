@@ -4,6 +4,7 @@
 #include "platform/core/scene_file.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 

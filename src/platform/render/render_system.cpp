@@ -87,7 +87,12 @@ bool RenderSystem::initGl(const RenderSettings& settings, std::string* error, st
 }
 
 bool RenderSystem::rebuildGl(std::string* error) {
-  renderer_.reset();
+  // The renderer's passes drop their GL objects and make them again.
+  if (renderer_) {
+    if (renderer_->rebuild(error)) return true;
+    renderer_.reset();
+    return false;
+  }
   // The pictures and the font are read or drawn again: their first copies went once uploaded.
   auto r = std::make_unique<Renderer>();
   if (!r->init(settings_, error)) return false;
