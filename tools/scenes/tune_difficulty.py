@@ -48,8 +48,8 @@ def write_variant(folder, balls, levels):
 
 
 def measure(tintoss, folder, levels, tries):
-    spec = ",".join(str(n) for n in levels)
-    out = subprocess.run([tintoss, "solve", "--difficulty", "--levels", spec, "--tries", str(tries),
+    wanted = ",".join(str(n) for n in levels)
+    out = subprocess.run([tintoss, "solve", "--difficulty", "--levels", wanted, "--tries", str(tries),
                           "--scenes", folder], capture_output=True, text=True).stdout
     rates = {}
     for line in out.splitlines():

@@ -55,15 +55,6 @@ std::string fmt(const char* f, double a, double b = 0, double c = 0) {
   return buf;
 }
 
-// A normal deviate from the generator alone (Box-Muller), so a seed gives the same errors
-// with every standard library.
-double normal(std::mt19937_64& g) {
-  constexpr double kTwoPi = 6.283185307179586;
-  const double u1 = (static_cast<double>(g() >> 11) + 1.0) / 9007199254740993.0;
-  const double u2 = static_cast<double>(g() >> 11) / 9007199254740992.0;
-  return std::sqrt(-2.0 * std::log(u1)) * std::cos(kTwoPi * u2);
-}
-
 bool active(const tt::GameObject* g) { return g && g->activeInHierarchy(); }
 
 // What the aim preview shows for a release at `release` (viewport units) and a speed setting.
@@ -451,9 +442,9 @@ class CarefulPlayer {
                    chosen.miss, chosen.onTarget, chosen.steps);
     }
     if (!exact_) {
-      release.x += static_cast<float>(normal(random_) * error_.x);
-      release.y += static_cast<float>(normal(random_) * error_.y);
-      speed += normal(random_) * error_.speed;
+      release.x += static_cast<float>(normalDeviate(random_) * error_.x);
+      release.y += static_cast<float>(normalDeviate(random_) * error_.y);
+      speed += normalDeviate(random_) * error_.speed;
     }
     release = glm::clamp(release, Vec2(0.0f), Vec2(1.0f));
     speed = std::clamp(speed, 1.0, 4.0);
@@ -500,6 +491,13 @@ class CarefulPlayer {
 };
 
 }  // namespace
+
+double normalDeviate(std::mt19937_64& g) {
+  constexpr double kTwoPi = 6.283185307179586;
+  const double u1 = (static_cast<double>(g() >> 11) + 1.0) / 9007199254740993.0;
+  const double u2 = static_cast<double>(g() >> 11) / 9007199254740992.0;
+  return std::sqrt(-2.0 * std::log(u1)) * std::cos(kTwoPi * u2);
+}
 
 tt::ScriptPlayer::Writer makeCarefulPlayer(const std::string& arg, std::string& error) {
   std::string seedText = arg;

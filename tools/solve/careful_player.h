@@ -15,6 +15,7 @@
 // scripts do, then quits.
 #include "platform/app/script.h"
 
+#include <random>
 #include <string>
 
 namespace solve {
@@ -24,6 +25,10 @@ struct CarefulError {
   double y = 0.02;      // viewport heights
   double speed = 0.1;   // speed-setting units
 };
+
+// A normal deviate from the generator alone (Box-Muller), so a seed gives the same errors with
+// every standard library.
+double normalDeviate(std::mt19937_64& g);
 
 // "SEED" or "SEED,exact" (no finger's error: the aim as read, for the solver's own runs).
 tt::ScriptPlayer::Writer makeCarefulPlayer(const std::string& arg, std::string& error);

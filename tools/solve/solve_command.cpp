@@ -269,11 +269,7 @@ constexpr int kPerturbations = 32;
 // height, 0.1 on the speed; normal, from `seed`).
 std::vector<std::vector<Throw>> perturbed(const std::vector<Throw>& throws, int n, uint64_t seed) {
   std::mt19937_64 g(seed);
-  auto normal = [&] {
-    const double u1 = (static_cast<double>(g() >> 11) + 1.0) / 9007199254740993.0;
-    const double u2 = static_cast<double>(g() >> 11) / 9007199254740992.0;
-    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
-  };
+  auto normal = [&] { return normalDeviate(g); };
   std::vector<std::vector<Throw>> out;
   for (int k = 0; k < n; ++k) {
     std::vector<Throw> p = throws;
